@@ -1,0 +1,3 @@
+#pragma once
+
+// The whole public interface of the stack.
