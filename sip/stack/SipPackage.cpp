@@ -1,6 +1,5 @@
-#include <tcl.h>
+#include <sip/stack/SipPackage.h>
 
-/// Entry point called by Tcl when it loads the library: provides the package "sip" and nothing else.
 extern "C" int Sip_Init(Tcl_Interp* interp)
 {
     if (interp == nullptr) {
