@@ -9,6 +9,8 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/sipConfigVersion.cmake CO
 install(FILES ${PROJECT_BINARY_DIR}/sipConfig.cmake ${PROJECT_BINARY_DIR}/sipConfigVersion.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/sip)
 
+# sip.pc finds the prefix from its own place, so that the installed tree can be moved.
+file(RELATIVE_PATH SIP_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 configure_file(cmake/sip.pc.in ${PROJECT_BINARY_DIR}/sip.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/sip.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
