@@ -1,0 +1,290 @@
+#include <sip/platform/support/Timer.h>
+
+#include <tcl.h>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <utility>
+#include <vector>
+
+// The pending timers in a binary heap keyed by (deadline, start order); each timer knows its slot,
+// so that stopping one is O(log n) too. One Tcl timer is armed for the earliest deadline.
+class TimerQueue
+{
+public:
+    static TimerQueue& instance()
+    {
+        // Never destroyed: timers that are static objects may stop after the other statics are gone.
+        static TimerQueue* queue = new TimerQueue;
+        return *queue;
+    }
+
+    std::int64_t now() const
+    {
+        if (m_testClock) {
+            return m_testNow;
+        }
+        return steadyNow();
+    }
+
+    static std::int64_t steadyNow()
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    std::size_t size() const { return m_heap.size(); }
+
+    void add(CTimer* timer, std::int64_t delay)
+    {
+        std::int64_t const start = now();
+        delay = std::max<std::int64_t>(delay, 0);
+        timer->m_deadline = delay > std::numeric_limits<std::int64_t>::max() - start
+                                ? std::numeric_limits<std::int64_t>::max()
+                                : start + delay;
+        timer->m_order = m_nextOrder++;
+        timer->m_heapIndex = m_heap.size();
+        m_heap.push_back(timer);
+        siftUp(timer->m_heapIndex);
+        arm();
+    }
+
+    void remove(CTimer* timer)
+    {
+        std::size_t const slot = timer->m_heapIndex;
+        timer->m_heapIndex = CTimer::NOT_QUEUED;
+        CTimer* const last = m_heap.back();
+        m_heap.pop_back();
+        if (last != timer) {
+            m_heap[slot] = last;
+            last->m_heapIndex = slot;
+            siftDown(slot);
+            siftUp(last->m_heapIndex);
+        }
+        if (m_heap.empty()) {
+            disarm();
+        }
+        // Otherwise the Tcl timer may stay armed for an earlier deadline: it then finds nothing due
+        // and arms itself again, which is cheaper than re-arming on every stop.
+    }
+
+    // Fires, in order, the timers due at `until` that were started before this pass began.
+    void fireDue(std::int64_t until, std::uint64_t startedBefore)
+    {
+        while (!m_heap.empty()) {
+            CTimer* const timer = m_heap.front();
+            if (timer->m_deadline > until || timer->m_order >= startedBefore) {
+                break;
+            }
+            remove(timer);
+            timer->fire();
+        }
+    }
+
+    void advanceTestClock(std::int64_t by)
+    {
+        if (!m_testClock) {
+            return;
+        }
+        std::int64_t const target = m_testNow + std::max<std::int64_t>(by, 0);
+        while (!m_heap.empty() && m_heap.front()->m_deadline <= target) {
+            CTimer* const timer = m_heap.front();
+            m_testNow = std::max(m_testNow, timer->m_deadline);
+            remove(timer);
+            timer->fire();
+        }
+        m_testNow = std::max(m_testNow, target);
+    }
+
+    void useTestClock(bool on)
+    {
+        if (on == m_testClock) {
+            return;
+        }
+        // Pending timers keep the time they have left on the other clock.
+        std::int64_t const from = now();
+        m_testClock = on;
+        m_testNow = 0;
+        std::int64_t const to = now();
+        for (CTimer* timer : m_heap) {
+            timer->m_deadline = timer->m_deadline - from + to;
+        }
+        disarm();
+        arm();
+    }
+
+private:
+    static bool earlier(CTimer const* a, CTimer const* b)
+    {
+        return a->m_deadline != b->m_deadline ? a->m_deadline < b->m_deadline : a->m_order < b->m_order;
+    }
+
+    void place(std::size_t slot, CTimer* timer)
+    {
+        m_heap[slot] = timer;
+        timer->m_heapIndex = slot;
+    }
+
+    void siftUp(std::size_t slot)
+    {
+        CTimer* const timer = m_heap[slot];
+        while (slot > 0) {
+            std::size_t const parent = (slot - 1) / 2;
+            if (!earlier(timer, m_heap[parent])) {
+                break;
+            }
+            place(slot, m_heap[parent]);
+            slot = parent;
+        }
+        place(slot, timer);
+    }
+
+    void siftDown(std::size_t slot)
+    {
+        CTimer* const timer = m_heap[slot];
+        std::size_t const count = m_heap.size();
+        for (;;) {
+            std::size_t child = 2 * slot + 1;
+            if (child >= count) {
+                break;
+            }
+            if (child + 1 < count && earlier(m_heap[child + 1], m_heap[child])) {
+                ++child;
+            }
+            if (!earlier(m_heap[child], timer)) {
+                break;
+            }
+            place(slot, m_heap[child]);
+            slot = child;
+        }
+        place(slot, timer);
+    }
+
+    void arm()
+    {
+        if (m_testClock || m_heap.empty()) {
+            return;
+        }
+        std::int64_t const deadline = m_heap.front()->m_deadline;
+        if (m_token != nullptr && m_armedFor <= deadline) {
+            return;
+        }
+        disarm();
+        std::int64_t const wait = std::clamp<std::int64_t>(deadline - now(), 0, INT_MAX);
+        m_armedFor = deadline;
+        m_token = Tcl_CreateTimerHandler(static_cast<int>(wait), &TimerQueue::onTclTimer, this);
+    }
+
+    void disarm()
+    {
+        if (m_token != nullptr) {
+            Tcl_DeleteTimerHandler(m_token);
+            m_token = nullptr;
+        }
+    }
+
+    static void onTclTimer(ClientData data)
+    {
+        auto* const queue = static_cast<TimerQueue*>(data);
+        queue->m_token = nullptr;
+        queue->fireDue(queue->now(), queue->m_nextOrder);
+        queue->arm();
+    }
+
+    std::vector<CTimer*> m_heap;
+    std::uint64_t m_nextOrder = 0;
+    Tcl_TimerToken m_token = nullptr;
+    std::int64_t m_armedFor = 0;
+    bool m_testClock = false;
+    std::int64_t m_testNow = 0;
+};
+
+CTimer::~CTimer()
+{
+    if (m_pDestroyed != nullptr) {
+        *m_pDestroyed = true;
+    }
+    stop();
+}
+
+void CTimer::start(std::chrono::milliseconds delay)
+{
+    stop();
+    TimerQueue::instance().add(this, delay.count());
+}
+
+void CTimer::start(std::chrono::milliseconds delay, Callback onFire)
+{
+    m_onFire = std::move(onFire);
+    start(delay);
+}
+
+void CTimer::start(std::int64_t delayMs, Proc proc, void* clientData)
+{
+    start(std::chrono::milliseconds(delayMs), [proc, clientData] { proc(clientData); });
+}
+
+void CTimer::stop()
+{
+    if (isPending()) {
+        TimerQueue::instance().remove(this);
+    }
+}
+
+std::chrono::milliseconds CTimer::remaining() const
+{
+    if (!isPending()) {
+        return std::chrono::milliseconds(0);
+    }
+    return std::chrono::milliseconds(std::max<std::int64_t>(m_deadline - TimerQueue::instance().now(), 0));
+}
+
+std::chrono::milliseconds CTimer::now()
+{
+    return std::chrono::milliseconds(TimerQueue::instance().now());
+}
+
+std::size_t CTimer::pendingCount()
+{
+    return TimerQueue::instance().size();
+}
+
+void CTimer::fire()
+{
+    // The callback may destroy this timer (with its owner), so it runs from a local copy and this
+    // object is touched afterwards only when it still exists.
+    Callback onFire = std::move(m_onFire);
+    m_onFire = nullptr;
+    bool destroyed = false;
+    bool* const outer = m_pDestroyed; // a firing of this timer further up the stack
+    m_pDestroyed = &destroyed;
+    if (onFire) {
+        onFire();
+    }
+    if (destroyed) {
+        if (outer != nullptr) {
+            *outer = true;
+        }
+        return;
+    }
+    m_pDestroyed = outer;
+    if (!m_onFire) {
+        m_onFire = std::move(onFire);
+    }
+}
+
+CTestClock::CTestClock()
+{
+    TimerQueue::instance().useTestClock(true);
+}
+
+CTestClock::~CTestClock()
+{
+    TimerQueue::instance().useTestClock(false);
+}
+
+void CTestClock::advance(std::chrono::milliseconds by)
+{
+    TimerQueue::instance().advanceTestClock(by.count());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+/// A one-shot timer of the Tcl event loop: the stack's only timer.
+///
+/// Every pending timer waits in one queue, ordered by deadline and, for equal deadlines, by the
+/// order in which they were started; a single Tcl timer stands for the earliest, so starting or
+/// stopping costs O(log n) whatever the number pending. The callbacks run from the Tcl event loop.
+///
+/// The timer is stopped by its destructor, so an owner that holds it as a member never leaves a
+/// timer behind. A callback may start or stop any timer (its own included: restarting it re-arms
+/// it) and may destroy the owner of the timer that fires. A timer started by a callback with a zero
+/// delay fires on the next pass of the event loop, as a Tcl timer does.
+///
+/// Outside a test clock the host must have initialised Tcl (`Tcl_FindExecutable`) first.
+class CTimer
+{
+public:
+    using Callback = std::function<void()>;
+    /// The callback form of Tcl's timers: a function and the one pointer that it receives.
+    using Proc = void (*)(void* clientData);
+
+    CTimer() = default;
+    explicit CTimer(Callback onFire) : m_onFire(std::move(onFire)) {}
+    ~CTimer();
+    CTimer(CTimer const&) = delete;
+    CTimer& operator=(CTimer const&) = delete;
+
+    /// Starts the timer with its callback, `delay` from now (a negative delay counts as 0). A
+    /// pending timer starts again from now.
+    void start(std::chrono::milliseconds delay);
+    /// Sets the callback and starts the timer.
+    void start(std::chrono::milliseconds delay, Callback onFire);
+    /// Starts the timer with Tcl's callback form.
+    void start(std::int64_t delayMs, Proc proc, void* clientData);
+    /// Stops the timer; nothing happens when it is not pending (it fired, or never started).
+    void stop();
+
+    bool isPending() const { return m_heapIndex != NOT_QUEUED; }
+    /// The time left until a pending timer fires (0 when it is due or not pending).
+    std::chrono::milliseconds remaining() const;
+
+    /// The timers' clock: steady time, or the test clock while a `CTestClock` lives.
+    static std::chrono::milliseconds now();
+    /// The number of pending timers of the process.
+    static std::size_t pendingCount();
+
+private:
+    friend class TimerQueue;
+    void fire();
+
+    static constexpr std::size_t NOT_QUEUED = static_cast<std::size_t>(-1);
+
+    Callback m_onFire;
+    std::int64_t m_deadline = 0;
+    std::uint64_t m_order = 0;
+    std::size_t m_heapIndex = NOT_QUEUED;
+    bool* m_pDestroyed = nullptr; // set while the callback runs, to learn whether it destroyed us
+};
+
+/// A clock for tests: while one lives, the timers' time stands still until `advance` moves it, and
+/// no Tcl timer is used. It starts at 0; pending timers keep the time they had left.
+class CTestClock
+{
+public:
+    CTestClock();
+    ~CTestClock();
+    CTestClock(CTestClock const&) = delete;
+    CTestClock& operator=(CTestClock const&) = delete;
+
+    /// Moves time forward by `by`, firing each timer that falls due on the way at its own moment,
+    /// in order, timers started by those callbacks included.
+    void advance(std::chrono::milliseconds by);
+    std::chrono::milliseconds now() const { return CTimer::now(); }
+};

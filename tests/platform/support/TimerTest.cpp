@@ -1,0 +1,185 @@
+#include <sip/platform/support/Timer.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <tcl.h>
+
+#include <memory>
+#include <vector>
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Timers : public ::testing::Test
+{
+protected:
+    CTestClock clock;
+    std::vector<std::chrono::milliseconds> firedAt;
+    std::vector<int> order;
+
+    CTimer::Callback record(int id)
+    {
+        return [this, id] {
+            firedAt.push_back(clock.now());
+            order.push_back(id);
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(Timers, FireOnceAtTheirDeadline)
+{
+    CTimer timer(record(1));
+    timer.start(500ms);
+    clock.advance(499ms);
+    EXPECT_TRUE(firedAt.empty());
+    clock.advance(1ms);
+    clock.advance(10s);
+    EXPECT_THAT(firedAt, ElementsAre(500ms));
+    EXPECT_FALSE(timer.isPending());
+}
+
+TEST_F(Timers, EqualDeadlinesFireInStartOrder)
+{
+    CTimer a(record(1)), b(record(2)), c(record(3)), d(record(4));
+    c.start(100ms);
+    a.start(200ms);
+    d.start(100ms);
+    b.start(200ms);
+    clock.advance(1s);
+    EXPECT_THAT(order, ElementsAre(3, 4, 1, 2));
+}
+
+TEST_F(Timers, StoppedByStopAndByTheDestructor)
+{
+    CTimer kept(record(1));
+    kept.start(100ms);
+    {
+        CTimer owned(record(2));
+        owned.start(50ms);
+    }
+    CTimer stopped(record(3));
+    stopped.start(10ms);
+    stopped.stop();
+    stopped.stop(); // harmless, as is stopping a timer that already fired
+    clock.advance(1s);
+    kept.stop();
+    EXPECT_THAT(order, ElementsAre(1));
+    EXPECT_EQ(CTimer::pendingCount(), 0u);
+}
+
+TEST_F(Timers, RestartingMovesTheDeadline)
+{
+    CTimer timer(record(1));
+    timer.start(100ms);
+    clock.advance(80ms);
+    timer.start(100ms);
+    EXPECT_EQ(timer.remaining(), 100ms);
+    clock.advance(1s);
+    EXPECT_THAT(firedAt, ElementsAre(180ms));
+}
+
+TEST_F(Timers, TakeDelaysBeyond32Bits)
+{
+    CTimer timer(record(1));
+    timer.start(std::chrono::milliseconds(5'000'000'000LL));
+    clock.advance(std::chrono::milliseconds(4'999'999'999LL));
+    EXPECT_TRUE(order.empty());
+    clock.advance(1ms);
+    EXPECT_THAT(order, ElementsAre(1));
+}
+
+TEST_F(Timers, CallbacksStartAndStopOtherTimers)
+{
+    CTimer second(record(2)), victim(record(3));
+    CTimer first([&] {
+        order.push_back(1);
+        second.start(50ms); // fires later within the same advance, at its own moment
+        victim.stop();
+    });
+    first.start(100ms);
+    victim.start(120ms);
+    clock.advance(1s);
+    EXPECT_THAT(order, ElementsAre(1, 2));
+    EXPECT_THAT(firedAt, ElementsAre(150ms));
+}
+
+TEST_F(Timers, CallbackMayDestroyTheOwnerOfItsTimer)
+{
+    struct Owner
+    {
+        CTimer timer;
+    };
+    auto owner = std::make_unique<Owner>();
+    CTimer after(record(2));
+    owner->timer.start(10ms, [&] { owner.reset(); });
+    after.start(10ms);
+    clock.advance(20ms);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_THAT(order, ElementsAre(2));
+}
+
+TEST_F(Timers, CallbackMayRestartItsOwnTimer)
+{
+    int fired = 0;
+    CTimer periodic;
+    periodic.start(3000ms, [&] {
+        ++fired;
+        periodic.start(3000ms);
+    });
+    clock.advance(10s);
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(periodic.remaining(), 2000ms);
+}
+
+TEST_F(Timers, TakeTclCallbacks)
+{
+    int hits = 0;
+    CTimer timer;
+    timer.start(
+        32000, [](void* data) { ++*static_cast<int*>(data); }, &hits);
+    clock.advance(32s);
+    EXPECT_EQ(hits, 1);
+}
+
+class TimersOnTheEventLoop : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { Tcl_FindExecutable(nullptr); } // as every Tcl host does first
+};
+
+TEST_F(TimersOnTheEventLoop, FireFromTclInOrder)
+{
+    std::vector<int> order;
+    CTimer late([&] { order.push_back(2); });
+    CTimer early([&] { order.push_back(1); });
+    CTimer stopped([&] { order.push_back(3); });
+    late.start(1ms);
+    early.start(0ms);
+    stopped.start(0ms);
+    stopped.stop();
+    for (int turn = 0; turn < 1000 && order.size() < 2; ++turn) {
+        Tcl_DoOneEvent(TCL_TIMER_EVENTS);
+    }
+    EXPECT_THAT(order, ElementsAre(1, 2));
+    EXPECT_EQ(CTimer::pendingCount(), 0u);
+}
+
+TEST_F(TimersOnTheEventLoop, ZeroDelayRestartWaitsForTheNextPass)
+{
+    // A callback that restarts itself at once must not keep one pass of the event loop forever.
+    int fired = 0;
+    CTimer spinning;
+    spinning.start(0ms, [&] {
+        ++fired;
+        spinning.start(0ms);
+    });
+    Tcl_DoOneEvent(TCL_TIMER_EVENTS);
+    EXPECT_EQ(fired, 1);
+    Tcl_DoOneEvent(TCL_TIMER_EVENTS);
+    EXPECT_EQ(fired, 2);
+    spinning.stop();
+}
