@@ -1,0 +1,117 @@
+#include <sip/platform/parser/SipBodyKinds.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <strings.h>
+
+namespace sip::core {
+namespace {
+
+bool parseUnknownBody(std::string_view bytes, std::string_view, SipMsgBody& body, BodyDecode&)
+{
+    auto* unknown = new SipUnknownMessage;
+    if (!bytes.empty()) {
+        unknown->pBuffer = static_cast<char*>(std::malloc(bytes.size() + 1));
+        std::memcpy(unknown->pBuffer, bytes.data(), bytes.size());
+        unknown->pBuffer[bytes.size()] = '\0';
+        unknown->dLength = static_cast<SipU32bit>(bytes.size());
+    }
+    body.dType = SipUnknownBody;
+    body.u.pUnknownMessage = unknown;
+    return true;
+}
+
+void formUnknownBody(SipMsgBody const& body, std::string_view, std::string& out)
+{
+    if (SipUnknownMessage const* unknown = body.u.pUnknownMessage; unknown && unknown->pBuffer)
+        out.append(unknown->pBuffer, unknown->dLength);
+}
+
+bool assignUnknownBody(SipMsgBody& to, SipMsgBody const& from)
+{
+    SipUnknownMessage const* source = from.u.pUnknownMessage;
+    auto* copy = new SipUnknownMessage;
+    if (source->pBuffer) {
+        copy->pBuffer = static_cast<char*>(std::malloc(source->dLength + 1));
+        std::memcpy(copy->pBuffer, source->pBuffer, source->dLength);
+        copy->pBuffer[source->dLength] = '\0';
+        copy->dLength = source->dLength;
+    }
+    to.u.pUnknownMessage = copy;
+    return true;
+}
+
+void releaseUnknownBody(SipMsgBody& body)
+{
+    sip_freeSipUnknownMessage(body.u.pUnknownMessage);
+    body.u.pUnknownMessage = nullptr;
+}
+
+// clang-format off
+// One row per body type, in en_SipMsgBodyType order. A row without parse is a type that is not
+// read yet: its bodies stay SipUnknownBody bytes.
+constexpr BodyKind bodies[] = {
+    // type                    media type                             parse             form             assign             release
+    {SipSdpBody,              "application/sdp",                     nullptr,          nullptr,         nullptr,           nullptr},
+    {SipIsupBody,             "application/isup",                    nullptr,          nullptr,         nullptr,           nullptr},
+    {SipMultipartMimeBody,    "multipart/mixed",                     nullptr,          nullptr,         nullptr,           nullptr},
+    {SipAppSipBody,           "message/sipfrag",                     nullptr,          nullptr,         nullptr,           nullptr},
+    {SipUnknownBody,          nullptr,                               parseUnknownBody, formUnknownBody, assignUnknownBody, releaseUnknownBody},
+    {SipMessageSummaryBody,   "application/simple-message-summary",  nullptr,          nullptr,         nullptr,           nullptr},
+    {SipBulkRegistrationBody, "application/bulk-registration",       nullptr,          nullptr,         nullptr,           nullptr},
+};
+// clang-format on
+static_assert(std::size(bodies) == SipBodyAny);
+
+bool sameMediaType(std::string_view contentType, char const* mediaType)
+{
+    std::size_t end = contentType.find(';');
+    std::string_view type = contentType.substr(0, end);
+    while (!type.empty() && (type.back() == ' ' || type.back() == '\t'))
+        type.remove_suffix(1);
+    std::size_t length = std::strlen(mediaType);
+    return type.size() == length && strncasecmp(type.data(), mediaType, length) == 0;
+}
+
+} // namespace
+
+BodyKind const& bodyKind(en_SipMsgBodyType type)
+{
+    if (type < 0 || type >= SipBodyAny || !bodies[type].release)
+        return bodies[SipUnknownBody];
+    return bodies[type];
+}
+
+BodyKind const* bodyKindOfMediaType(std::string_view contentType)
+{
+    for (BodyKind const& row : bodies)
+        if (row.mediaType && row.parse && sameMediaType(contentType, row.mediaType))
+            return &row;
+    return nullptr;
+}
+
+bool decodeBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body, BodyDecode& decode)
+{
+    BodyKind const* row = nullptr;
+    if (!(decode.options & SIP_OPT_NOPARSEBODY))
+        row = bodyKindOfMediaType(contentType);
+    if (row && decode.depth >= maxBodyDepth) {
+        decode.error = E_PARSER_ERROR;
+        return false;
+    }
+    if (!row)
+        return parseUnknownBody(bytes, contentType, body, decode);
+    body.dType = row->type;
+    ++decode.depth;
+    bool read = row->parse(bytes, contentType, body, decode);
+    --decode.depth;
+    return read;
+}
+
+void formBody(SipMsgBody const& body, std::string_view contentType, std::string& out)
+{
+    bodyKind(body.dType).form(body, contentType, out);
+}
+
+} // namespace sip::core

@@ -1,0 +1,176 @@
+#include <sip/platform/parser/SipCoreHeaders.h>
+
+#include <cstdlib>
+#include <new>
+
+using namespace sip::core;
+
+namespace {
+
+void freeContactParamElement(void* param)
+{
+    sip_freeSipContactParam(static_cast<SipContactParam*>(param));
+}
+
+SipAddrSpec* cloneAddr(SipAddrSpec const* from)
+{
+    if (!from)
+        return nullptr;
+    SipAddrSpec* copy = new SipAddrSpec;
+    sip_cloneSipAddrSpec(copy, from, nullptr);
+    return copy;
+}
+
+} // namespace
+
+SipUnknownHeader::~SipUnknownHeader()
+{
+    std::free(pName);
+    std::free(pBody);
+}
+void SipUnknownHeader::assign(SipUnknownHeader const& from)
+{
+    replaceText(pName, copyText(from.pName));
+    replaceText(pBody, copyText(from.pBody));
+}
+
+SipCallIdHeader::~SipCallIdHeader()
+{
+    std::free(pValue);
+}
+void SipCallIdHeader::assign(SipCallIdHeader const& from)
+{
+    replaceText(pValue, copyText(from.pValue));
+}
+
+SipCseqHeader::~SipCseqHeader()
+{
+    std::free(pMethod);
+}
+void SipCseqHeader::assign(SipCseqHeader const& from)
+{
+    dSeqNum = from.dSeqNum;
+    replaceText(pMethod, copyText(from.pMethod));
+}
+
+SipExpiresStruct::~SipExpiresStruct()
+{
+    std::free(pDate);
+}
+void SipExpiresStruct::assign(SipExpiresStruct const& from)
+{
+    dType = from.dType;
+    dSec = from.dSec;
+    replaceText(pDate, copyText(from.pDate));
+}
+
+SipContentTypeHeader::~SipContentTypeHeader()
+{
+    std::free(pMediaType);
+}
+void SipContentTypeHeader::assign(SipContentTypeHeader const& from)
+{
+    replaceText(pMediaType, copyText(from.pMediaType));
+    cloneParams(slParam, from.slParam);
+}
+
+SipNameAddrHeader::~SipNameAddrHeader()
+{
+    sip_freeSipAddrSpec(pAddrSpec);
+    std::free(pDispName);
+}
+void SipNameAddrHeader::assign(SipNameAddrHeader const& from)
+{
+    sip_freeSipAddrSpec(pAddrSpec);
+    pAddrSpec = cloneAddr(from.pAddrSpec);
+    replaceText(pDispName, copyText(from.pDispName));
+    cloneTexts(slTag, from.slTag);
+    cloneParams(slParam, from.slParam);
+}
+
+SipContactParam::~SipContactParam()
+{
+    std::free(pQValue);
+    sip_freeSipExpiresStruct(pExpire);
+    std::free(pExtensionAttr);
+}
+void SipContactParam::assign(SipContactParam const& from)
+{
+    dType = from.dType;
+    replaceText(pQValue, copyText(from.pQValue));
+    sip_freeSipExpiresStruct(pExpire);
+    pExpire = nullptr;
+    if (from.pExpire) {
+        pExpire = new SipExpiresStruct;
+        pExpire->assign(*from.pExpire);
+    }
+    replaceText(pExtensionAttr, copyText(from.pExtensionAttr));
+}
+
+SipContactHeader::SipContactHeader() : slContactParam(freeContactParamElement) {}
+SipContactHeader::~SipContactHeader()
+{
+    sip_freeSipAddrSpec(pAddrSpec);
+    std::free(pDispName);
+}
+void SipContactHeader::assign(SipContactHeader const& from)
+{
+    sip_freeSipAddrSpec(pAddrSpec);
+    pAddrSpec = cloneAddr(from.pAddrSpec);
+    replaceText(pDispName, copyText(from.pDispName));
+    dType = from.dType;
+    sip_listDeleteAll(&slContactParam, nullptr);
+    for (void* element : from.slContactParam.elements) {
+        auto* copy = new SipContactParam;
+        copy->assign(*static_cast<SipContactParam const*>(element));
+        slContactParam.elements.push_back(copy);
+    }
+}
+
+SipViaHeader::~SipViaHeader()
+{
+    std::free(pSentProtocol);
+    std::free(pSentBy);
+    std::free(pComment);
+}
+void SipViaHeader::assign(SipViaHeader const& from)
+{
+    replaceText(pSentProtocol, copyText(from.pSentProtocol));
+    replaceText(pSentBy, copyText(from.pSentBy));
+    cloneParams(slParam, from.slParam);
+    replaceText(pComment, copyText(from.pComment));
+}
+
+SipBool sip_initSipContactParam(SipContactParam** param, en_ContactParamsType type, SipError* err)
+{
+    if (!param || type < SipCParamQvalue || type > SipCParamAny)
+        return fail(err, E_INV_PARAM);
+    *param = new (std::nothrow) SipContactParam;
+    if (!*param)
+        return fail(err, E_NO_MEMORY);
+    (*param)->dType = type;
+    return succeed(err);
+}
+
+void sip_freeSipContactParam(SipContactParam* param)
+{
+    if (param && --param->dRefCount == 0)
+        delete param;
+}
+
+SipBool sip_initSipExpiresStruct(SipExpiresStruct** expires, en_ExpiresType type, SipError* err)
+{
+    if (!expires || type < SipExpDate || type > SipExpAny)
+        return fail(err, E_INV_PARAM);
+    *expires = new (std::nothrow) SipExpiresStruct;
+    if (!*expires)
+        return fail(err, E_NO_MEMORY);
+    (*expires)->dType = type;
+    return succeed(err);
+}
+
+void sip_freeSipExpiresStruct(SipExpiresStruct* expires)
+{
+    if (expires && --expires->dRefCount == 0)
+        delete expires;
+}

@@ -1,0 +1,277 @@
+#include <sip/platform/parser/SipBodyKinds.h>
+#include <sip/platform/parser/SipHeaderKinds.h>
+#include <sip/platform/parser/SipMessage.h>
+
+#include <cstdlib>
+#include <new>
+
+using namespace sip::core;
+
+namespace {
+
+void freeHeaderElement(void* element)
+{
+    auto* header = static_cast<SipHeader*>(element);
+    sip_freeSipHeader(header);
+    std::free(header);
+}
+
+/// A new shell over the same body, whose count is raised.
+SipHeader* shareHeader(SipHeader const& header)
+{
+    auto* shell = static_cast<SipHeader*>(std::malloc(sizeof(SipHeader)));
+    if (!shell)
+        return nullptr;
+    *shell = header;
+    if (header.pHeader)
+        ++static_cast<SipCounted*>(header.pHeader)->dRefCount;
+    return shell;
+}
+
+/// Position in the message's list of the index-th header of a kind; the list size when absent.
+std::size_t positionOf(SipMessage const& message, en_HeaderType kind, SipU32bit index)
+{
+    auto const& headers = message.slHeaders.elements;
+    for (std::size_t at = 0; at < headers.size(); ++at)
+        if (kindMatches(static_cast<SipHeader*>(headers[at])->dType, kind) && index-- == 0)
+            return at;
+    return headers.size();
+}
+
+bool validKind(en_HeaderType kind)
+{
+    return kind >= 0 && kind < SipHdrTypeAny;
+}
+
+} // namespace
+
+SipReqLine::~SipReqLine()
+{
+    std::free(pMethod);
+    sip_freeSipAddrSpec(pRequestUri);
+    std::free(pVersion);
+}
+
+SipStatusLine::~SipStatusLine()
+{
+    std::free(pVersion);
+    std::free(pReason);
+}
+
+SipUnknownMessage::~SipUnknownMessage()
+{
+    std::free(pBuffer);
+}
+
+SipMsgBody::~SipMsgBody()
+{
+    if (u.pAny)
+        bodyKind(dType).release(*this);
+}
+
+SipMessage::SipMessage()
+    : slHeaders(freeHeaderElement), slMessageBody(releaseAs<SipMsgBody, sip_freeSipMsgBody>),
+      slBadHeaders(releaseAs<SipBadHeader, sip_freeSipBadHeader>)
+{}
+
+SipMessage::~SipMessage()
+{
+    sip_freeSipReqLine(pRequestLine);
+    sip_freeSipStatusLine(pStatusLine);
+}
+
+SipBool sip_initSipMessage(SipMessage** message, en_SipMessageType type, SipError* err)
+{
+    if (!message || (type != SipMessageRequest && type != SipMessageResponse))
+        return fail(err, E_INV_PARAM);
+    *message = new (std::nothrow) SipMessage;
+    if (!*message)
+        return fail(err, E_NO_MEMORY);
+    (*message)->dType = type;
+    return succeed(err);
+}
+
+void sip_freeSipMessage(SipMessage* message)
+{
+    if (message && --message->dRefCount == 0)
+        delete message;
+}
+
+SipBool sip_cloneSipMessage(SipMessage* to, SipMessage const* from, SipError* err)
+{
+    if (!to || !from)
+        return fail(err, E_INV_PARAM);
+    if (to == from)
+        return succeed(err);
+    to->dType = from->dType;
+    sip_freeSipReqLine(to->pRequestLine);
+    sip_freeSipStatusLine(to->pStatusLine);
+    to->pRequestLine = nullptr;
+    to->pStatusLine = nullptr;
+    if (from->pRequestLine) {
+        to->pRequestLine = new SipReqLine;
+        sip_cloneSipReqLine(to->pRequestLine, from->pRequestLine, nullptr);
+    }
+    if (from->pStatusLine) {
+        to->pStatusLine = new SipStatusLine;
+        sip_cloneSipStatusLine(to->pStatusLine, from->pStatusLine, nullptr);
+    }
+    sip_listDeleteAll(&to->slHeaders, nullptr);
+    for (void* element : from->slHeaders.elements) {
+        auto const* header = static_cast<SipHeader const*>(element);
+        SipHeader* copy = nullptr;
+        if (!sip_initSipHeader(&copy, SipHdrTypeAny, err))
+            return SipFail;
+        sip_cloneSipHeader(copy, header, nullptr);
+        to->slHeaders.elements.push_back(copy);
+    }
+    sip_listDeleteAll(&to->slMessageBody, nullptr);
+    for (void* element : from->slMessageBody.elements) {
+        auto* copy = new SipMsgBody;
+        sip_cloneSipMsgBody(copy, static_cast<SipMsgBody const*>(element), nullptr);
+        to->slMessageBody.elements.push_back(copy);
+    }
+    sip_listDeleteAll(&to->slBadHeaders, nullptr);
+    for (void* element : from->slBadHeaders.elements) {
+        auto const* bad = static_cast<SipBadHeader const*>(element);
+        auto* copy = new SipBadHeader;
+        copy->dType = bad->dType;
+        copy->pName = copyText(bad->pName);
+        copy->pBody = copyText(bad->pBody);
+        to->slBadHeaders.elements.push_back(copy);
+    }
+    to->dEntityErrors = from->dEntityErrors;
+    return succeed(err);
+}
+
+SipBool sip_getHeaderCount(SipMessage const* message, en_HeaderType kind, SipU32bit* count, SipError* err)
+{
+    if (!message || !count || !validKind(kind))
+        return fail(err, E_INV_PARAM);
+    SipU32bit found = 0;
+    for (void* element : message->slHeaders.elements)
+        found += kindMatches(static_cast<SipHeader*>(element)->dType, kind);
+    *count = found;
+    return succeed(err);
+}
+
+SipBool sip_getHeaderAtIndex(SipMessage const* message, en_HeaderType kind, SipHeader* header,
+                             SipU32bit index, SipError* err)
+{
+    if (!message || !header || !validKind(kind))
+        return fail(err, E_INV_PARAM);
+    std::size_t at = positionOf(*message, kind, index);
+    if (at == message->slHeaders.elements.size())
+        return fail(err, index == 0 ? E_NO_EXIST : E_INV_INDEX);
+    auto const* found = static_cast<SipHeader const*>(message->slHeaders.elements[at]);
+    sip_freeSipHeader(header);
+    *header = *found;
+    if (found->pHeader)
+        ++static_cast<SipCounted*>(found->pHeader)->dRefCount;
+    return succeed(err);
+}
+
+SipBool sip_getHeader(SipMessage const* message, en_HeaderType kind, SipHeader* header, SipError* err)
+{
+    return sip_getHeaderAtIndex(message, kind, header, 0, err);
+}
+
+SipBool sip_insertHeaderAtIndex(SipMessage* message, SipHeader const* header, SipU32bit index, SipError* err)
+{
+    if (!message || !header || !header->pHeader || !validKind(header->dType))
+        return fail(err, E_INV_PARAM);
+    SipU32bit count = 0;
+    sip_getHeaderCount(message, header->dType, &count, nullptr);
+    if (index > count)
+        return fail(err, E_INV_INDEX);
+    auto& headers = message->slHeaders.elements;
+    std::size_t at = headers.size();
+    if (index < count) {
+        at = positionOf(*message, header->dType, index);
+    } else if (count > 0) {
+        at = positionOf(*message, header->dType, count - 1) + 1;
+    }
+    SipHeader* shell = shareHeader(*header);
+    if (!shell)
+        return fail(err, E_NO_MEMORY);
+    headers.insert(headers.begin() + static_cast<std::ptrdiff_t>(at), shell);
+    return succeed(err);
+}
+
+SipBool sip_setHeader(SipMessage* message, SipHeader const* header, SipError* err)
+{
+    if (!message || !header || !header->pHeader || !validKind(header->dType))
+        return fail(err, E_INV_PARAM);
+    en_HeaderType kind = header->dType;
+    // Variants replace each other: a wildcard Contact replaces the normal ones.
+    if (kindMatches(kind, SipHdrTypeContactAny))
+        kind = SipHdrTypeContactAny;
+    else if (kindMatches(kind, SipHdrTypeExpiresAny))
+        kind = SipHdrTypeExpiresAny;
+    else if (kindMatches(kind, SipHdrTypeRetryAfterAny))
+        kind = SipHdrTypeRetryAfterAny;
+    auto& headers = message->slHeaders.elements;
+    std::size_t at = positionOf(*message, kind, 0);
+    SipHeader* shell = shareHeader(*header);
+    if (!shell)
+        return fail(err, E_NO_MEMORY);
+    sip_deleteAllHeaderType(message, kind, nullptr);
+    if (at > headers.size())
+        at = headers.size();
+    headers.insert(headers.begin() + static_cast<std::ptrdiff_t>(at), shell);
+    return succeed(err);
+}
+
+SipBool sip_deleteHeaderAtIndex(SipMessage* message, en_HeaderType kind, SipU32bit index, SipError* err)
+{
+    if (!message || !validKind(kind))
+        return fail(err, E_INV_PARAM);
+    std::size_t at = positionOf(*message, kind, index);
+    if (at == message->slHeaders.elements.size())
+        return fail(err, E_INV_INDEX);
+    return sip_listDeleteAt(&message->slHeaders, static_cast<SipU32bit>(at), err);
+}
+
+SipBool sip_deleteAllHeaderType(SipMessage* message, en_HeaderType kind, SipError* err)
+{
+    if (!message || !validKind(kind))
+        return fail(err, E_INV_PARAM);
+    auto& headers = message->slHeaders.elements;
+    std::size_t kept = 0;
+    for (void* element : headers) {
+        if (kindMatches(static_cast<SipHeader*>(element)->dType, kind))
+            freeHeaderElement(element);
+        else
+            headers[kept++] = element;
+    }
+    headers.resize(kept);
+    return succeed(err);
+}
+
+SipBool sip_getBadHeaderCount(SipMessage const* message, SipU32bit* count, SipError* err)
+{
+    if (!message)
+        return fail(err, E_INV_PARAM);
+    return sip_listSizeOf(&message->slBadHeaders, count, err);
+}
+
+SipBool sip_getBadHeaderAtIndex(SipMessage const* message, SipBadHeader** header, SipU32bit index,
+                                SipError* err)
+{
+    if (!message || !header)
+        return fail(err, E_INV_PARAM);
+    void* element = nullptr;
+    if (!sip_listGetAt(&message->slBadHeaders, index, &element, err))
+        return SipFail;
+    *header = static_cast<SipBadHeader*>(element);
+    ++(*header)->dRefCount;
+    return SipSuccess;
+}
+
+SipBool sip_getEntityErrorCount(SipMessage const* message, SipU32bit* count, SipError* err)
+{
+    if (!message || !count)
+        return fail(err, E_INV_PARAM);
+    *count = message->dEntityErrors;
+    return succeed(err);
+}

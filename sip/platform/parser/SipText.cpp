@@ -1,0 +1,155 @@
+#include <sip/platform/parser/SipText.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace sip::core {
+
+char* copyText(std::string_view text)
+{
+    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+namespace {
+char lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+} // namespace
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && is(text.front(), Blank))
+        text.remove_prefix(1);
+    while (!text.empty() && is(text.back(), Blank))
+        text.remove_suffix(1);
+    return text;
+}
+
+void appendNumber(std::string& out, SipU32bit value)
+{
+    char digits[12];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+bool Scanner::skipNoCase(char c)
+{
+    if (done() || lower(m_text[m_at]) != lower(c))
+        return false;
+    ++m_at;
+    return true;
+}
+
+bool Scanner::skipLiteral(std::string_view literal)
+{
+    if (m_text.size() - m_at < literal.size() || !equalNoCase(m_text.substr(m_at, literal.size()), literal))
+        return false;
+    m_at += literal.size();
+    return true;
+}
+
+bool Scanner::skipBlanks()
+{
+    std::size_t start = m_at;
+    while (!done() && is(m_text[m_at], Blank))
+        ++m_at;
+    return m_at != start;
+}
+
+bool Scanner::skipSeparator(char c)
+{
+    std::size_t start = m_at;
+    skipBlanks();
+    if (!skip(c)) {
+        m_at = start;
+        return false;
+    }
+    skipBlanks();
+    return true;
+}
+
+std::string_view Scanner::take(std::uint16_t classes)
+{
+    std::size_t start = m_at;
+    while (!done() && is(m_text[m_at], classes))
+        ++m_at;
+    return m_text.substr(start, m_at - start);
+}
+
+bool Scanner::takeEscaped(std::uint16_t classes, std::string_view& out)
+{
+    std::size_t start = m_at;
+    while (!done()) {
+        char c = m_text[m_at];
+        if (c == '%') {
+            if (m_text.size() - m_at < 3 || !is(m_text[m_at + 1], Hex) || !is(m_text[m_at + 2], Hex)) {
+                m_at = start;
+                return false;
+            }
+            m_at += 3;
+        } else if (is(c, classes)) {
+            ++m_at;
+        } else {
+            break;
+        }
+    }
+    out = m_text.substr(start, m_at - start);
+    return true;
+}
+
+bool Scanner::takeQuoted(std::string_view& out)
+{
+    std::size_t start = m_at;
+    if (!skip('"'))
+        return false;
+    while (!done()) {
+        char c = m_text[m_at++];
+        if (c == '"') {
+            out = m_text.substr(start, m_at - start);
+            return true;
+        }
+        if (c == '\\') {
+            if (done())
+                break;
+            ++m_at;
+        }
+    }
+    m_at = start;
+    return false;
+}
+
+bool Scanner::takeNumber(SipU32bit& out, SipU32bit max)
+{
+    std::string_view digits = take(Digit);
+    if (digits.empty())
+        return false;
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > max) {
+            m_at -= digits.size();
+            return false;
+        }
+    }
+    out = static_cast<SipU32bit>(value);
+    return true;
+}
+
+} // namespace sip::core

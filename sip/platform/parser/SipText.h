@@ -1,0 +1,132 @@
+#pragma once
+
+// Character classes of the SIP grammar (RFC 3261, 25.1) and a scanner over a view of the text.
+
+#include <sip/platform/parser/SipTypes.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sip::core {
+
+/// Bit flags of a byte's classes.
+enum CharClass : std::uint16_t
+{
+    Digit = 1 << 0,
+    Alpha = 1 << 1,
+    Hex = 1 << 2,
+    TokenMark = 1 << 3,    ///< - . ! % * _ + ` ' ~
+    WordMark = 1 << 4,     ///< ( ) < > : \ " / [ ] ? { }
+    Unreserved = 1 << 5,   ///< alphanum and - _ . ! ~ * ' ( )
+    UserMark = 1 << 6,     ///< & = + $ , ; ? /
+    PasswordMark = 1 << 7, ///< & = + $ ,
+    ParamMark = 1 << 8,    ///< [ ] / : & + $
+    HeaderMark = 1 << 9,   ///< [ ] / ? : + $
+    Blank = 1 << 10,       ///< SP HTAB
+    Host = 1 << 11,        ///< alphanum - . (and [ ] : for IPv6 references)
+    UriChar = 1 << 12,     ///< what may stand in an absolute URI (RFC 3986, reserved / unreserved / %)
+    Token = 1 << 13,       ///< token characters
+};
+
+struct CharTable
+{
+    std::array<std::uint16_t, 256> bits{};
+    constexpr CharTable()
+    {
+        auto set = [this](char const* chars, std::uint16_t flag) {
+            for (char const* c = chars; *c; ++c)
+                bits[static_cast<unsigned char>(*c)] |= flag;
+        };
+        for (int c = '0'; c <= '9'; ++c)
+            bits[c] |= Digit | Hex;
+        for (int c = 'a'; c <= 'z'; ++c)
+            bits[c] |= Alpha;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            bits[c] |= Alpha;
+        set("abcdefABCDEF", Hex);
+        set("-.!%*_+`'~", TokenMark);
+        set("()<>:\\\"/[]?{}", WordMark);
+        set("-_.!~*'()", Unreserved);
+        set("&=+$,;?/", UserMark);
+        set("&=+$,", PasswordMark);
+        set("[]/:&+$", ParamMark);
+        set("[]/?:+$", HeaderMark);
+        set(" \t", Blank);
+        set("-.[]:", Host);
+        set("-_.!~*'();/?:@&=+$,%[]#", UriChar);
+        for (int c = 0; c < 256; ++c) {
+            if (bits[c] & (Digit | Alpha)) {
+                bits[c] |= Unreserved | Host | UriChar | Token;
+            }
+            if (bits[c] & TokenMark)
+                bits[c] |= Token;
+        }
+    }
+};
+
+inline constexpr CharTable charTable{};
+
+inline bool is(char c, std::uint16_t classes)
+{
+    return (charTable.bits[static_cast<unsigned char>(c)] & classes) != 0;
+}
+
+/// A malloc copy of a view (NUL-terminated).
+char* copyText(std::string_view text);
+
+/// Reads a text left to right. Every take/skip either consumes what it names and says so, or
+/// consumes nothing.
+class Scanner
+{
+public:
+    explicit Scanner(std::string_view text) : m_text(text) {}
+
+    bool done() const { return m_at >= m_text.size(); }
+    char peek() const { return done() ? '\0' : m_text[m_at]; }
+    std::size_t position() const { return m_at; }
+    void seek(std::size_t at) { m_at = at; }
+    std::string_view rest() const { return m_text.substr(m_at); }
+    std::string_view text() const { return m_text; }
+
+    bool skip(char c)
+    {
+        if (peek() != c || done())
+            return false;
+        ++m_at;
+        return true;
+    }
+    /// Skips a character without regard to case.
+    bool skipNoCase(char c);
+    /// Skips a word of the given text without regard to case.
+    bool skipLiteral(std::string_view literal);
+    /// Skips blanks (the text is unfolded before it gets here); true when any were skipped.
+    bool skipBlanks();
+    /// SWS ":" SWS and the like: blanks, the character, blanks.
+    bool skipSeparator(char c);
+
+    /// The longest run of characters of the classes (possibly empty).
+    std::string_view take(std::uint16_t classes);
+    /// The longest run of characters of the classes or %HH escapes; fails on a bad escape.
+    bool takeEscaped(std::uint16_t classes, std::string_view& out);
+    std::string_view takeToken() { return take(Token); }
+    bool skipWord() { return !take(Token | WordMark).empty(); }
+    /// A quoted string with its quotes; backslash escapes are kept as they are.
+    bool takeQuoted(std::string_view& out);
+    /// A decimal number that fits in 32 bits (refuses overflow and empty).
+    bool takeNumber(SipU32bit& out, SipU32bit max = 0xffffffffu);
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+/// Blanks removed at both ends.
+std::string_view trim(std::string_view text);
+/// True when the two texts are equal without regard to ASCII case.
+bool equalNoCase(std::string_view a, std::string_view b);
+/// Appends a decimal number.
+void appendNumber(std::string& out, SipU32bit value);
+
+} // namespace sip::core

@@ -1,0 +1,147 @@
+#include <sip/platform/parser/SipCore.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Shell
+{
+    SipHeader* header = nullptr;
+    explicit Shell(en_HeaderType kind)
+    {
+        SipError err;
+        EXPECT_TRUE(sip_initSipHeader(&header, kind, &err));
+    }
+    ~Shell()
+    {
+        sip_freeSipHeader(header);
+        std::free(header);
+    }
+};
+
+struct Message
+{
+    SipMessage* message = nullptr;
+    Message()
+    {
+        SipError err;
+        EXPECT_TRUE(sip_initSipMessage(&message, SipMessageRequest, &err));
+    }
+    ~Message() { sip_freeSipMessage(message); }
+};
+
+char const* callIdAt(SipMessage* message, SipU32bit index)
+{
+    Shell view(SipHdrTypeAny);
+    SipError err;
+    char* value = nullptr;
+    if (!sip_getHeaderAtIndex(message, SipHdrTypeCallId, view.header, index, &err) ||
+        !sip_getValueFromCallIdHdr(view.header, &value, &err))
+        return nullptr;
+    return value; // stays valid: the message keeps the body
+}
+
+TEST(HeaderAccess, CallerFillsAHeaderAfterSettingIt)
+{
+    Message msg;
+    Shell callId(SipHdrTypeCallId);
+    SipError err;
+    ASSERT_TRUE(sip_setHeader(msg.message, callId.header, &err));
+    ASSERT_TRUE(sip_setValueInCallIdHdr(callId.header, strdup("abc@host"), &err));
+    EXPECT_STREQ(callIdAt(msg.message, 0), "abc@host");
+}
+
+TEST(HeaderAccess, InsertsCountsAndDeletesByKind)
+{
+    Message msg;
+    SipError err;
+    for (char const* value : {"one", "three"}) {
+        Shell h(SipHdrTypeCallId);
+        sip_setValueInCallIdHdr(h.header, strdup(value), &err);
+        SipU32bit count = 0;
+        sip_getHeaderCount(msg.message, SipHdrTypeCallId, &count, &err);
+        ASSERT_TRUE(sip_insertHeaderAtIndex(msg.message, h.header, count, &err));
+    }
+    Shell two(SipHdrTypeCallId);
+    sip_setValueInCallIdHdr(two.header, strdup("two"), &err);
+    ASSERT_TRUE(sip_insertHeaderAtIndex(msg.message, two.header, 1, &err));
+    EXPECT_FALSE(sip_insertHeaderAtIndex(msg.message, two.header, 9, &err));
+    EXPECT_EQ(err, E_INV_INDEX);
+
+    EXPECT_STREQ(callIdAt(msg.message, 0), "one");
+    EXPECT_STREQ(callIdAt(msg.message, 1), "two");
+    EXPECT_STREQ(callIdAt(msg.message, 2), "three");
+    ASSERT_TRUE(sip_deleteHeaderAtIndex(msg.message, SipHdrTypeCallId, 0, &err));
+    EXPECT_STREQ(callIdAt(msg.message, 0), "two");
+    ASSERT_TRUE(sip_deleteAllHeaderType(msg.message, SipHdrTypeCallId, &err));
+    SipU32bit count = 9;
+    sip_getHeaderCount(msg.message, SipHdrTypeCallId, &count, &err);
+    EXPECT_EQ(count, 0u);
+    Shell view(SipHdrTypeAny);
+    EXPECT_FALSE(sip_getHeader(msg.message, SipHdrTypeCallId, view.header, &err));
+    EXPECT_EQ(err, E_NO_EXIST);
+}
+
+TEST(HeaderAccess, SharedBodyOutlivesTheMessage)
+{
+    Shell view(SipHdrTypeAny);
+    SipError err;
+    {
+        Message msg;
+        Shell h(SipHdrTypeCallId);
+        sip_setValueInCallIdHdr(h.header, strdup("kept"), &err);
+        sip_setHeader(msg.message, h.header, &err);
+        ASSERT_TRUE(sip_getHeader(msg.message, SipHdrTypeCallId, view.header, &err));
+    }
+    char* value = nullptr;
+    ASSERT_TRUE(sip_getValueFromCallIdHdr(view.header, &value, &err));
+    EXPECT_STREQ(value, "kept");
+}
+
+TEST(HeaderAccess, CloneIsDeepAndRefusesANullSource)
+{
+    Shell from(SipHdrTypeCallId), to(SipHdrTypeAny);
+    SipError err;
+    sip_setValueInCallIdHdr(from.header, strdup("a"), &err);
+    ASSERT_TRUE(sip_cloneSipHeader(to.header, from.header, &err));
+    sip_setValueInCallIdHdr(from.header, strdup("b"), &err);
+    char* value = nullptr;
+    sip_getValueFromCallIdHdr(to.header, &value, &err);
+    EXPECT_STREQ(value, "a");
+    EXPECT_FALSE(sip_cloneSipHeader(to.header, nullptr, &err));
+    EXPECT_EQ(err, E_INV_PARAM);
+}
+
+TEST(HeaderAccess, SettersRefuseLineBreaks)
+{
+    Shell h(SipHdrTypeCallId);
+    SipError err;
+    char* evil = strdup("x\r\nVia: SIP/2.0/UDP evil");
+    EXPECT_FALSE(sip_setValueInCallIdHdr(h.header, evil, &err));
+    EXPECT_EQ(err, E_INV_PARAM);
+    std::free(evil);
+}
+
+TEST(CoreList, AdoptsOnAppendAndBorrowsOnGet)
+{
+    SipList list(sip_freeString);
+    SipError err;
+    ASSERT_TRUE(sip_listAppend(&list, strdup("a"), &err));
+    ASSERT_TRUE(sip_listAppend(&list, strdup("c"), &err));
+    ASSERT_TRUE(sip_listInsertAt(&list, 1, strdup("b"), &err));
+    ASSERT_TRUE(sip_listSetAt(&list, 2, strdup("C"), &err));
+    void* element = nullptr;
+    ASSERT_TRUE(sip_listGetAt(&list, 2, &element, &err));
+    EXPECT_STREQ(static_cast<char*>(element), "C");
+    EXPECT_FALSE(sip_listGetAt(&list, 3, &element, &err));
+    EXPECT_EQ(err, E_INV_INDEX);
+    ASSERT_TRUE(sip_listDeleteAt(&list, 0, &err));
+    SipU32bit size = 0;
+    sip_listSizeOf(&list, &size, &err);
+    EXPECT_EQ(size, 2u);
+}
+
+} // namespace
