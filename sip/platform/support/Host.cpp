@@ -1,0 +1,151 @@
+#include <sip/platform/support/Host.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int DEFAULT_MTU = 1500;
+
+struct HostState
+{
+    bool discovered = false;
+    std::string name;
+    std::string foundV4 = "127.0.0.1";
+    std::string foundV6;
+    std::string setV4;
+    std::string setV6;
+    int mtu = DEFAULT_MTU;
+};
+
+HostState& state()
+{
+    static HostState host;
+    return host;
+}
+
+bool isGlobalV6(in6_addr const& address)
+{
+    return !IN6_IS_ADDR_LOOPBACK(&address) && !IN6_IS_ADDR_LINKLOCAL(&address) &&
+           !IN6_IS_ADDR_UNSPECIFIED(&address) && !IN6_IS_ADDR_MULTICAST(&address) &&
+           !IN6_IS_ADDR_V4MAPPED(&address);
+}
+
+void discover(HostState& host)
+{
+    if (host.discovered) {
+        return;
+    }
+    host.discovered = true;
+
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) == 0) {
+        host.name = name;
+    }
+
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        return;
+    }
+    bool haveV4 = false;
+    for (ifaddrs* it = interfaces; it != nullptr; it = it->ifa_next) {
+        if (it->ifa_addr == nullptr || (it->ifa_flags & IFF_UP) == 0 || (it->ifa_flags & IFF_LOOPBACK) != 0) {
+            continue;
+        }
+        char text[INET6_ADDRSTRLEN] = {};
+        if (it->ifa_addr->sa_family == AF_INET && !haveV4) {
+            auto const* address = reinterpret_cast<sockaddr_in const*>(it->ifa_addr);
+            if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr) {
+                host.foundV4 = text;
+                haveV4 = true;
+            }
+        } else if (it->ifa_addr->sa_family == AF_INET6 && host.foundV6.empty()) {
+            auto const* address = reinterpret_cast<sockaddr_in6 const*>(it->ifa_addr);
+            if (isGlobalV6(address->sin6_addr) &&
+                inet_ntop(AF_INET6, &address->sin6_addr, text, sizeof text)) {
+                host.foundV6 = text;
+            }
+        }
+    }
+    freeifaddrs(interfaces);
+}
+
+HostState& known()
+{
+    HostState& host = state();
+    discover(host);
+    return host;
+}
+
+} // namespace
+
+char const* get_host_name()
+{
+    return known().name.c_str();
+}
+
+char const* get_host_address()
+{
+    HostState const& host = known();
+    return host.setV4.empty() ? host.foundV4.c_str() : host.setV4.c_str();
+}
+
+char const* get_host_address_v6()
+{
+    HostState const& host = known();
+    return host.setV6.empty() ? host.foundV6.c_str() : host.setV6.c_str();
+}
+
+void set_host_address(char const* address)
+{
+    state().setV4 = address == nullptr ? "" : address;
+}
+
+void set_host_address_v6(char const* address)
+{
+    state().setV6 = address == nullptr ? "" : address;
+}
+
+int isipv4(char const* text)
+{
+    in_addr address;
+    return text != nullptr && inet_pton(AF_INET, text, &address) == 1 ? 1 : 0;
+}
+
+int isipv6(char const* text)
+{
+    if (text == nullptr) {
+        return 0;
+    }
+    std::string_view literal(text);
+    if (!literal.empty() && literal.front() == '[') {
+        if (literal.size() < 2 || literal.back() != ']') {
+            return 0;
+        }
+        literal = literal.substr(1, literal.size() - 2);
+    }
+    if (literal.size() >= INET6_ADDRSTRLEN) {
+        return 0;
+    }
+    std::string const bare(literal);
+    in6_addr address;
+    return inet_pton(AF_INET6, bare.c_str(), &address) == 1 ? 1 : 0;
+}
+
+int get_mtu()
+{
+    return state().mtu;
+}
+
+void set_mtu(int mtu)
+{
+    state().mtu = mtu > 0 ? mtu : DEFAULT_MTU;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+/// Quoted strings (RFC 3261, 25.1) for parameter values.
+///
+/// Both functions return a new `malloc` text that the caller releases with `free`; a null text
+/// gives the empty text. The result is null only when memory is exhausted.
+
+/// The text as a quoted string: inner double quotes and backslashes are escaped. A text that is
+/// already one quoted string is returned as it stands; "" gives the empty quoted string.
+char* getQuotedString(char const* text);
+
+/// The content of a quoted string, with its escapes undone; any other text is returned as it stands.
+char* getUnquotedString(char const* text);

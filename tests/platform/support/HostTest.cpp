@@ -1,0 +1,65 @@
+#include <sip/platform/support/Host.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Host, RecognisesAddressLiterals)
+{
+    struct Case
+    {
+        char const* text;
+        int v4;
+        int v6;
+    };
+    Case const cases[] = {
+        {"192.168.1.10", 1, 0},
+        {"255.255.255.255", 1, 0},
+        {"256.1.1.1", 0, 0},
+        {"1.2.3", 0, 0},
+        {"10.0.0.1:5060", 0, 0},
+        {"example.com", 0, 0},
+        {"::1", 0, 1},
+        {"[::1]", 0, 1},
+        {"[2001:db8::5]", 0, 1},
+        {"2001:db8::5", 0, 1},
+        {"::ffff:10.0.0.1", 0, 1},
+        {"[::1", 0, 0},
+        {"::1]", 0, 0},
+        {"[]", 0, 0},
+        {"[::1]:5060", 0, 0},
+        {"", 0, 0},
+        {nullptr, 0, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "<null>");
+        EXPECT_EQ(isipv4(c.text), c.v4);
+        EXPECT_EQ(isipv6(c.text), c.v6);
+    }
+}
+
+TEST(Host, GivesItsAddressesUntilTheHostSetsThem)
+{
+    EXPECT_EQ(isipv4(get_host_address()), 1);
+    std::string const v6 = get_host_address_v6();
+    EXPECT_TRUE(v6.empty() || isipv6(v6.c_str()));
+    EXPECT_NE(get_host_name(), nullptr);
+
+    set_host_address("192.0.2.7");
+    set_host_address_v6("2001:db8::7");
+    EXPECT_STREQ(get_host_address(), "192.0.2.7");
+    EXPECT_STREQ(get_host_address_v6(), "2001:db8::7");
+    set_host_address(nullptr);
+    set_host_address_v6("");
+    EXPECT_EQ(isipv4(get_host_address()), 1);
+    EXPECT_EQ(get_host_address_v6(), v6);
+}
+
+TEST(Host, MtuIs1500UnlessSet)
+{
+    EXPECT_EQ(get_mtu(), 1500);
+    set_mtu(9000);
+    EXPECT_EQ(get_mtu(), 9000);
+    set_mtu(0);
+    EXPECT_EQ(get_mtu(), 1500);
+}
