@@ -1,0 +1,31 @@
+#pragma once
+
+// The rows of the body types table (SipBodyKinds.cpp) that read and write SDP, message-summary,
+// multipart and SIP-message bodies. Each follows the contract of BodyKind: parse reads bytes into
+// body.u and sets decode.error when it refuses; form appends the text; assign deep-copies body.u
+// into an empty one; release drops body.u.
+
+#include <sip/platform/parser/SipBodyKinds.h>
+
+namespace sip::body {
+
+using core::BodyDecode;
+
+bool parseSdpBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body, BodyDecode& decode);
+void formSdpBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+bool assignSdpBody(SipMsgBody& to, SipMsgBody const& from);
+void releaseSdpBody(SipMsgBody& body);
+
+bool parseSummaryBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body,
+                      BodyDecode& decode);
+void formSummaryBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+bool assignSummaryBody(SipMsgBody& to, SipMsgBody const& from);
+void releaseSummaryBody(SipMsgBody& body);
+
+bool parseMultipartBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body,
+                        BodyDecode& decode);
+void formMultipartBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+bool assignMultipartBody(SipMsgBody& to, SipMsgBody const& from);
+void releaseMultipartBody(SipMsgBody& body);
+
+} // namespace sip::body

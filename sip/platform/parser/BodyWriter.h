@@ -1,0 +1,26 @@
+#pragma once
+
+// The tail of the sip_form functions of bodies: text formed into a string goes to the caller's
+// buffer whole, or not at all.
+
+#include <sip/platform/parser/SipTypes.h>
+
+#include <cstring>
+#include <string>
+
+namespace sip::body {
+
+/// Copies `text` to *cursor when it fits before `end` (which is not written), and moves *cursor to
+/// its end; E_BUFFER_OVERFLOW otherwise, the buffer and cursor unchanged.
+inline SipBool copyOut(std::string const& text, char** cursor, char const* end, SipError* err)
+{
+    if (!cursor || !*cursor || !end || end < *cursor)
+        return core::fail(err, E_INV_PARAM);
+    if (text.size() > static_cast<std::size_t>(end - *cursor))
+        return core::fail(err, E_BUFFER_OVERFLOW);
+    std::memcpy(*cursor, text.data(), text.size());
+    *cursor += text.size();
+    return core::succeed(err);
+}
+
+} // namespace sip::body

@@ -1,0 +1,364 @@
+#include <sip/platform/parser/SdpCodec.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using testing::ElementsAre;
+
+namespace {
+
+struct SdpRelease
+{
+    void operator()(SdpMessage* sdp) const { sip_freeSdpMessage(sdp); }
+};
+using Sdp = std::unique_ptr<SdpMessage, SdpRelease>;
+
+Sdp decode(std::string text, SipError* err = nullptr)
+{
+    SdpMessage* sdp = nullptr;
+    SipError ignored;
+    if (!sip_decodeSdpMessage(&sdp, text.data(), err ? err : &ignored))
+        return nullptr;
+    return Sdp(sdp);
+}
+
+Sdp decodeLenient(std::string const& text)
+{
+    SdpMessage* sdp = nullptr;
+    SipError err;
+    EXPECT_TRUE(sip::body::decodeSdp(text, true, &sdp, &err));
+    return Sdp(sdp);
+}
+
+std::string form(SdpMessage const* sdp)
+{
+    char buffer[3000] = {};
+    char* cursor = buffer;
+    SipError err;
+    if (!sip_formSdpBody(buffer + sizeof buffer - 1, sdp, &cursor, &err))
+        return "form failed " + std::to_string(err);
+    return std::string(buffer, cursor);
+}
+
+std::vector<std::string> texts(SipList const& list)
+{
+    std::vector<std::string> out;
+    for (void* text : list.elements)
+        out.emplace_back(static_cast<char const*>(text));
+    return out;
+}
+
+SdpMedia const* media(SdpMessage const* sdp, std::size_t i)
+{
+    return static_cast<SdpMedia*>(sdp->slMedia.elements[i]);
+}
+SdpAttr const* attr(SipList const& list, std::size_t i)
+{
+    return static_cast<SdpAttr*>(list.elements[i]);
+}
+
+// The offer of RFC 4317, section 2.1, with a bandwidth, a repeat and a session attribute added.
+constexpr char const* offer = "v=0\r\n"
+                              "o=alice 2890844526 2890844526 IN IP4 host.atlanta.example.com\r\n"
+                              "s=-\r\n"
+                              "i=A call\r\n"
+                              "e=alice@atlanta.example.com\r\n"
+                              "c=IN IP4 host.atlanta.example.com\r\n"
+                              "b=AS:128\r\n"
+                              "t=0 0\r\n"
+                              "r=7d 1h 0 25h\r\n"
+                              "a=tool:phone\r\n"
+                              "m=audio 49170 RTP/AVP 0 8 97\r\n"
+                              "a=rtpmap:0 PCMU/8000\r\n"
+                              "a=rtpmap:8 PCMA/8000\r\n"
+                              "a=rtpmap:97 iLBC/8000\r\n"
+                              "a=sendrecv\r\n"
+                              "m=video 51372/2 RTP/AVP 31 32\r\n"
+                              "c=IN IP4 192.0.2.10\r\n"
+                              "b=TIAS:64000\r\n"
+                              "a=rtpmap:31 H261/90000\r\n"
+                              "a=rtpmap:32 MPV/90000\r\n";
+
+TEST(SdpDecode, ReadsEveryLineOfAnOffer)
+{
+    auto const sdp = decode(offer);
+    ASSERT_TRUE(sdp);
+    EXPECT_STREQ(sdp->pVersion, "0");
+    EXPECT_STREQ(sdp->pOrigin->pUser, "alice");
+    EXPECT_STREQ(sdp->pOrigin->pSessionId, "2890844526");
+    EXPECT_STREQ(sdp->pOrigin->pAddr, "host.atlanta.example.com");
+    EXPECT_STREQ(sdp->pSession, "-");
+    EXPECT_STREQ(sdp->pInformation, "A call");
+    EXPECT_THAT(texts(sdp->slEmail), ElementsAre("alice@atlanta.example.com"));
+    EXPECT_STREQ(sdp->pConnection->pAddrType, "IP4");
+    EXPECT_THAT(texts(sdp->slBandwidth), ElementsAre("AS:128"));
+    ASSERT_EQ(sdp->slTime.elements.size(), 1u);
+    auto const* time = static_cast<SdpTime*>(sdp->slTime.elements[0]);
+    EXPECT_STREQ(time->pStart, "0");
+    EXPECT_THAT(texts(time->slRepeat), ElementsAre("7d 1h 0 25h"));
+    EXPECT_STREQ(attr(sdp->slAttr, 0)->pValue, "phone");
+
+    ASSERT_EQ(sdp->slMedia.elements.size(), 2u);
+    auto const* audio = media(sdp.get(), 0);
+    EXPECT_STREQ(audio->pMediaValue, "audio");
+    EXPECT_EQ(audio->dPort, 49170);
+    EXPECT_EQ(audio->pPortNum, nullptr);
+    EXPECT_STREQ(audio->pProtocol, "RTP/AVP");
+    EXPECT_STREQ(audio->pFormat, "0 8 97");
+    EXPECT_EQ(audio->slAttr.elements.size(), 4u);
+    EXPECT_STREQ(attr(audio->slAttr, 3)->pName, "sendrecv");
+    EXPECT_EQ(attr(audio->slAttr, 3)->pValue, nullptr);
+
+    auto const* video = media(sdp.get(), 1);
+    ASSERT_NE(video->pPortNum, nullptr);
+    EXPECT_EQ(*video->pPortNum, 2u);
+    EXPECT_EQ(video->slConnection.elements.size(), 1u);
+    EXPECT_THAT(texts(video->slBandwidth), ElementsAre("TIAS:64000"));
+    EXPECT_TRUE(sdp->slIncorrectLines.elements.empty());
+}
+
+TEST(SdpDecode, FormsTheSameTextAgain)
+{
+    auto const sdp = decode(offer);
+    ASSERT_TRUE(sdp);
+    EXPECT_EQ(form(sdp.get()), offer);
+}
+
+TEST(SdpDecode, TakesBareLineFeedsAndALastLineWithoutEnd)
+{
+    auto const sdp = decode("v=0\no=- 1 1 IN IP4 192.0.2.1\ns=-\nt=0 0\nm=audio 4000 RTP/AVP 0");
+    ASSERT_TRUE(sdp);
+    ASSERT_EQ(sdp->slMedia.elements.size(), 1u);
+    EXPECT_STREQ(media(sdp.get(), 0)->pFormat, "0");
+}
+
+TEST(SdpDecode, LacksOfMandatoryLinesAreNoFault)
+{
+    auto const sdp = decode("v=0\r\nt=0 0\r\n");
+    ASSERT_TRUE(sdp);
+    EXPECT_EQ(sdp->pSession, nullptr);
+    EXPECT_EQ(sdp->pOrigin, nullptr);
+}
+
+TEST(SdpCrypto, KeepsTheSecurityDescriptionsOfAMedia)
+{
+    // RFC 4568, section 4, with a second key of a plain lifetime and a session parameter.
+    auto const sdp =
+        decode("v=0\r\nt=0 0\r\n"
+               "m=audio 49170 RTP/SAVP 0\r\n"
+               "a=crypto:1 AES_CM_128_HMAC_SHA1_80 "
+               "inline:PS1uQCVeeCFCanVmcjkpPywjNWhcYD0mXXtxaVBR|2^20|1:4\r\n"
+               "a=crypto:2 AES_CM_128_HMAC_SHA1_32 inline:NzB4d1BINUAvLEw6UzF3WSJ+PSdFcGdUJShpX1Zj|1048576 "
+               "UNENCRYPTED_SRTCP\r\n"
+               "a=crypto:3 F8_128_HMAC_SHA1_80 inline:MTIzNDU2Nzg5QUJDREUwMTIzNDU2Nzg5QUJjZGVm|2^20|1:4;"
+               "inline:QUJjZGVmMTIzNDU2Nzg5QUJDREUwMTIzNDU2Nzg5|2^20|2:4\r\n");
+    ASSERT_TRUE(sdp);
+    auto const* audio = media(sdp.get(), 0);
+    ASSERT_EQ(audio->slCrypto.elements.size(), 2u);
+    auto const* first = static_cast<SdpCrypto*>(audio->slCrypto.elements[0]);
+    EXPECT_EQ(first->dTag, 1);
+    EXPECT_STREQ(first->pCryptoSuite, "AES_CM_128_HMAC_SHA1_80");
+    EXPECT_STREQ(first->pKeySalt, "PS1uQCVeeCFCanVmcjkpPywjNWhcYD0mXXtxaVBR");
+    EXPECT_EQ(first->dLifetime, 20);
+    EXPECT_STREQ(first->pMki, "1:4");
+    auto const* second = static_cast<SdpCrypto*>(audio->slCrypto.elements[1]);
+    EXPECT_EQ(second->dLifetime, 20);
+    EXPECT_EQ(second->pMki, nullptr);
+    EXPECT_THAT(texts(second->slSessionParam), ElementsAre("UNENCRYPTED_SRTCP"));
+    // Two keys do not fit the structure: the line stays, as an attribute.
+    ASSERT_EQ(audio->slAttr.elements.size(), 1u);
+    EXPECT_STREQ(attr(audio->slAttr, 0)->pName, "crypto");
+
+    EXPECT_EQ(
+        form(sdp.get()),
+        "v=0\r\nt=0 0\r\n"
+        "m=audio 49170 RTP/SAVP 0\r\n"
+        "a=crypto:3 F8_128_HMAC_SHA1_80 inline:MTIzNDU2Nzg5QUJDREUwMTIzNDU2Nzg5QUJjZGVm|2^20|1:4;"
+        "inline:QUJjZGVmMTIzNDU2Nzg5QUJDREUwMTIzNDU2Nzg5|2^20|2:4\r\n"
+        "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:PS1uQCVeeCFCanVmcjkpPywjNWhcYD0mXXtxaVBR|2^20|1:4\r\n"
+        "a=crypto:2 AES_CM_128_HMAC_SHA1_32 inline:NzB4d1BINUAvLEw6UzF3WSJ+PSdFcGdUJShpX1Zj|2^20 "
+        "UNENCRYPTED_SRTCP\r\n");
+}
+
+struct BadLine
+{
+    char const* line;
+    bool inMedia;
+};
+
+// Each line breaks RFC 4566 (or a number overflows); it comes after "v=0", "t=0 0" and, when
+// inMedia, after an m= line.
+BadLine const badLines[] = {
+    {"v=zero", false},
+    {"o=alice 1 1 IN IP4", false},
+    {"c=IN IP4", false},
+    {"b=AS", false},
+    {"b=AS:12x", false},
+    {"t=0", false},
+    {"r=7d", false},
+    {"z=2882844526", false},
+    {"k=secret", false},
+    {"a=:nameless", false},
+    {"x=unknown type", false},
+    {"no equals sign", false},
+    {"s=first\r\ns=second", false},
+    {"m=audio 65536 RTP/AVP 0", false},
+    {"m=audio 4000/4294967296 RTP/AVP 0", false},
+    {"m=audio 4000 RTP/AVP", false},
+    {"m=audio 4000 RTP//AVP 0", false},
+    {"v=0", true},
+    {"t=0 0", true},
+    {"c=IN", true},
+    {"a=", true},
+};
+
+std::string withBadLine(BadLine const& bad)
+{
+    return std::string("v=0\r\nt=0 0\r\n") + (bad.inMedia ? "m=audio 4000 RTP/AVP 0\r\n" : "") + bad.line +
+           "\r\n";
+}
+
+TEST(SdpMalformed, StrictDecodeRefusesTheBody)
+{
+    for (auto const& bad : badLines) {
+        SipError err = E_NO_ERROR;
+        EXPECT_FALSE(decode(withBadLine(bad), &err)) << bad.line;
+        EXPECT_EQ(err, E_PARSER_ERROR) << bad.line;
+    }
+}
+
+TEST(SdpMalformed, LenientDecodeKeepsTheLineWhereItCame)
+{
+    for (auto const& bad : badLines) {
+        auto const sdp = decodeLenient(withBadLine(bad));
+        ASSERT_TRUE(sdp) << bad.line;
+        std::string const last = std::string(bad.line).substr(std::string(bad.line).rfind('\n') + 1);
+        if (bad.inMedia) {
+            char* line = nullptr;
+            SipError err;
+            ASSERT_TRUE(sdp_getIncorrectLineAtIndexFromMedia(media(sdp.get(), 0), &line, 0, &err))
+                << bad.line;
+            EXPECT_EQ(line, last);
+            EXPECT_TRUE(sdp->slIncorrectLines.elements.empty());
+        } else {
+            char* line = nullptr;
+            SipError err;
+            ASSERT_TRUE(sdp_getIncorrectLineAtIndex(sdp.get(), &line, 0, &err)) << bad.line;
+            EXPECT_EQ(line, last);
+            EXPECT_FALSE(sdp_getIncorrectLineAtIndex(sdp.get(), &line, 1, &err));
+            EXPECT_EQ(err, E_INV_INDEX);
+        }
+    }
+}
+
+TEST(SdpMalformed, AnOddCryptoStaysAPlainAttribute)
+{
+    // A tag of ten digits breaks RFC 4568, not RFC 4566.
+    auto const sdp = decode(
+        "v=0\r\nm=audio 4000 RTP/AVP 0\r\na=crypto:1234567890 AES_CM_128_HMAC_SHA1_80 inline:abcd\r\n");
+    ASSERT_TRUE(sdp);
+    EXPECT_TRUE(media(sdp.get(), 0)->slCrypto.elements.empty());
+    EXPECT_STREQ(attr(media(sdp.get(), 0)->slAttr, 0)->pName, "crypto");
+}
+
+TEST(SdpForm, FailsInsteadOfCutting)
+{
+    auto const sdp = decode(offer);
+    ASSERT_TRUE(sdp);
+    std::size_t const size = std::string_view(offer).size();
+    std::string buffer(size, '\0');
+    char* cursor = buffer.data();
+    SipError err;
+    EXPECT_FALSE(sip_formSdpBody(buffer.data() + size - 1, sdp.get(), &cursor, &err));
+    EXPECT_EQ(err, E_BUFFER_OVERFLOW);
+    EXPECT_EQ(cursor, buffer.data());
+    EXPECT_TRUE(sip_formSdpBody(buffer.data() + size, sdp.get(), &cursor, &err));
+    EXPECT_EQ(cursor, buffer.data() + size);
+    EXPECT_EQ(buffer, offer);
+}
+
+TEST(SdpForm, BuildsADescriptionFromItsParts)
+{
+    SdpMessage* sdp = nullptr;
+    SipError err;
+    ASSERT_TRUE(sip_initSdpMessage(&sdp, &err));
+    Sdp held(sdp);
+    ASSERT_TRUE(sdp_setVersion(sdp, strdup("0"), &err));
+    ASSERT_TRUE(sip_initSdpOrigin(&sdp->pOrigin, &err));
+    ASSERT_TRUE(sdp_setAddrInOrigin(sdp->pOrigin, strdup("192.0.2.1"), &err));
+    SdpMedia* audio = nullptr;
+    ASSERT_TRUE(sip_initSdpMedia(&audio, &err));
+    ASSERT_TRUE(sdp_setMvalueInMedia(audio, strdup("audio"), &err));
+    ASSERT_TRUE(sdp_setPortInMedia(audio, 5004, &err));
+    ASSERT_TRUE(sdp_incrementPortInMedia(audio, &err));
+    ASSERT_TRUE(sdp_setNumportInMedia(audio, 2, &err));
+    ASSERT_TRUE(sdp_setProtoInMedia(audio, strdup("RTP/AVP"), &err));
+    ASSERT_TRUE(sdp_setFormatInMedia(audio, strdup("0"), &err));
+    SdpCrypto* crypto = nullptr;
+    ASSERT_TRUE(sip_initSdpCrypto(&crypto, &err));
+    crypto->dTag = 1;
+    crypto->pCryptoSuite = strdup("AES_CM_128_HMAC_SHA1_80");
+    crypto->pKeySalt = strdup("PS1uQCVeeCFCanVmcjkpPywjNWhcYD0mXXtxaVBR");
+    ASSERT_TRUE(sip_listAppend(&audio->slCrypto, crypto, &err));
+    ASSERT_TRUE(sip_listAppend(&sdp->slMedia, audio, &err));
+    EXPECT_EQ(form(sdp),
+              "v=0\r\no=- - - - - 192.0.2.1\r\nm=audio 5005/2 RTP/AVP 0\r\n"
+              "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:PS1uQCVeeCFCanVmcjkpPywjNWhcYD0mXXtxaVBR\r\n");
+
+    // A media without a media type has no m= line to stand under.
+    SdpMedia* untyped = nullptr;
+    ASSERT_TRUE(sip_initSdpMedia(&untyped, &err));
+    ASSERT_TRUE(sip_listAppend(&sdp->slMedia, untyped, &err));
+    EXPECT_EQ(form(sdp), "form failed " + std::to_string(E_INV_PARAM));
+}
+
+TEST(SdpSetters, RefuseTextsThatWouldAddALine)
+{
+    SdpMessage* sdp = nullptr;
+    SipError err;
+    ASSERT_TRUE(sip_initSdpMessage(&sdp, &err));
+    Sdp held(sdp);
+    ASSERT_TRUE(sdp_setSession(sdp, strdup("talk"), &err));
+    char* injected = strdup("x\r\na=injected");
+    EXPECT_FALSE(sdp_setSession(sdp, injected, &err));
+    EXPECT_EQ(err, E_INV_PARAM);
+    free(injected);
+    EXPECT_STREQ(sdp->pSession, "talk");
+    EXPECT_TRUE(sdp_setSession(sdp, nullptr, &err));
+    EXPECT_EQ(sdp->pSession, nullptr);
+
+    SdpMedia* audio = nullptr;
+    ASSERT_TRUE(sip_initSdpMedia(&audio, &err));
+    ASSERT_TRUE(sdp_setPortInMedia(audio, 65535, &err));
+    EXPECT_FALSE(sdp_incrementPortInMedia(audio, &err));
+    EXPECT_EQ(err, E_INV_RANGE);
+    sip_freeSdpMedia(audio);
+}
+
+TEST(SdpClone, CopiesDeeplyAndGettersCount)
+{
+    auto const sdp = decode(offer);
+    ASSERT_TRUE(sdp);
+    SdpMessage* copy = nullptr;
+    SipError err;
+    ASSERT_TRUE(sip_initSdpMessage(&copy, &err));
+    Sdp held(copy);
+    ASSERT_TRUE(sdp_cloneSdpMessage(copy, sdp.get(), &err));
+    EXPECT_FALSE(sdp_cloneSdpMessage(copy, nullptr, &err));
+    EXPECT_EQ(form(copy), offer);
+
+    SdpMedia* audio = nullptr;
+    ASSERT_TRUE(sdp_getMediaAtIndex(copy, &audio, 0, &err));
+    EXPECT_EQ(audio->dRefCount, 2u);
+    ASSERT_TRUE(sdp_setPortInMedia(audio, 6000, &err));
+    sip_freeSdpMedia(audio);
+    EXPECT_EQ(media(sdp.get(), 0)->dPort, 49170);
+    EXPECT_EQ(media(copy, 0)->dPort, 6000);
+    EXPECT_FALSE(sdp_getMediaAtIndex(copy, &audio, 2, &err));
+    EXPECT_EQ(err, E_INV_INDEX);
+}
+
+} // namespace
