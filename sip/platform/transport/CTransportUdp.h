@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sip/platform/transport/CTransport.h>
+
+/// SIP over UDP: one bound socket per listener, from which datagrams also leave.
+class CTransportUdp : public CTransport
+{
+public:
+    /// Binds the main listener at once; a port that cannot be bound raises an alarm and leaves the
+    /// transport without listener (`isListening()` 0). `keepOpenMilliS` and `maxNbConnections` have
+    /// no use over UDP. `bNoListener` non-zero makes a transport that only sends, from a port of the
+    /// system's choice; `socketBufferBytes` (0: 4 MiB) is the receive buffer asked for.
+    CTransportUdp(char const* address, unsigned short port, CMessageReceiver* receiver,
+                  unsigned int dosNbMsgByPeriod, unsigned long dosPeriodSec, int keepOpenMilliS,
+                  int maxNbConnections, unsigned char ipTos, unsigned char vlanPrio,
+                  unsigned int dontFragment, char mtuSwitchUdpToTcp, char bNoListener = 0,
+                  int socketBufferBytes = 0);
+    ~CTransportUdp() override;
+
+    _TransportProtocol getProtocol() const override { return UDP; }
+
+    /// Sends one datagram; an oversized one leaves even with don't-fragment set.
+    int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort) override;
+
+    /// Opens one more listener. Non-zero on success, 0 (after an alarm) when refused.
+    int createListener(char const* address, unsigned short port, unsigned char ipTos, unsigned char vlanPrio,
+                       unsigned int dontFragment, char switchUdpToTcp, int keepOpenMilliS);
+
+protected:
+    int openListenerSocket(sip::transport::Endpoint const& local) override;
+    void onListenerReadable(sip::transport::Listener& listener) override;
+
+private:
+    int m_socketBufferBytes;
+};

@@ -1,0 +1,302 @@
+#include "Harness.h"
+
+#include <sip/platform/transport/CDosManager.h>
+#include <sip/platform/transport/CTransportTcp.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <tcl.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using namespace transport_test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+namespace {
+
+std::string message(std::string const& name, std::string const& body = {})
+{
+    std::string text = name + " sip:bob@127.0.0.1 SIP/2.0\r\nCall-ID: " + name + "\r\n";
+    if (!body.empty())
+        text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    return text + "\r\n" + body;
+}
+
+class TcpTransport : public ::testing::Test
+{
+protected:
+    void SetUp() override { CDosManager::GetInstance()->clear(); }
+
+    static std::unique_ptr<CTransportTcp> tcp(CMessageReceiver& receiver, int keepOpenMs = 0,
+                                              int maxConnections = 0, int maxQueued = 0)
+    {
+        return std::make_unique<CTransportTcp>("127.0.0.1", 0, &receiver, 0, 0, keepOpenMs, maxConnections, 0,
+                                               0, 0, maxQueued);
+    }
+
+    static int send(CTransport& transport, std::string_view bytes, char const* host, int port,
+                    char mayOpen = 1)
+    {
+        Tcl_Obj* object = bytesObject(bytes);
+        int const result = transport.send(host, port, object, mayOpen, 0);
+        Tcl_DecrRefCount(object);
+        return result;
+    }
+
+    RecordingReceiver receiver;
+};
+
+TEST_F(TcpTransport, ReassemblesAStreamCutAtAwkwardBytes)
+{
+    auto transport = tcp(receiver);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    std::string const body("v=0\0\xff\xfe\r\n", 9);
+    std::string const stream = message("INVITE", body) + message("ACK") + message("BYE");
+    // Cuts inside a CR LF pair, inside the empty line, inside the body and inside a name.
+    std::size_t const bye = stream.size() - message("BYE").size();
+    std::vector<std::size_t> const cuts{1, 40, 41, 58, 59, 60, 63, bye + 3, stream.size()};
+
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+        peer.write(stream.substr(from, cut - from));
+        from = cut;
+        runFor(5ms);
+    }
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 3; }));
+    EXPECT_EQ(receiver.messages[0].bytes, message("INVITE", body));
+    EXPECT_EQ(receiver.messages[1].bytes, message("ACK"));
+    EXPECT_EQ(receiver.messages[2].bytes, message("BYE"));
+    EXPECT_EQ(receiver.messages[0].source, "127.0.0.1");
+    EXPECT_EQ(receiver.messages[0].port, peer.port());
+    EXPECT_EQ(receiver.messages[0].protocol, CTransport::TCP);
+    EXPECT_THAT(receiver.leftInBuffer, IsEmpty());
+}
+
+TEST_F(TcpTransport, KeepsWhatTheReceiverLeavesAndAppendsTheNextBytes)
+{
+    auto transport = tcp(receiver);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    std::string const first = message("OPTIONS") + message("INFO", "0123456789").substr(0, 50);
+    peer.write(first);
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1 && !receiver.leftInBuffer.empty(); }));
+    EXPECT_EQ(receiver.leftInBuffer, message("INFO", "0123456789").substr(0, 50));
+    peer.write(message("INFO", "0123456789").substr(50));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 2; }));
+    EXPECT_EQ(receiver.messages[1].bytes, message("INFO", "0123456789"));
+}
+
+TEST_F(TcpTransport, AnswersOverTheConnectionThatThePeerOpened)
+{
+    auto transport = tcp(receiver);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    peer.write(message("REGISTER"));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+
+    EXPECT_NE(transport->findConnection("127.0.0.1", peer.port()), nullptr);
+    EXPECT_NE(transport->findConnection("[::ffff:127.0.0.1]", peer.port()), nullptr);
+    EXPECT_EQ(send(*transport, message("SIP/2.0 200 OK"), "127.0.0.1", peer.port(), 0),
+              static_cast<int>(message("SIP/2.0 200 OK").size()));
+    EXPECT_EQ(peer.readExactly(message("SIP/2.0 200 OK").size()), message("SIP/2.0 200 OK"));
+    EXPECT_EQ(transport->getConnectionCount(), 1);
+}
+
+TEST_F(TcpTransport, OpensOneConnectionAndReusesItBothWays)
+{
+    RecordingReceiver serverSide;
+    auto server = tcp(serverSide);
+    auto client = tcp(receiver);
+
+    EXPECT_GT(send(*client, message("INVITE"), "127.0.0.1", server->getPort()), 0);
+    EXPECT_GT(send(*client, message("CANCEL"), "127.0.0.1", server->getPort()), 0);
+    ASSERT_TRUE(runUntil([&] { return serverSide.messages.size() == 2; }));
+    EXPECT_EQ(server->getConnectionCount(), 1);
+    EXPECT_EQ(client->getConnectionCount(), 1);
+
+    // The server answers to the client's source port without opening anything.
+    int const clientPort = serverSide.messages[0].port;
+    EXPECT_GT(send(*server, message("SIP/2.0 180 Ringing"), "127.0.0.1", clientPort, 0), 0);
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+    EXPECT_EQ(receiver.messages[0].port, server->getPort());
+}
+
+TEST_F(TcpTransport, RefusesToSendWhereNoConnectionMayBeMade)
+{
+    auto transport = tcp(receiver);
+    int const closedPort = freePort(SOCK_STREAM);
+    // Refused at once by a closed port, and not allowed to open one.
+    EXPECT_EQ(send(*transport, message("INVITE"), "127.0.0.1", closedPort), -1);
+    EXPECT_EQ(send(*transport, message("INVITE"), "127.0.0.1", transport->getPort(), 0), -1);
+    EXPECT_EQ(send(*transport, message("INVITE"), "not-an-address", 5060), -1);
+    runFor(20ms);
+    EXPECT_EQ(transport->getConnectionCount(), 0);
+    EXPECT_THAT(receiver.closed, IsEmpty());
+}
+
+TEST_F(TcpTransport, ReportsTheQueuedMessagesOfAPeerThatResetsInMidWrite)
+{
+    RawSocket listener = RawSocket::tcpListener("127.0.0.1", 4096);
+    auto transport = tcp(receiver, 0, 0, 64 * 1024 * 1024);
+    std::string const big = message("MESSAGE", std::string(1024 * 1024, 'x'));
+    int taken = 0;
+    for (int i = 0; i < 12; ++i)
+        taken += send(*transport, big, "127.0.0.1", listener.port()) > 0;
+    EXPECT_EQ(taken, 12);
+    RawSocket peer = listener.accept();
+    runFor(50ms);
+    peer.reset();
+
+    ASSERT_TRUE(runUntil([&] { return receiver.closed.size() == 1; }));
+    EXPECT_EQ(receiver.closed[0].port, listener.port());
+    EXPECT_THAT(receiver.notSent, Not(IsEmpty()));
+    for (auto const& unsent : receiver.notSent)
+        EXPECT_EQ(unsent, big);
+    EXPECT_EQ(transport->getConnectionCount(), 0);
+    // The next message opens a new connection.
+    EXPECT_GT(send(*transport, message("MESSAGE"), "127.0.0.1", listener.port()), 0);
+    EXPECT_EQ(transport->getConnectionCount(), 1);
+}
+
+TEST_F(TcpTransport, ClosesAPeerThatNeverReads)
+{
+    RawSocket listener = RawSocket::tcpListener("127.0.0.1", 4096);
+    auto transport = tcp(receiver, 0, 0, 256 * 1024);
+    std::string const chunk = message("MESSAGE", std::string(64 * 1024, 'y'));
+    RawSocket peer;
+    int accepted = 0;
+    for (int i = 0; i < 1000 && send(*transport, chunk, "127.0.0.1", listener.port()) > 0; ++i) {
+        accepted++;
+        if (accepted == 1)
+            peer = listener.accept();
+        runFor(1ms);
+    }
+    EXPECT_LT(accepted, 1000);
+    ASSERT_TRUE(runUntil([&] { return receiver.closed.size() == 1; }));
+    EXPECT_THAT(receiver.notSent, Not(IsEmpty()));
+}
+
+TEST_F(TcpTransport, ClosesAConnectionThatStaysIdle)
+{
+    CTestClock clock;
+    auto transport = tcp(receiver, 1000);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    peer.write(message("OPTIONS"));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }, 5s, &clock));
+
+    clock.advance(600ms);
+    peer.write(message("OPTIONS")); // activity starts the idle time again
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 2; }, 5s, &clock));
+    clock.advance(999ms);
+    EXPECT_THAT(receiver.closed, IsEmpty());
+    clock.advance(1ms);
+    ASSERT_THAT(receiver.closed, SizeIs(1));
+    EXPECT_EQ(receiver.closed[0].port, peer.port());
+    EXPECT_EQ(peer.read(), ""); // the peer sees the close
+
+    // A shorter period set at run time reaches the open connections.
+    RawSocket second = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    second.write(message("OPTIONS"));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 3; }, 5s, &clock));
+    transport->setDynamicParams(0, 0, 0, 0, 0, 1, 0, 100);
+    clock.advance(100ms);
+    EXPECT_THAT(receiver.closed, SizeIs(2));
+}
+
+TEST_F(TcpTransport, ClosingOrDeletingInsideACallbackIsSafe)
+{
+    auto transport = tcp(receiver);
+    CTransportTcp* raw = transport.get();
+    receiver.onMessage = [&](Received const& received) {
+        if (received.bytes.starts_with("BYE"))
+            raw->closeConnection(raw->findConnection(received.source.c_str(), received.port));
+        if (received.bytes.starts_with("KILL"))
+            transport.reset();
+    };
+    RawSocket first = RawSocket::tcpConnect("127.0.0.1", raw->getPort());
+    first.write(message("BYE") + message("OPTIONS"));
+    ASSERT_TRUE(runUntil([&] { return receiver.closed.size() == 1; }));
+    EXPECT_EQ(raw->getConnectionCount(), 0);
+
+    RawSocket second = RawSocket::tcpConnect("127.0.0.1", raw->getPort());
+    second.write(message("KILL") + message("OPTIONS"));
+    ASSERT_TRUE(runUntil([&] { return transport == nullptr; }));
+    runFor(20ms);
+    EXPECT_EQ(second.read(), "");
+}
+
+TEST_F(TcpTransport, RefusesConnectionsBeyondItsLimit)
+{
+    auto transport = tcp(receiver, 0, 2);
+    RawSocket a = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    RawSocket b = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    ASSERT_TRUE(runUntil([&] { return transport->getConnectionCount() == 2; }));
+    RawSocket c = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    runFor(20ms);
+    EXPECT_EQ(transport->getConnectionCount(), 2);
+    EXPECT_EQ(c.read(1s), "");
+    RawSocket listener = RawSocket::tcpListener();
+    EXPECT_EQ(send(*transport, message("INVITE"), "127.0.0.1", listener.port()), -1);
+}
+
+TEST_F(TcpTransport, ServesTwoThousandConnectionsAtOnce)
+{
+    constexpr int count = 2000;
+    auto transport = tcp(receiver, 0, 5000);
+    std::vector<RawSocket> peers;
+    peers.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        peers.push_back(RawSocket::tcpConnect("127.0.0.1", transport->getPort()));
+        ASSERT_GE(peers.back().fd(), 0);
+        peers.back().write(message("OPTIONS"));
+        if (i % 100 == 0)
+            runFor(1ms);
+    }
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == count; }, 30s));
+    EXPECT_EQ(transport->getConnectionCount(), count);
+    for (auto const& received : receiver.messages)
+        ASSERT_GT(send(*transport, message("SIP/2.0 200 OK"), "127.0.0.1", received.port, 0), 0);
+    for (auto const& peer : peers)
+        ASSERT_EQ(peer.readExactly(message("SIP/2.0 200 OK").size()), message("SIP/2.0 200 OK"));
+}
+
+TEST_F(TcpTransport, ClosesAPeerWhoseMessageNeverEnds)
+{
+    auto transport = tcp(receiver);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    std::string const endless(CTransportTcp::MAX_RECEIVE_BUFFER + 1024, 'z');
+    peer.write(endless);
+    ASSERT_TRUE(runUntil([&] { return receiver.closed.size() == 1; }));
+    EXPECT_THAT(receiver.messages, IsEmpty());
+}
+
+TEST_F(TcpTransport, RestsAListenerThatRunsOutOfDescriptors)
+{
+    CTestClock clock;
+    auto transport = tcp(receiver);
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit low = saved;
+    low.rlim_cur = 256;
+    setrlimit(RLIMIT_NOFILE, &low);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    std::vector<int> hogs;
+    for (int fd = dup(0); fd >= 0; fd = dup(0))
+        hogs.push_back(fd);
+    AlarmCatcher catcher;
+    runFor(50ms, &clock);
+    EXPECT_EQ(catcher.alarms.size(), 1u); // one attempt, not one per turn of the loop
+    EXPECT_EQ(transport->getConnectionCount(), 0);
+
+    for (int fd : hogs)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    clock.advance(100ms);
+    peer.write(message("OPTIONS"));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }, 5s, &clock));
+    EXPECT_EQ(transport->getConnectionCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "Harness.h"
+
+#include <sip/platform/transport/CDosManager.h>
+#include <sip/platform/transport/CTransportUdp.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/ip.h>
+#include <sys/socket.h>
+#include <tcl.h>
+
+using namespace std::chrono_literals;
+using namespace transport_test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+class UdpTransport : public ::testing::Test
+{
+protected:
+    void SetUp() override { CDosManager::GetInstance()->clear(); }
+
+    static std::unique_ptr<CTransportUdp> udp(RecordingReceiver& receiver, char const* address = "127.0.0.1",
+                                              unsigned short port = 0, unsigned char tos = 0)
+    {
+        return std::make_unique<CTransportUdp>(address, port, &receiver, 0, 0, 0, 0, tos, 0, 1, 1);
+    }
+
+    static int send(CTransport& transport, std::string_view bytes, char const* host, int port,
+                    int localPort = 0)
+    {
+        Tcl_Obj* message = bytesObject(bytes);
+        int const result = transport.send(host, port, message, 1, localPort);
+        Tcl_DecrRefCount(message);
+        return result;
+    }
+
+    RecordingReceiver receiver;
+};
+
+TEST_F(UdpTransport, ExchangesDatagramsWithRawBytesIntact)
+{
+    auto transport = udp(receiver);
+    ASSERT_TRUE(transport->isListening());
+    RawSocket peer = RawSocket::udp();
+    std::string const text("OPTIONS\0\xff\xc0\x80 end", 16);
+
+    peer.sendTo(text, "127.0.0.1", transport->getPort());
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+    EXPECT_EQ(receiver.messages[0].bytes, text);
+    EXPECT_EQ(receiver.messages[0].source, "127.0.0.1");
+    EXPECT_EQ(receiver.messages[0].port, peer.port());
+    EXPECT_EQ(receiver.messages[0].local, "127.0.0.1");
+    EXPECT_EQ(receiver.messages[0].protocol, CTransport::UDP);
+
+    // The answer leaves from the listening socket, so the peer sees the stack's own port.
+    EXPECT_EQ(send(*transport, text, "127.0.0.1", peer.port()), static_cast<int>(text.size()));
+    auto const [answer, fromPort] = peer.receiveFrom();
+    EXPECT_EQ(answer, text);
+    EXPECT_EQ(fromPort, transport->getPort());
+}
+
+TEST_F(UdpTransport, SendsFromTheListenerThatTheLocalPortNames)
+{
+    auto transport = udp(receiver);
+    auto spare = udp(receiver);
+    unsigned short const extraPort = spare->getPort();
+    spare.reset();
+    ASSERT_NE(transport->createListener("127.0.0.1", extraPort, 0, 0, 0, 0, 0), 0);
+    RawSocket peer = RawSocket::udp();
+
+    send(*transport, "extra", "127.0.0.1", peer.port(), extraPort);
+    EXPECT_EQ(peer.receiveFrom().second, extraPort);
+    send(*transport, "main", "127.0.0.1", peer.port(), 1); // no listener has port 1
+    EXPECT_EQ(peer.receiveFrom().second, transport->getPort());
+
+    peer.sendTo("to extra", "127.0.0.1", extraPort);
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+    EXPECT_EQ(receiver.messages[0].bytes, "to extra");
+    // A port that is taken is refused.
+    AlarmCatcher catcher;
+    EXPECT_EQ(transport->createListener("127.0.0.1", transport->getPort(), 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(catcher.alarms.size(), 1u);
+}
+
+TEST_F(UdpTransport, FourAndSixShareAPortAndTakeBracketedHosts)
+{
+    auto v4 = udp(receiver, "127.0.0.1");
+    auto v6 = udp(receiver, "::1", v4->getPort());
+    ASSERT_TRUE(v6->isListening());
+    EXPECT_EQ(v6->getPort(), v4->getPort());
+
+    RawSocket peer = RawSocket::udp("::1");
+    EXPECT_EQ(send(*v6, "six", "[::1]", peer.port()), 3);
+    EXPECT_EQ(peer.receiveFrom().first, "six");
+    peer.sendTo("back", "::1", v6->getPort());
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+    EXPECT_EQ(receiver.messages[0].source, "::1");
+    // An IPv6 destination cannot leave from the IPv4 socket.
+    EXPECT_EQ(send(*v4, "six", "::1", peer.port()), -1);
+}
+
+TEST_F(UdpTransport, RaisesAnAlarmNamingAPortThatCannotBeBound)
+{
+    auto first = udp(receiver);
+    AlarmCatcher catcher;
+    auto second = udp(receiver, "127.0.0.1", first->getPort());
+    EXPECT_FALSE(second->isListening());
+    ASSERT_EQ(catcher.alarms.size(), 1u);
+    EXPECT_THAT(catcher.alarms[0], HasSubstr("port " + std::to_string(first->getPort())));
+    EXPECT_THAT(catcher.alarms[0], HasSubstr("Address already in use"));
+    EXPECT_EQ(send(*second, "x", "127.0.0.1", first->getPort()), -1);
+}
+
+int receivedTos(RawSocket const& peer)
+{
+    char data[256];
+    char control[256];
+    iovec io{data, sizeof data};
+    msghdr header{};
+    header.msg_iov = &io;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    if (recvmsg(peer.fd(), &header, 0) < 0)
+        return -1;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(&header, c)) {
+        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TOS)
+            return *reinterpret_cast<unsigned char*>(CMSG_DATA(c));
+    }
+    return -1;
+}
+
+TEST_F(UdpTransport, AppliesTypeOfServiceAlsoWhenChangedAtRunTime)
+{
+    auto transport = udp(receiver, "127.0.0.1", 0, 0x28);
+    RawSocket peer = RawSocket::udp();
+    int const on = 1;
+    setsockopt(peer.fd(), IPPROTO_IP, IP_RECVTOS, &on, sizeof on);
+
+    send(*transport, "a", "127.0.0.1", peer.port());
+    EXPECT_EQ(receivedTos(peer), 0x28);
+    EXPECT_EQ(transport->setDynamicParams(0, 0, 0, 0xb8, 5, 1, 0, 0), 0);
+    send(*transport, "b", "127.0.0.1", peer.port());
+    EXPECT_EQ(receivedTos(peer), 0xb8);
+}
+
+TEST_F(UdpTransport, MovesItsListenerToANewPortAndTellsTheSwitch)
+{
+    auto transport = udp(receiver);
+    EXPECT_EQ(transport->isSwitchUdpToTcpAllowed(transport->getPort()), 1);
+    auto spare = udp(receiver);
+    unsigned short const target = spare->getPort();
+    spare.reset();
+
+    EXPECT_EQ(transport->updateListener(target, 0, 0, 1, 0, 0), 0);
+    EXPECT_EQ(transport->getPort(), target);
+    EXPECT_EQ(transport->isSwitchUdpToTcpAllowed(target), 0);
+    RawSocket peer = RawSocket::udp();
+    peer.sendTo("moved", "127.0.0.1", target);
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+
+    // A port that is taken is refused, and the listener stays where it was.
+    auto other = udp(receiver);
+    EXPECT_NE(transport->updateListener(other->getPort(), 0, 0, 1, 0, 0), 0);
+    EXPECT_EQ(transport->getPort(), target);
+}
+
+TEST_F(UdpTransport, DropsAFloodingSourceAndReportsItsQuarantine)
+{
+    CDosManager::GetInstance()->setMessageReceiver(&receiver);
+    auto transport = std::make_unique<CTransportUdp>("127.0.0.1", 0, &receiver, 3, 10, 0, 0, 0, 0, 1, 1);
+    RawSocket peer = RawSocket::udp();
+    for (int i = 0; i < 6; ++i)
+        peer.sendTo("m" + std::to_string(i), "127.0.0.1", transport->getPort());
+    runUntil([&] { return !receiver.quarantines.empty(); });
+    runFor(100ms);
+    CDosManager::GetInstance()->setMessageReceiver(nullptr);
+
+    ASSERT_EQ(receiver.messages.size(), 3u);
+    EXPECT_EQ(receiver.messages[2].bytes, "m2");
+    EXPECT_THAT(receiver.quarantines, ElementsAre(std::pair<std::string, int>("127.0.0.1", 1)));
+}
+
+} // namespace
