@@ -39,7 +39,7 @@ char const* const SipErrorChars[SipErrorCount] = {
     "ZUR ERROR Buffer overflow",
 };
 
-char const* getVoziruErrorAsString(int code)
+char const* getVoziruErrorAsString(SipError code)
 {
     // Entry 0 is never handed out: 2000 is no error that the core reports.
     if (code <= CORE_ERROR_BASE || code >= CORE_ERROR_BASE + SipErrorCount) {

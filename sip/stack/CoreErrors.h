@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sip/platform/parser/SipTypes.h>
+
 namespace stack {
 
 /// Error codes of the parser core run from CORE_ERROR_BASE, the code of entry 0 of SipErrorChars.
@@ -10,7 +12,7 @@ inline constexpr int SipErrorCount = 34;
 extern char const* const SipErrorChars[SipErrorCount];
 
 /// The text of a parser-core error code, which ends every alarm about a failed call into the core;
-/// "" for 2000 and below and for 2034 and above. Never null. Takes the core's `SipError`.
-char const* getVoziruErrorAsString(int code);
+/// "" for 2000 and below and for 2034 and above. Never null.
+char const* getVoziruErrorAsString(SipError code);
 
 } // namespace stack

@@ -1,5 +1,7 @@
 #include <sip/stack/StackTables.h>
 
+#include <sip/platform/support/CBrvMapByStr.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -69,7 +71,7 @@ TEST(CoreErrorTexts, NameTheCoresCodesFrom2001To2033)
         {2034, ""},
     };
     for (auto const& c : cases) {
-        char const* text = stack::getVoziruErrorAsString(c.code);
+        char const* text = stack::getVoziruErrorAsString(static_cast<SipError>(c.code));
         ASSERT_NE(text, nullptr) << c.code;
         EXPECT_EQ(text, c.text) << c.code;
     }
@@ -124,4 +126,13 @@ TEST(MethodTables, NameAndMaskEachMethodInOrder)
     EXPECT_EQ(stack::SRMB_ALL, 0x7fff);
     EXPECT_EQ(stack::SRMB_NOT_REGISTER, 0x7fbf);
     EXPECT_EQ(stack::SRMB_UPDATE, 0x4000);
+}
+
+TEST(MessageRegistries, ExistEmptyBeforeAnyEntryPointRuns)
+{
+    ASSERT_NE(stack::m_pRequests, nullptr);
+    ASSERT_NE(stack::m_pResponses, nullptr);
+    EXPECT_NE(stack::m_pRequests, stack::m_pResponses);
+    EXPECT_EQ(stack::m_pRequests->count(), 0u);
+    EXPECT_EQ(stack::m_pResponses->count(), 0u);
 }
