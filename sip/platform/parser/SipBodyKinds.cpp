@@ -1,5 +1,7 @@
 #include <sip/platform/parser/SipBodyKinds.h>
 
+#include <sip/platform/parser/BodyRows.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -53,12 +55,12 @@ void releaseUnknownBody(SipMsgBody& body)
 // read yet: its bodies stay SipUnknownBody bytes.
 constexpr BodyKind bodies[] = {
     // type                    media type                             parse             form             assign             release
-    {SipSdpBody,              "application/sdp",                     nullptr,          nullptr,         nullptr,           nullptr},
+    {SipSdpBody,              "application/sdp",                     body::parseSdpBody, body::formSdpBody, body::assignSdpBody, body::releaseSdpBody},
     {SipIsupBody,             "application/isup",                    nullptr,          nullptr,         nullptr,           nullptr},
     {SipMultipartMimeBody,    "multipart/mixed",                     nullptr,          nullptr,         nullptr,           nullptr},
     {SipAppSipBody,           "message/sipfrag",                     nullptr,          nullptr,         nullptr,           nullptr},
     {SipUnknownBody,          nullptr,                               parseUnknownBody, formUnknownBody, assignUnknownBody, releaseUnknownBody},
-    {SipMessageSummaryBody,   "application/simple-message-summary",  nullptr,          nullptr,         nullptr,           nullptr},
+    {SipMessageSummaryBody,   "application/simple-message-summary",  body::parseSummaryBody, body::formSummaryBody, body::assignSummaryBody, body::releaseSummaryBody},
     {SipBulkRegistrationBody, "application/bulk-registration",       nullptr,          nullptr,         nullptr,           nullptr},
 };
 // clang-format on

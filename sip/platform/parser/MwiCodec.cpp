@@ -1,0 +1,295 @@
+// The text of message-summary bodies (RFC 3842, 5.2).
+
+#include <sip/platform/parser/MwiMessage.h>
+
+#include <sip/platform/parser/BodyRows.h>
+#include <sip/platform/parser/BodyText.h>
+
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <strings.h>
+#include <vector>
+
+using sip::core::copyText;
+using sip::core::fail;
+using sip::core::succeed;
+
+namespace {
+
+constexpr std::string_view statusName = "Messages-Waiting";
+constexpr std::string_view accountName = "Message-Account";
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+using sip::core::equalNoCase;
+using sip::core::trim;
+
+bool isToken(std::string_view text)
+{
+    for (char c : text)
+        if (!sip::core::is(c, sip::core::Token))
+            return false;
+    return !text.empty();
+}
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        auto const end = text.find('\n');
+        auto line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct HeaderLine
+{
+    std::string_view name, value;
+};
+
+std::optional<HeaderLine> readHeader(std::string_view line)
+{
+    auto const colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    auto const name = trim(line.substr(0, colon));
+    if (!isToken(name) || isBlank(line.front()))
+        return std::nullopt;
+    return HeaderLine{name, trim(line.substr(colon + 1))};
+}
+
+/// Reads the counts of a summary line: newmsgs SLASH oldmsgs [LPAREN new-urgent SLASH old-urgent RPAREN].
+class CountReader
+{
+public:
+    explicit CountReader(std::string_view text) : m_text(text) {}
+
+    std::optional<SipU32bit> number()
+    {
+        skipBlanks();
+        SipU32bit value = 0;
+        auto const [end, ec] = std::from_chars(m_text.data(), m_text.data() + m_text.size(), value);
+        if (ec != std::errc() || end == m_text.data())
+            return std::nullopt;
+        m_text.remove_prefix(end - m_text.data());
+        return value;
+    }
+    bool mark(char c)
+    {
+        skipBlanks();
+        if (m_text.empty() || m_text.front() != c)
+            return false;
+        m_text.remove_prefix(1);
+        return true;
+    }
+    bool atEnd()
+    {
+        skipBlanks();
+        return m_text.empty();
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (!m_text.empty() && isBlank(m_text.front()))
+            m_text.remove_prefix(1);
+    }
+    std::string_view m_text;
+};
+
+SummaryLine* readSummaryLine(HeaderLine const& header)
+{
+    CountReader counts(header.value);
+    auto const fresh = counts.number();
+    if (!fresh || !counts.mark('/'))
+        return nullptr;
+    auto const old = counts.number();
+    if (!old)
+        return nullptr;
+    std::optional<SipU32bit> urgentNew = 0, urgentOld = 0;
+    if (counts.mark('(')) {
+        urgentNew = counts.number();
+        if (!urgentNew || !counts.mark('/'))
+            return nullptr;
+        urgentOld = counts.number();
+        if (!urgentOld || !counts.mark(')'))
+            return nullptr;
+    }
+    if (!counts.atEnd())
+        return nullptr;
+    auto* line = new SummaryLine();
+    line->pMedia = copyText(header.name);
+    line->newMessages = *fresh;
+    line->oldMessages = *old;
+    line->newUrgentMessages = *urgentNew;
+    line->oldUrgentMessages = *urgentOld;
+    return line;
+}
+
+void appendPair(MesgSummaryMessage& summary, std::string_view name, std::string_view value)
+{
+    auto* pair = new SipNameValuePair();
+    pair->pName = copyText(name);
+    pair->pValue = copyText(value);
+    summary.slNameValue.elements.push_back(pair);
+}
+
+struct SummaryRelease
+{
+    void operator()(MesgSummaryMessage* summary) const { sip_mwi_freeMesgSummaryMessage(summary); }
+};
+
+bool isAccount(SipNameValuePair const* pair)
+{
+    return pair && pair->pName && equalNoCase(pair->pName, accountName);
+}
+
+void writePair(std::string& text, SipNameValuePair const& pair)
+{
+    text.append(pair.pName ? pair.pName : "")
+        .append(": ")
+        .append(pair.pValue ? pair.pValue : "")
+        .append("\r\n");
+}
+
+} // namespace
+
+namespace sip::body {
+
+SipBool decodeSummary(std::string_view text, MesgSummaryMessage** slot, SipError* err)
+{
+    if (!slot)
+        return fail(err, E_INV_PARAM);
+    *slot = nullptr;
+    auto const lines = splitLines(text);
+    if (lines.empty())
+        return fail(err, E_PARSER_ERROR);
+    auto const status = readHeader(lines[0]);
+    if (!status || !equalNoCase(status->name, statusName))
+        return fail(err, E_PARSER_ERROR);
+    std::unique_ptr<MesgSummaryMessage, SummaryRelease> summary(new MesgSummaryMessage());
+    if (equalNoCase(status->value, "yes"))
+        summary->dStatus = 1;
+    else if (!equalNoCase(status->value, "no"))
+        return fail(err, E_PARSER_ERROR);
+
+    // The account and the summary lines, up to the blank line before the optional headers.
+    std::size_t i = 1;
+    for (; i < lines.size() && !lines[i].empty(); ++i) {
+        auto const header = readHeader(lines[i]);
+        if (!header)
+            return fail(err, E_PARSER_ERROR);
+        if (equalNoCase(header->name, accountName)) {
+            appendPair(*summary, header->name, header->value);
+            continue;
+        }
+        auto* line = readSummaryLine(*header);
+        if (!line)
+            return fail(err, E_PARSER_ERROR);
+        summary->slSummaryLine.elements.push_back(line);
+    }
+
+    // opt-msg-headers: extension headers, which may be folded (RFC 3261, 7.3.1).
+    std::string value;
+    std::string_view name;
+    auto flush = [&] {
+        if (!name.empty())
+            appendPair(*summary, name, value);
+        name = {};
+    };
+    for (++i; i < lines.size(); ++i) {
+        auto const line = lines[i];
+        if (line.empty())
+            continue;
+        if (isBlank(line.front())) {
+            if (name.empty())
+                return fail(err, E_PARSER_ERROR);
+            value.append(" ").append(trim(line));
+            continue;
+        }
+        flush();
+        auto const header = readHeader(line);
+        if (!header)
+            return fail(err, E_PARSER_ERROR);
+        name = header->name;
+        value.assign(header->value);
+    }
+    flush();
+    *slot = summary.release();
+    return succeed(err);
+}
+
+void formSummary(MesgSummaryMessage const& summary, std::string& text)
+{
+    text.append(statusName).append(summary.dStatus ? ": yes\r\n" : ": no\r\n");
+    for (void* element : summary.slNameValue.elements)
+        if (isAccount(static_cast<SipNameValuePair const*>(element)))
+            writePair(text, *static_cast<SipNameValuePair const*>(element));
+    for (void* element : summary.slSummaryLine.elements) {
+        auto const* line = static_cast<SummaryLine const*>(element);
+        if (!line || !line->pMedia)
+            continue;
+        text.append(line->pMedia).append(": ");
+        text.append(std::to_string(line->newMessages)).append("/").append(std::to_string(line->oldMessages));
+        if (line->newUrgentMessages || line->oldUrgentMessages) {
+            text.append(" (").append(std::to_string(line->newUrgentMessages)).append("/");
+            text.append(std::to_string(line->oldUrgentMessages)).append(")");
+        }
+        text.append("\r\n");
+    }
+    bool blankWritten = false;
+    for (void* element : summary.slNameValue.elements) {
+        auto const* pair = static_cast<SipNameValuePair const*>(element);
+        if (!pair || isAccount(pair))
+            continue;
+        if (!blankWritten)
+            text.append("\r\n");
+        blankWritten = true;
+        writePair(text, *pair);
+    }
+}
+
+bool parseSummaryBody(std::string_view bytes, std::string_view, SipMsgBody& body, BodyDecode& decode)
+{
+    MesgSummaryMessage* summary = nullptr;
+    SipError err = E_NO_ERROR;
+    if (!decodeSummary(bytes, &summary, &err)) {
+        decode.error = err;
+        return false;
+    }
+    body.u.pSummaryMessage = summary;
+    return true;
+}
+
+void formSummaryBody(SipMsgBody const& body, std::string_view, std::string& out)
+{
+    if (body.u.pSummaryMessage)
+        formSummary(*body.u.pSummaryMessage, out);
+}
+
+bool assignSummaryBody(SipMsgBody& to, SipMsgBody const& from)
+{
+    auto* copy = new MesgSummaryMessage();
+    if (!sip_mwi_cloneMesgSummaryMessage(copy, from.u.pSummaryMessage, nullptr)) {
+        sip_mwi_freeMesgSummaryMessage(copy);
+        return false;
+    }
+    to.u.pSummaryMessage = copy;
+    return true;
+}
+
+void releaseSummaryBody(SipMsgBody& body)
+{
+    sip_mwi_freeMesgSummaryMessage(body.u.pSummaryMessage);
+    body.u.pSummaryMessage = nullptr;
+}
+
+} // namespace sip::body
