@@ -1,114 +1,214 @@
 #include <sip/platform/support/CBrvMapByStr.h>
 
-#include <iterator>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+
+// One allocation per entry: the node, then its text key and a terminating zero.
+struct CBrvMapByStr::Node
+{
+    Node* prev; // insertion order
+    Node* next;
+    Node* chain; // next node of the same bucket
+    std::size_t hash;
+    void* value;
+    int number;
+    bool isInt;
+    std::size_t length;
+
+    char* text() { return reinterpret_cast<char*>(this + 1); }
+    std::string_view key() { return {text(), length}; }
+};
+
+namespace {
+
+constexpr unsigned int FIRST_BUCKET_BITS = 3;
+
+} // namespace
+
+CBrvMapByStr::~CBrvMapByStr()
+{
+    clear();
+}
+
+CBrvMapByStr::Key CBrvMapByStr::textKey(char const* key)
+{
+    std::string_view const text(key);
+    return Key{false, 0, text, std::hash<std::string_view>{}(text)};
+}
+
+CBrvMapByStr::Key CBrvMapByStr::intKey(int key)
+{
+    return Key{true, key, {}, static_cast<std::size_t>(static_cast<unsigned int>(key))};
+}
+
+std::size_t CBrvMapByStr::slotOf(std::size_t hash) const
+{
+    // Fibonacci hashing spreads consecutive integer keys (instance numbers, CSeq numbers) and
+    // takes the well-mixed high bits of a text hash.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >>
+                                    (64 - m_bucketBits));
+}
+
+CBrvMapByStr::Node* CBrvMapByStr::lookup(Key const& key) const
+{
+    if (m_buckets == nullptr) {
+        return nullptr;
+    }
+    for (Node* node = m_buckets[slotOf(key.hash)]; node != nullptr; node = node->chain) {
+        if (node->hash != key.hash || node->isInt != key.isInt) {
+            continue;
+        }
+        if (key.isInt ? node->number == key.number : node->key() == key.text) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+bool CBrvMapByStr::grow()
+{
+    unsigned int const bits = m_buckets == nullptr ? FIRST_BUCKET_BITS : m_bucketBits + 1;
+    auto** const buckets = static_cast<Node**>(std::calloc(std::size_t{1} << bits, sizeof(Node*)));
+    if (buckets == nullptr) {
+        return false;
+    }
+    std::free(m_buckets);
+    m_buckets = buckets;
+    m_bucketBits = bits;
+    for (Node* node = m_first; node != nullptr; node = node->next) {
+        Node*& head = m_buckets[slotOf(node->hash)];
+        node->chain = head;
+        head = node;
+    }
+    return true;
+}
+
+int CBrvMapByStr::add(Key const& key, void* value)
+{
+    if (lookup(key) != nullptr) {
+        return 1;
+    }
+    if ((m_buckets == nullptr || m_count >= (1u << m_bucketBits)) && !grow()) {
+        return -1;
+    }
+    void* const memory = std::malloc(sizeof(Node) + key.text.size() + 1);
+    if (memory == nullptr) {
+        return -1;
+    }
+    Node* const node =
+        new (memory) Node{m_last, nullptr, nullptr, key.hash, value, key.number, key.isInt, key.text.size()};
+    if (!key.text.empty()) {
+        std::memcpy(node->text(), key.text.data(), key.text.size());
+    }
+    node->text()[key.text.size()] = '\0';
+
+    Node*& head = m_buckets[slotOf(key.hash)];
+    node->chain = head;
+    head = node;
+    (m_last != nullptr ? m_last->next : m_first) = node;
+    m_last = node;
+    ++m_count;
+    return 0;
+}
+
+int CBrvMapByStr::remove(Key const& key, void** value)
+{
+    Node* const node = lookup(key);
+    if (value != nullptr) {
+        *value = node != nullptr ? node->value : nullptr;
+    }
+    if (node == nullptr) {
+        return -1;
+    }
+    Node** link = &m_buckets[slotOf(node->hash)];
+    while (*link != node) {
+        link = &(*link)->chain;
+    }
+    *link = node->chain;
+
+    if ((m_walk == Walk::On || m_walk == Walk::Erased) && m_pos == node) {
+        m_walk = node->prev != nullptr ? Walk::Erased : Walk::BeforeFirst;
+        m_pos = node->prev;
+    }
+    (node->prev != nullptr ? node->prev->next : m_first) = node->next;
+    (node->next != nullptr ? node->next->prev : m_last) = node->prev;
+    --m_count;
+    std::free(node);
+    return 0;
+}
 
 int CBrvMapByStr::insert(char const* key, void* value)
 {
-    if (key == nullptr) {
-        return -1;
-    }
-    if (m_byText.find(std::string_view(key)) != m_byText.end()) {
-        return 1;
-    }
-    m_entries.push_back(Entry{false, 0, key, value});
-    auto const entry = std::prev(m_entries.end());
-    m_byText.emplace(std::string_view(entry->text), entry);
-    return 0;
+    return key == nullptr ? -1 : add(textKey(key), value);
 }
 
 int CBrvMapByStr::insert(int key, void* value)
 {
-    if (m_byInt.find(key) != m_byInt.end()) {
-        return 1;
-    }
-    m_entries.push_back(Entry{true, key, {}, value});
-    m_byInt.emplace(key, std::prev(m_entries.end()));
-    return 0;
+    return add(intKey(key), value);
 }
 
 void* CBrvMapByStr::find(char const* key) const
 {
-    if (key == nullptr) {
-        return nullptr;
-    }
-    auto const found = m_byText.find(std::string_view(key));
-    return found == m_byText.end() ? nullptr : found->second->value;
+    Node const* const node = key == nullptr ? nullptr : lookup(textKey(key));
+    return node != nullptr ? node->value : nullptr;
 }
 
 void* CBrvMapByStr::find(int key) const
 {
-    auto const found = m_byInt.find(key);
-    return found == m_byInt.end() ? nullptr : found->second->value;
+    Node const* const node = lookup(intKey(key));
+    return node != nullptr ? node->value : nullptr;
 }
 
 bool CBrvMapByStr::contains(char const* key) const
 {
-    return key != nullptr && m_byText.find(std::string_view(key)) != m_byText.end();
+    return key != nullptr && lookup(textKey(key)) != nullptr;
 }
 
 bool CBrvMapByStr::contains(int key) const
 {
-    return m_byInt.find(key) != m_byInt.end();
+    return lookup(intKey(key)) != nullptr;
 }
 
 int CBrvMapByStr::erase(char const* key, void** value)
 {
-    auto const found = key == nullptr ? m_byText.end() : m_byText.find(std::string_view(key));
-    if (found == m_byText.end()) {
+    if (key == nullptr) {
         if (value != nullptr) {
             *value = nullptr;
         }
         return -1;
     }
-    auto const entry = found->second;
-    m_byText.erase(found);
-    forget(entry, value);
-    return 0;
+    return remove(textKey(key), value);
 }
 
 int CBrvMapByStr::erase(int key, void** value)
 {
-    auto const found = m_byInt.find(key);
-    if (found == m_byInt.end()) {
-        if (value != nullptr) {
-            *value = nullptr;
-        }
-        return -1;
-    }
-    auto const entry = found->second;
-    m_byInt.erase(found);
-    forget(entry, value);
-    return 0;
-}
-
-void CBrvMapByStr::forget(Entries::iterator entry, void** value)
-{
-    if (value != nullptr) {
-        *value = entry->value;
-    }
-    if ((m_walk == Walk::On || m_walk == Walk::Erased) && m_pos == entry) {
-        if (entry == m_entries.begin()) {
-            m_walk = Walk::BeforeFirst;
-        } else {
-            m_pos = std::prev(entry);
-            m_walk = Walk::Erased;
-        }
-    }
-    m_entries.erase(entry);
+    return remove(intKey(key), value);
 }
 
 void CBrvMapByStr::clear()
 {
-    m_byText.clear();
-    m_byInt.clear();
-    m_entries.clear();
+    for (Node* node = m_first; node != nullptr;) {
+        Node* const next = node->next;
+        std::free(node);
+        node = next;
+    }
+    std::free(m_buckets);
+    m_buckets = nullptr;
+    m_bucketBits = 0;
+    m_count = 0;
+    m_first = m_last = nullptr;
     m_walk = Walk::Idle;
+    m_pos = nullptr;
 }
 
-void* CBrvMapByStr::step(Entries::iterator to)
+void* CBrvMapByStr::step(Node* to)
 {
-    if (to == m_entries.end()) {
+    if (to == nullptr) {
         m_walk = Walk::Idle;
+        m_pos = nullptr;
         return nullptr;
     }
     m_pos = to;
@@ -118,7 +218,7 @@ void* CBrvMapByStr::step(Entries::iterator to)
 
 void* CBrvMapByStr::getFirst()
 {
-    return step(m_entries.begin());
+    return step(m_first);
 }
 
 void* CBrvMapByStr::getNext()
@@ -127,26 +227,20 @@ void* CBrvMapByStr::getNext()
     case Walk::Idle:
         return nullptr;
     case Walk::BeforeFirst:
-        return step(m_entries.begin());
+        return step(m_first);
     case Walk::On:
     case Walk::Erased:
         break;
     }
-    return step(std::next(m_pos));
+    return step(m_pos->next);
 }
 
 char const* CBrvMapByStr::getKey() const
 {
-    if (m_walk != Walk::On || m_pos->isInt) {
-        return nullptr;
-    }
-    return m_pos->text.c_str();
+    return m_walk == Walk::On && !m_pos->isInt ? m_pos->text() : nullptr;
 }
 
 int CBrvMapByStr::getIntKey() const
 {
-    if (m_walk != Walk::On || !m_pos->isInt) {
-        return 0;
-    }
-    return m_pos->number;
+    return m_walk == Walk::On && m_pos->isInt ? m_pos->number : 0;
 }

@@ -1,31 +1,30 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
 /// A hashed map from a text key or an integer key to an untyped pointer, walked in insertion order.
 ///
 /// Text keys are copied; an integer key never equals a text key, whatever its digits. Inserting
 /// never overwrites: a key that is present is refused with 1. The map never deletes its values. An
-/// empty map holds no memory of its own.
+/// empty map holds no memory (until its first insert, and again after `clear`); each entry is one
+/// allocation, its key included.
 ///
 /// A walk (`getFirst`, `getNext`) survives erasure of any entry, the current one included; lookups
-/// and inserts do not disturb it, and entries inserted during the walk are met by it.
+/// and inserts do not disturb it, and entries inserted during the walk are met by it. There is one
+/// walk per map at a time.
 class CBrvMapByStr
 {
 public:
     CBrvMapByStr() = default;
     CBrvMapByStr(CBrvMapByStr const&) = delete;
     CBrvMapByStr& operator=(CBrvMapByStr const&) = delete;
-    ~CBrvMapByStr() = default;
+    ~CBrvMapByStr();
 
-    unsigned int count() const { return static_cast<unsigned int>(m_entries.size()); }
+    unsigned int count() const { return m_count; }
 
     /// Files `value` under the key: 0, 1 when the key is already present (nothing changes), -1 for a
-    /// null key.
+    /// null key or when memory is exhausted.
     int insert(char const* key, void* value);
     int insert(int key, void* value);
 
@@ -42,7 +41,7 @@ public:
     /// As `erase`, storing the removed value in `*value` (null when absent).
     int erase(char const* key, void** value);
     int erase(int key, void** value);
-    /// Forgets every entry and ends the walk.
+    /// Forgets every entry, releases the map's memory and ends the walk.
     void clear();
 
     /// Starts the walk: the value of the first entry, or null for an empty map.
@@ -55,28 +54,29 @@ public:
     int getIntKey() const;
 
 private:
-    struct Entry
+    struct Node;
+    struct Key
     {
         bool isInt;
         int number;
-        std::string text;
-        void* value;
-    };
-    using Entries = std::list<Entry>;
-
-    struct TextHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+        std::string_view text;
+        std::size_t hash;
     };
 
-    void forget(Entries::iterator entry, void** value);
-    void* step(Entries::iterator to);
+    static Key textKey(char const* key);
+    static Key intKey(int key);
+    Node* lookup(Key const& key) const;
+    int add(Key const& key, void* value);
+    int remove(Key const& key, void** value);
+    std::size_t slotOf(std::size_t hash) const;
+    bool grow();
+    void* step(Node* to);
 
-    Entries m_entries;
-    // The text index's keys are views of the entries' own copies, which a list never moves.
-    std::unordered_map<std::string_view, Entries::iterator, TextHash> m_byText;
-    std::unordered_map<int, Entries::iterator> m_byInt;
+    Node** m_buckets = nullptr; // 2^m_bucketBits chains, or none while nothing was inserted
+    unsigned int m_bucketBits = 0;
+    unsigned int m_count = 0;
+    Node* m_first = nullptr; // insertion order
+    Node* m_last = nullptr;
 
     // The walk stands on `m_pos` (On), or has lost that entry and goes on after `m_pos` (Erased) or
     // from the first entry (BeforeFirst).
@@ -88,5 +88,5 @@ private:
         BeforeFirst
     };
     Walk m_walk = Walk::Idle;
-    Entries::iterator m_pos;
+    Node* m_pos = nullptr;
 };

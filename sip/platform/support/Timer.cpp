@@ -97,21 +97,33 @@ public:
         m_testNow = std::max(m_testNow, target);
     }
 
-    void useTestClock(bool on)
+    void startTestClock()
     {
-        if (on == m_testClock) {
+        if (m_testClock) {
             return;
         }
-        // Pending timers keep the time they have left on the other clock.
+        // Pending timers keep the time they have left.
         std::int64_t const from = now();
-        m_testClock = on;
+        m_testClock = true;
         m_testNow = 0;
-        std::int64_t const to = now();
         for (CTimer* timer : m_heap) {
-            timer->m_deadline = timer->m_deadline - from + to;
+            timer->m_deadline -= from;
         }
         disarm();
-        arm();
+    }
+
+    void endTestClock()
+    {
+        if (!m_testClock) {
+            return;
+        }
+        // What is still pending belongs to the test's time, which has ended.
+        for (CTimer* timer : m_heap) {
+            timer->m_heapIndex = CTimer::NOT_QUEUED;
+        }
+        m_heap.clear();
+        m_testClock = false;
+        m_testNow = 0;
     }
 
 private:
@@ -222,6 +234,11 @@ void CTimer::start(std::chrono::milliseconds delay, Callback onFire)
 
 void CTimer::start(std::int64_t delayMs, Proc proc, void* clientData)
 {
+    if (proc == nullptr) {
+        stop();
+        m_onFire = nullptr;
+        return;
+    }
     start(std::chrono::milliseconds(delayMs), [proc, clientData] { proc(clientData); });
 }
 
@@ -276,12 +293,12 @@ void CTimer::fire()
 
 CTestClock::CTestClock()
 {
-    TimerQueue::instance().useTestClock(true);
+    TimerQueue::instance().startTestClock();
 }
 
 CTestClock::~CTestClock()
 {
-    TimerQueue::instance().useTestClock(false);
+    TimerQueue::instance().endTestClock();
 }
 
 void CTestClock::advance(std::chrono::milliseconds by)

@@ -35,7 +35,7 @@ public:
     void start(std::chrono::milliseconds delay);
     /// Sets the callback and starts the timer.
     void start(std::chrono::milliseconds delay, Callback onFire);
-    /// Starts the timer with Tcl's callback form.
+    /// Starts the timer with Tcl's callback form; a null `proc` only stops it.
     void start(std::int64_t delayMs, Proc proc, void* clientData);
     /// Stops the timer; nothing happens when it is not pending (it fired, or never started).
     void stop();
@@ -63,7 +63,8 @@ private:
 };
 
 /// A clock for tests: while one lives, the timers' time stands still until `advance` moves it, and
-/// no Tcl timer is used. It starts at 0; pending timers keep the time they had left.
+/// no Tcl timer is used. It starts at 0; timers pending before keep the time they had left. Timers
+/// still pending when it ends are stopped, so no test leaves one to the next.
 class CTestClock
 {
 public:

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+extern "C" {
 unsigned int verbosity = 0;
+}
 
 namespace {
 

@@ -11,7 +11,8 @@
 /// printf format, which the compiler checks, and forms a text of any length.
 ///
 /// By default the texts go to standard error, one line each. A host replaces them with
-/// `setTraceHost`, which receives the formed texts; an empty function keeps the default.
+/// `setTraceHost`, which receives the formed texts; an empty function keeps the default. The four
+/// names have C linkage, as a host's own functions and mask have.
 ///
 /// A disabled trace should cost one test and evaluate none of its arguments:
 ///
@@ -36,7 +37,7 @@ inline constexpr int ALARM_OP_FAILED =
     4; // an operation failed, got a bad argument or came in the wrong state
 
 /// The host's trace mask; 0 (nothing traced) until the host sets it.
-extern unsigned int verbosity;
+extern "C" unsigned int verbosity;
 
 /// Whether traces of the category `mask` are written: `verbosity` has all its bits.
 inline bool isTraceEnabled(unsigned int mask)
@@ -44,9 +45,11 @@ inline bool isTraceEnabled(unsigned int mask)
     return (verbosity & mask) == mask;
 }
 
+extern "C" {
 void trace_out(char const* format, ...) __attribute__((format(printf, 1, 2)));
 void trace_out_with_filter(char const* format, ...) __attribute__((format(printf, 1, 2)));
 void send_alarm(int level, char const* format, ...) __attribute__((format(printf, 2, 3)));
+}
 
 /// Writes a trace of the category `mask`; when the category is disabled no argument is evaluated.
 #define SIP_TRACE(mask, ...)                                                                                 \

@@ -100,3 +100,91 @@ TEST(CBrvMapByStr, EraseHandsBackTheValue)
     EXPECT_EQ(taken, nullptr);
     EXPECT_EQ(map.getFirst(), nullptr);
 }
+
+TEST(CBrvMapByStr, AgreesWithAModelOverManyOperations)
+{
+    // Random inserts, erasures and lookups of text and integer keys, checked against a plain model
+    // of the same entries in insertion order.
+    struct Entry
+    {
+        bool isInt;
+        int number;
+        std::string text;
+        void* value;
+    };
+    std::vector<Entry> model;
+    auto position = [&](bool isInt, int number, std::string const& text) {
+        for (std::size_t i = 0; i < model.size(); ++i) {
+            if (model[i].isInt == isInt && (isInt ? model[i].number == number : model[i].text == text)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+
+    CBrvMapByStr map;
+    std::vector<int> values(64);
+    unsigned int seed = 12345;
+    auto next = [&seed] {
+        return (seed = seed * 1103515245u + 12345u) >> 16;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        bool const isInt = next() % 2 == 0;
+        int const number = static_cast<int>(next() % 300) - 150;
+        std::string const text = "z9hG4bK" + std::to_string(next() % 300);
+        void* const value = &values[next() % values.size()];
+        int const at = position(isInt, number, text);
+        switch (next() % 3) {
+        case 0: {
+            int const result = isInt ? map.insert(number, value) : map.insert(text.c_str(), value);
+            ASSERT_EQ(result, at < 0 ? 0 : 1);
+            if (at < 0) {
+                model.push_back(Entry{isInt, number, text, value});
+            }
+            break;
+        }
+        case 1: {
+            void* taken = nullptr;
+            int const result = isInt ? map.erase(number, &taken) : map.erase(text.c_str(), &taken);
+            ASSERT_EQ(result, at < 0 ? -1 : 0);
+            ASSERT_EQ(taken, at < 0 ? nullptr : model[static_cast<std::size_t>(at)].value);
+            if (at >= 0) {
+                model.erase(model.begin() + at);
+            }
+            break;
+        }
+        default:
+            ASSERT_EQ(isInt ? map.find(number) : map.find(text.c_str()),
+                      at < 0 ? nullptr : model[static_cast<std::size_t>(at)].value);
+        }
+        ASSERT_EQ(map.count(), model.size());
+    }
+    std::size_t i = 0;
+    for (void* value = map.getFirst(); value != nullptr; value = map.getNext(), ++i) {
+        ASSERT_LT(i, model.size());
+        EXPECT_EQ(value, model[i].value);
+        if (model[i].isInt) {
+            EXPECT_EQ(map.getKey(), nullptr);
+            EXPECT_EQ(map.getIntKey(), model[i].number);
+        } else {
+            EXPECT_EQ(map.getKey(), model[i].text);
+        }
+    }
+    EXPECT_EQ(i, model.size());
+}
+
+TEST(CBrvMapByStr, ClearForgetsEverything)
+{
+    int v = 0;
+    CBrvMapByStr map;
+    for (int key = 0; key < 100; ++key) {
+        map.insert(key, &v);
+    }
+    map.getFirst();
+    map.clear();
+    EXPECT_EQ(map.count(), 0u);
+    EXPECT_EQ(map.getNext(), nullptr);
+    EXPECT_EQ(map.find(5), nullptr);
+    EXPECT_EQ(map.insert(5, &v), 0);
+    EXPECT_EQ(map.find(5), &v);
+}

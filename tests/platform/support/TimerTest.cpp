@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <tcl.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -182,4 +184,66 @@ TEST_F(TimersOnTheEventLoop, ZeroDelayRestartWaitsForTheNextPass)
     Tcl_DoOneEvent(TCL_TIMER_EVENTS);
     EXPECT_EQ(fired, 2);
     spinning.stop();
+}
+
+TEST_F(Timers, ManyPendingFireInDeadlineOrder)
+{
+    // Thousands of timers with clashing deadlines, a third of them stopped or restarted on the way.
+    constexpr int count = 3000;
+    std::vector<std::unique_ptr<CTimer>> timers;
+    std::vector<std::int64_t> deadlineOf(count, -1);
+    unsigned int seed = 7;
+    auto next = [&seed] {
+        return (seed = seed * 1103515245u + 12345u) >> 16;
+    };
+    std::vector<int> startOrder(count);
+    int started = 0;
+    for (int id = 0; id < count; ++id) {
+        timers.push_back(std::make_unique<CTimer>(record(id)));
+        std::int64_t const delay = next() % 500;
+        timers.back()->start(std::chrono::milliseconds(delay));
+        deadlineOf[id] = delay;
+        startOrder[id] = started++;
+    }
+    for (int id = 0; id < count; id += 3) {
+        if (next() % 2 == 0) {
+            timers[id]->stop();
+            deadlineOf[id] = -1;
+        } else {
+            std::int64_t const delay = next() % 500;
+            timers[id]->start(std::chrono::milliseconds(delay));
+            deadlineOf[id] = delay;
+            startOrder[id] = started++;
+        }
+    }
+    std::vector<std::tuple<std::int64_t, int, int>> survivors;
+    for (int id = 0; id < count; ++id) {
+        if (deadlineOf[id] >= 0) {
+            survivors.emplace_back(deadlineOf[id], startOrder[id], id);
+        }
+    }
+    std::sort(survivors.begin(), survivors.end());
+    std::vector<int> expectedOrder;
+    for (auto const& [deadline, order, id] : survivors) {
+        expectedOrder.push_back(id);
+    }
+    EXPECT_EQ(CTimer::pendingCount(), survivors.size());
+    clock.advance(1s);
+    EXPECT_EQ(order, expectedOrder);
+    EXPECT_TRUE(std::is_sorted(firedAt.begin(), firedAt.end()));
+}
+
+TEST(TestClock, StopsWhatIsStillPendingWhenItEnds)
+{
+    int fired = 0;
+    CTimer timer([&fired] { ++fired; });
+    {
+        CTestClock clock;
+        timer.start(32s);
+        clock.advance(1s);
+        EXPECT_EQ(timer.remaining(), 31s);
+    }
+    EXPECT_FALSE(timer.isPending());
+    EXPECT_EQ(CTimer::pendingCount(), 0u);
+    EXPECT_EQ(fired, 0);
 }
