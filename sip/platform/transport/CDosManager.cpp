@@ -168,9 +168,10 @@ void CDosManager::makeRoomForCount(std::chrono::milliseconds now, std::chrono::m
     if (m_counts.size() < MAX_COUNTED_SOURCES)
         return;
     // Sources whose window has passed are forgotten first; a table full of live windows (spoofed
-    // sources, each sending little) gives up an arbitrary one.
+    // sources, each sending little) gives up arbitrary ones, an eighth at a time so that the sweep
+    // is rare.
     std::erase_if(m_counts, [&](auto const& entry) { return now - entry.second.windowStart >= period; });
-    if (m_counts.size() >= MAX_COUNTED_SOURCES)
+    while (m_counts.size() > MAX_COUNTED_SOURCES - MAX_COUNTED_SOURCES / 8)
         m_counts.erase(m_counts.begin());
 }
 

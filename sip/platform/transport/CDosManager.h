@@ -61,6 +61,9 @@ public:
     int isDenied(char const* address) const;
     int isTrusted(char const* address) const;
 
+    /// The number of sources being counted now.
+    std::size_t getCountedSourceCount() const { return m_counts.size(); }
+
     /// Forgets every address, count and quarantine; the period and the receiver stay.
     void clear();
 
