@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace sip::support {
+
 // The pending timers in a binary heap keyed by (deadline, start order); each timer knows its slot,
 // so that stopping one is O(log n) too. One Tcl timer is armed for the earliest deadline.
 class TimerQueue
@@ -211,6 +213,10 @@ private:
     bool m_testClock = false;
     std::int64_t m_testNow = 0;
 };
+
+} // namespace sip::support
+
+using sip::support::TimerQueue;
 
 CTimer::~CTimer()
 {

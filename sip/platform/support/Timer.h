@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace sip::support {
+class TimerQueue;
+} // namespace sip::support
+
 /// A one-shot timer of the Tcl event loop: the stack's only timer.
 ///
 /// Every pending timer waits in one queue, ordered by deadline and, for equal deadlines, by the
@@ -50,7 +54,7 @@ public:
     static std::size_t pendingCount();
 
 private:
-    friend class TimerQueue;
+    friend class sip::support::TimerQueue;
     void fire();
 
     static constexpr std::size_t NOT_QUEUED = static_cast<std::size_t>(-1);
