@@ -12,8 +12,8 @@
 class CBrvStr
 {
 public:
-    /// Empty, with room for 64 characters.
-    CBrvStr() { init(DEFAULT_ROOM, DEFAULT_STEP); }
+    /// Empty. Short texts live inside the object, so an empty string costs no allocation.
+    CBrvStr() = default;
     /// Empty, with room for `room` characters. The growth step is kept for compatibility only:
     /// the string grows geometrically.
     CBrvStr(unsigned int room, unsigned int step) { init(room, step); }
@@ -86,9 +86,6 @@ public:
     friend bool operator==(CBrvStr const& a, CBrvStr const& b) { return a.m_text == b.m_text; }
     friend bool operator==(CBrvStr const& a, char const* b) { return a.view() == (b ? b : ""); }
     friend bool operator<(CBrvStr const& a, CBrvStr const& b) { return a.m_text < b.m_text; }
-
-    static constexpr unsigned int DEFAULT_ROOM = 64;
-    static constexpr unsigned int DEFAULT_STEP = 128;
 
 private:
     CBrvStr& appendSigned(long long value);

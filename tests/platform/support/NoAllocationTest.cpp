@@ -2,6 +2,7 @@
 
 #include <sip/platform/support/CBrvList.h>
 #include <sip/platform/support/CBrvMapByStr.h>
+#include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/Timer.h>
 
 #include <gtest/gtest.h>
@@ -51,11 +52,13 @@ template <class Action> int allocationsOf(Action action)
 
 } // namespace
 
-TEST(NoAllocation, WhileMapsAndListsAreEmpty)
+TEST(NoAllocation, WhileMapsListsAndStringsAreEmptyOrShort)
 {
     EXPECT_EQ(allocationsOf([] {
                   CBrvMapByStr map;
                   CBrvList list;
+                  CBrvStr text;
+                  text << "Call-ID";
                   EXPECT_EQ(map.find("call@host"), nullptr);
                   EXPECT_EQ(map.find(7), nullptr);
                   EXPECT_EQ(map.erase("call@host"), -1);

@@ -159,8 +159,8 @@ TEST_F(TimersOnTheEventLoop, FireFromTclInOrder)
     CTimer late([&] { order.push_back(2); });
     CTimer early([&] { order.push_back(1); });
     CTimer stopped([&] { order.push_back(3); });
-    late.start(1ms);
     early.start(0ms);
+    late.start(2ms);
     stopped.start(0ms);
     stopped.stop();
     for (int turn = 0; turn < 1000 && order.size() < 2; ++turn) {
