@@ -25,7 +25,7 @@ TraceHost& host()
     return current;
 }
 
-std::string format(char const* format, va_list args)
+__attribute__((format(printf, 1, 0))) std::string formatText(char const* format, va_list args)
 {
     std::string text;
     if (format == nullptr) {
@@ -49,7 +49,7 @@ void trace_out(char const* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    std::string const text = format(fmt, args);
+    std::string const text = formatText(fmt, args);
     va_end(args);
     host().trace(text);
 }
@@ -58,7 +58,7 @@ void trace_out_with_filter(char const* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    std::string const text = format(fmt, args);
+    std::string const text = formatText(fmt, args);
     va_end(args);
     host().traceFiltered(text);
 }
@@ -67,7 +67,7 @@ void send_alarm(int level, char const* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    std::string const text = format(fmt, args);
+    std::string const text = formatText(fmt, args);
     va_end(args);
     host().alarm(level, text);
 }
