@@ -4,3 +4,6 @@
 
 #include <sip/stack/SipPackage.h>
 #include <sip/stack/StackTables.h>
+#include <sip/stack/CDnsLocate.h>
+#include <sip/stack/CMngData.h>
+#include <sip/stack/Logger.h>
