@@ -5,6 +5,7 @@
 #include <sip/stack/ConfigText.h>
 
 #include <algorithm>
+#include <string_view>
 #include <strings.h>
 
 using sip::config::isEmpty;

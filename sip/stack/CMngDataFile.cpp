@@ -1,8 +1,8 @@
 #include <sip/stack/CMngData.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -191,7 +191,7 @@ int CMngData::initFromFile(char const* path)
     if (path == nullptr) {
         return -1;
     }
-    if (std::unique_ptr<FILE, int (*)(FILE*)> probe{std::fopen(path, "r"), std::fclose}; probe == nullptr) {
+    if (!std::ifstream(path).is_open()) {
         return -1;
     }
     CBrvString content(path, "rb");
