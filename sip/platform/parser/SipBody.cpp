@@ -32,8 +32,10 @@ SipBool sip_cloneSipMsgBody(SipMsgBody* to, SipMsgBody const* from, SipError* er
         bodyKind(to->dType).release(*to);
     to->u.pAny = nullptr;
     to->dType = from->dType;
-    if (from->pMimeHeader && to->pMimeHeader != from->pMimeHeader)
-        return fail(err, E_NOT_IMPLEMENTED); // MIME headers are copied by the multipart row
+    if (to->pMimeHeader && mimeHeaderHooks.release)
+        mimeHeaderHooks.release(to->pMimeHeader);
+    to->pMimeHeader =
+        from->pMimeHeader && mimeHeaderHooks.copy ? mimeHeaderHooks.copy(*from->pMimeHeader) : nullptr;
     if (from->u.pAny && !bodyKind(from->dType).assign(*to, *from))
         return fail(err, E_NO_MEMORY);
     return succeed(err);

@@ -1,4 +1,6 @@
 #include <sip/platform/parser/SipBodyKinds.h>
+#include <sip/platform/parser/SipEncoding.h>
+#include <sip/platform/parser/SipText.h>
 
 #include <sip/platform/parser/BodyRows.h>
 
@@ -55,12 +57,12 @@ void releaseUnknownBody(SipMsgBody& body)
 // read yet: its bodies stay SipUnknownBody bytes.
 constexpr BodyKind bodies[] = {
     // type                    media type                             parse             form             assign             release
-    {SipSdpBody,              "application/sdp",                     body::parseSdpBody, body::formSdpBody, body::assignSdpBody, body::releaseSdpBody},
+    {SipSdpBody,              "application/sdp",                     nullptr, nullptr, nullptr, nullptr},
     {SipIsupBody,             "application/isup",                    nullptr,          nullptr,         nullptr,           nullptr},
-    {SipMultipartMimeBody,    "multipart/mixed",                     nullptr,          nullptr,         nullptr,           nullptr},
+    {SipMultipartMimeBody,    "multipart/*",                         nullptr, nullptr, nullptr, nullptr},
     {SipAppSipBody,           "message/sipfrag",                     nullptr,          nullptr,         nullptr,           nullptr},
     {SipUnknownBody,          nullptr,                               parseUnknownBody, formUnknownBody, assignUnknownBody, releaseUnknownBody},
-    {SipMessageSummaryBody,   "application/simple-message-summary",  body::parseSummaryBody, body::formSummaryBody, body::assignSummaryBody, body::releaseSummaryBody},
+    {SipMessageSummaryBody,   "application/simple-message-summary",  nullptr, nullptr, nullptr, nullptr},
     {SipBulkRegistrationBody, "application/bulk-registration",       nullptr,          nullptr,         nullptr,           nullptr},
 };
 // clang-format on
@@ -73,10 +75,58 @@ bool sameMediaType(std::string_view contentType, char const* mediaType)
     while (!type.empty() && (type.back() == ' ' || type.back() == '\t'))
         type.remove_suffix(1);
     std::size_t length = std::strlen(mediaType);
+    // "multipart/*": every subtype (RFC 2046, 5.1.7: an unknown subtype is read as mixed).
+    if (length >= 2 && mediaType[length - 1] == '*')
+        return type.size() > length - 1 && strncasecmp(type.data(), mediaType, length - 1) == 0;
     return type.size() == length && strncasecmp(type.data(), mediaType, length) == 0;
 }
 
 } // namespace
+
+// clang-format off
+MimeHeaderHooks const mimeHeaderHooks = {
+    // form    copy     release
+    nullptr, nullptr, nullptr,
+};
+// clang-format on
+
+std::string boundaryOf(std::string_view contentType)
+{
+    std::size_t at = 0;
+    while ((at = contentType.find(';', at)) != std::string_view::npos) {
+        std::string_view param = trim(contentType.substr(++at));
+        std::size_t equal = param.find('=');
+        if (equal == std::string_view::npos || !equalNoCase(trim(param.substr(0, equal)), "boundary"))
+            continue;
+        std::string_view value = trim(param.substr(equal + 1));
+        value = value.substr(0, value.find(';'));
+        value = trim(value);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (!value.empty())
+            return std::string(value);
+    }
+    return "boundary1";
+}
+
+void formMultipart(SipMessage const& message, std::string_view contentType, std::string& out)
+{
+    std::string boundary = boundaryOf(contentType);
+    for (void* element : message.slMessageBody.elements) {
+        auto const* body = static_cast<SipMsgBody const*>(element);
+        out += "--";
+        out += boundary;
+        out += "\r\n";
+        if (body->pMimeHeader && mimeHeaderHooks.form)
+            mimeHeaderHooks.form(*body->pMimeHeader, out);
+        out += "\r\n";
+        formBody(*body, contentType, out);
+        out += "\r\n";
+    }
+    out += "--";
+    out += boundary;
+    out += "--\r\n";
+}
 
 BodyKind const& bodyKind(en_SipMsgBodyType type)
 {

@@ -36,6 +36,20 @@ struct BodyKind
     void (*release)(SipMsgBody& body);
 };
 
+/// MIME headers of the parts of a multipart body belong to the MIME reader (its row of the table
+/// splits a multipart body into the message's bodies, each with its headers). These hooks let the
+/// core write, copy and release them; null hooks: parts have no MIME headers.
+struct MimeHeaderHooks
+{
+    void (*form)(SipMimeHeader const& headers, std::string& out); ///< header lines, each ending in CRLF
+    SipMimeHeader* (*copy)(SipMimeHeader const& headers);
+    void (*release)(SipMimeHeader* headers);
+};
+extern MimeHeaderHooks const mimeHeaderHooks;
+
+/// The boundary of a multipart Content-Type value; "boundary1" when it names none.
+std::string boundaryOf(std::string_view contentType);
+
 /// The row of a body type (the unknown row for types without one).
 BodyKind const& bodyKind(en_SipMsgBodyType type);
 /// The row for a media type (case ignored, parameters ignored); null when no row reads it.

@@ -67,6 +67,8 @@ SipMsgBody::~SipMsgBody()
 {
     if (u.pAny)
         bodyKind(dType).release(*this);
+    if (pMimeHeader && mimeHeaderHooks.release)
+        mimeHeaderHooks.release(pMimeHeader);
 }
 
 SipMessage::SipMessage()

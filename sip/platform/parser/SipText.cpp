@@ -11,7 +11,8 @@ char* copyText(std::string_view text)
     auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
     if (!copy)
         return nullptr;
-    std::memcpy(copy, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     return copy;
 }

@@ -25,9 +25,10 @@ enum CharClass : std::uint16_t
     ParamMark = 1 << 8,    ///< [ ] / : & + $
     HeaderMark = 1 << 9,   ///< [ ] / ? : + $
     Blank = 1 << 10,       ///< SP HTAB
-    Host = 1 << 11,        ///< alphanum - . (and [ ] : for IPv6 references)
+    Host = 1 << 11,        ///< alphanum - . (hostnames and IPv4 addresses)
     UriChar = 1 << 12,     ///< what may stand in an absolute URI (RFC 3986, reserved / unreserved / %)
     Token = 1 << 13,       ///< token characters
+    Ipv6 = 1 << 14,        ///< hex digits : . (inside an IPv6 reference)
 };
 
 struct CharTable
@@ -54,8 +55,9 @@ struct CharTable
         set("[]/:&+$", ParamMark);
         set("[]/?:+$", HeaderMark);
         set(" \t", Blank);
-        set("-.[]:", Host);
+        set("-.", Host);
         set("-_.!~*'();/?:@&=+$,%[]#", UriChar);
+        set("0123456789abcdefABCDEF:.", Ipv6);
         for (int c = 0; c < 256; ++c) {
             if (bits[c] & (Digit | Alpha)) {
                 bits[c] |= Unreserved | Host | UriChar | Token;

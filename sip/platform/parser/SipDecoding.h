@@ -1,0 +1,16 @@
+#pragma once
+
+// The decoder behind sip_decodeMessage, for the core's own readers (application/sip bodies).
+
+#include <sip/platform/parser/SipCallbacks.h>
+
+#include <string_view>
+
+namespace sip::core {
+
+/// Decodes the first message of the text; null and the reason when it cannot. `consumed` gets the
+/// length of the message (start line to end of body).
+SipMessage* decodeText(std::string_view text, SipU32bit options, SipEventContext const* context,
+                       std::size_t& consumed, SipError& error);
+
+} // namespace sip::core

@@ -1,0 +1,18 @@
+#pragma once
+
+// The encoder behind sip_formMessage and sip_sendMessage, for the core's own writers.
+
+#include <sip/platform/parser/SipMessage.h>
+
+#include <string>
+#include <string_view>
+
+namespace sip::core {
+
+/// Appends the text of the message. False (and the reason) when its start line cannot be formed.
+bool formMessageText(SipMessage const& message, std::string& out, SipError& error);
+/// Appends the bodies of a message that has several, or parts with MIME headers, as one multipart
+/// body (RFC 2046, 5.1) with the boundary of `contentType`.
+void formMultipart(SipMessage const& message, std::string_view contentType, std::string& out);
+
+} // namespace sip::core

@@ -1,0 +1,39 @@
+#pragma once
+
+// Reading and writing addresses and parameter lists (RFC 3261, 19.1 and 25.1).
+
+#include <sip/platform/parser/SipAddr.h>
+#include <sip/platform/parser/SipText.h>
+
+namespace sip::core {
+
+/// Where an address stands, which decides where it ends and what it may carry.
+enum class UriContext
+{
+    requestUri, ///< the whole text is the address; no header part (RFC 3261, 19.1.5)
+    bracketed,  ///< inside < >: ends at '>'; parameters and headers belong to the address
+    bare,       ///< an addr-spec without brackets: ends at ';', ',' or a blank, and carries
+                ///< neither parameters nor headers (they would be the header's, 20.10)
+    whole,      ///< a text that is only an address (setAddrSpecFromString)
+};
+
+/// Reads an address at the scanner; null (scanner unmoved) when it breaks the grammar.
+SipAddrSpec* readAddrSpec(Scanner& in, UriContext context);
+/// Appends the text of an address.
+void formAddrSpec(SipAddrSpec const& addr, std::string& out);
+
+/// Reads `*( SEMI generic-param )` of a header into a list of SipParam*: blanks around ';' and '=',
+/// names are tokens, values tokens, hosts or quoted strings. False on a break of the grammar.
+bool readGenericParams(Scanner& in, SipList& params);
+/// One generic parameter (after its ';'), appended to the list.
+bool readGenericParam(Scanner& in, SipList& params);
+/// Appends `;name=value` for each parameter.
+void formParams(SipList const& params, std::string& out, char separator = ';');
+/// Appends a text, or nothing for null.
+inline void append(std::string& out, char const* text)
+{
+    if (text)
+        out += text;
+}
+
+} // namespace sip::core
