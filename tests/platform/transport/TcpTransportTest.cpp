@@ -281,8 +281,8 @@ TEST_F(TcpTransport, RestsAListenerThatRunsOutOfDescriptors)
     rlimit low = saved;
     low.rlim_cur = 256;
     setrlimit(RLIMIT_NOFILE, &low);
-    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
     runFor(1ms, &clock); // Tcl's notifier makes its own pipe on first use
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
     std::vector<int> hogs;
     for (int fd = dup(0); fd >= 0; fd = dup(0))
         hogs.push_back(fd);
