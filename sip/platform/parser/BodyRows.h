@@ -1,8 +1,9 @@
 #pragma once
 
 // The rows of the body types table (SipBodyKinds.cpp) that read and write SDP, message-summary,
-// multipart and SIP-message bodies. Each follows the contract of BodyKind: parse reads bytes into
-// body.u and sets decode.error when it refuses; form appends the text; assign deep-copies body.u
+// multipart and SIP-message bodies. A SIP-message body that cannot be read as a message is kept
+// as bytes, and so is one nested deeper than maxBodyDepth. Each follows the contract of BodyKind: parse reads
+// bytes into body.u and sets decode.error when it refuses; form appends the text; assign deep-copies body.u
 // into an empty one; release drops body.u.
 
 #include <sip/platform/parser/SipBodyKinds.h>
@@ -27,5 +28,17 @@ bool parseMultipartBody(std::string_view bytes, std::string_view contentType, Si
 void formMultipartBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
 bool assignMultipartBody(SipMsgBody& to, SipMsgBody const& from);
 void releaseMultipartBody(SipMsgBody& body);
+
+bool parseSipMessageBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body,
+                         BodyDecode& decode);
+void formSipMessageBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+bool assignSipMessageBody(SipMsgBody& to, SipMsgBody const& from);
+void releaseSipMessageBody(SipMsgBody& body);
+
+/// The MIME header hooks of the table: the header lines of a part (each ending in CRLF), a deep
+/// copy, and the release.
+void formMimeHeaders(SipMimeHeader const& headers, std::string& out);
+SipMimeHeader* copyMimeHeaders(SipMimeHeader const& headers);
+void releaseMimeHeaders(SipMimeHeader* headers);
 
 } // namespace sip::body

@@ -57,28 +57,37 @@ void releaseUnknownBody(SipMsgBody& body)
 // read yet: its bodies stay SipUnknownBody bytes.
 constexpr BodyKind bodies[] = {
     // type                    media type                             parse             form             assign             release
-    {SipSdpBody,              "application/sdp",                     nullptr, nullptr, nullptr, nullptr},
+    {SipSdpBody,              "application/sdp",                     body::parseSdpBody, body::formSdpBody, body::assignSdpBody, body::releaseSdpBody},
     {SipIsupBody,             "application/isup",                    nullptr,          nullptr,         nullptr,           nullptr},
-    {SipMultipartMimeBody,    "multipart/*",                         nullptr, nullptr, nullptr, nullptr},
-    {SipAppSipBody,           "message/sipfrag",                     nullptr,          nullptr,         nullptr,           nullptr},
+    {SipMultipartMimeBody,    "multipart/*",                         body::parseMultipartBody, body::formMultipartBody, body::assignMultipartBody, body::releaseMultipartBody},
+    {SipAppSipBody,           "message/sipfrag application/sip",     body::parseSipMessageBody, body::formSipMessageBody, body::assignSipMessageBody, body::releaseSipMessageBody},
     {SipUnknownBody,          nullptr,                               parseUnknownBody, formUnknownBody, assignUnknownBody, releaseUnknownBody},
-    {SipMessageSummaryBody,   "application/simple-message-summary",  nullptr, nullptr, nullptr, nullptr},
+    {SipMessageSummaryBody,   "application/simple-message-summary",  body::parseSummaryBody, body::formSummaryBody, body::assignSummaryBody, body::releaseSummaryBody},
     {SipBulkRegistrationBody, "application/bulk-registration",       nullptr,          nullptr,         nullptr,           nullptr},
 };
 // clang-format on
 static_assert(std::size(bodies) == SipBodyAny);
 
-bool sameMediaType(std::string_view contentType, char const* mediaType)
+bool sameMediaType(std::string_view contentType, std::string_view mediaType)
 {
-    std::size_t end = contentType.find(';');
-    std::string_view type = contentType.substr(0, end);
-    while (!type.empty() && (type.back() == ' ' || type.back() == '\t'))
-        type.remove_suffix(1);
-    std::size_t length = std::strlen(mediaType);
+    std::string_view type = trim(contentType.substr(0, contentType.find(';')));
     // "multipart/*": every subtype (RFC 2046, 5.1.7: an unknown subtype is read as mixed).
-    if (length >= 2 && mediaType[length - 1] == '*')
-        return type.size() > length - 1 && strncasecmp(type.data(), mediaType, length - 1) == 0;
-    return type.size() == length && strncasecmp(type.data(), mediaType, length) == 0;
+    if (mediaType.ends_with("/*"))
+        return type.size() > mediaType.size() - 1 && equalNoCase(type.substr(0, mediaType.size() - 1),
+                                                                 mediaType.substr(0, mediaType.size() - 1));
+    return equalNoCase(type, mediaType);
+}
+
+/// True when the Content-Type names one of the media types of a row (separated by blanks).
+bool sameMediaTypes(std::string_view contentType, std::string_view mediaTypes)
+{
+    while (!mediaTypes.empty()) {
+        std::size_t end = mediaTypes.find(' ');
+        if (sameMediaType(contentType, mediaTypes.substr(0, end)))
+            return true;
+        mediaTypes.remove_prefix(end == std::string_view::npos ? mediaTypes.size() : end + 1);
+    }
+    return false;
 }
 
 } // namespace
@@ -86,7 +95,7 @@ bool sameMediaType(std::string_view contentType, char const* mediaType)
 // clang-format off
 MimeHeaderHooks const mimeHeaderHooks = {
     // form    copy     release
-    nullptr, nullptr, nullptr,
+    body::formMimeHeaders, body::copyMimeHeaders, body::releaseMimeHeaders,
 };
 // clang-format on
 
@@ -138,7 +147,7 @@ BodyKind const& bodyKind(en_SipMsgBodyType type)
 BodyKind const* bodyKindOfMediaType(std::string_view contentType)
 {
     for (BodyKind const& row : bodies)
-        if (row.mediaType && row.parse && sameMediaType(contentType, row.mediaType))
+        if (row.mediaType && row.parse && sameMediaTypes(contentType, row.mediaType))
             return &row;
     return nullptr;
 }

@@ -24,7 +24,9 @@ inline constexpr unsigned maxBodyDepth = 4;
 struct BodyKind
 {
     en_SipMsgBodyType type;
-    char const* mediaType; ///< "type/subtype" in lower case; null for the row of SipUnknownBody
+    /// "type/subtype" in lower case, several separated by blanks, "type/*" for every subtype; null for
+    /// the row of SipUnknownBody
+    char const* mediaType;
     /// Reads the bytes into body.u (body.dType is set). False refuses the body. `contentType` is
     /// the whole Content-Type value (parameters such as a boundary included).
     bool (*parse)(std::string_view bytes, std::string_view contentType, SipMsgBody& body, BodyDecode& decode);
