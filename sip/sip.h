@@ -7,3 +7,4 @@
 #include <sip/stack/CDnsLocate.h>
 #include <sip/stack/CMngData.h>
 #include <sip/stack/Logger.h>
+#include <sip/stack/CSipAddrSpec.h>
