@@ -27,3 +27,4 @@
 #include <sip/platform/parser/SipCoreHeaderFields.h>
 #include <sip/platform/parser/SipHeaderKinds.h>
 #include <sip/platform/parser/SipMessage.h>
+#include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>

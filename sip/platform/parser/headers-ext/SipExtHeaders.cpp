@@ -1,0 +1,265 @@
+#include <sip/platform/parser/headers-ext/SipExtHeaders.h>
+
+#include <cstdlib>
+#include <new>
+
+using namespace sip::core;
+
+namespace {
+
+SipAddrSpec* cloneAddr(SipAddrSpec const* from)
+{
+    if (!from)
+        return nullptr;
+    auto* copy = new SipAddrSpec;
+    sip_cloneSipAddrSpec(copy, from, nullptr);
+    return copy;
+}
+
+SipGenericChallenge* cloneChallenge(SipGenericChallenge const* from)
+{
+    if (!from)
+        return nullptr;
+    auto* copy = new SipGenericChallenge;
+    sip_cloneSipGenericChallenge(copy, from, nullptr);
+    return copy;
+}
+
+} // namespace
+
+SipTextHeader::~SipTextHeader()
+{
+    std::free(pValue);
+}
+void SipTextHeader::assign(SipTextHeader const& from)
+{
+    replaceText(pValue, copyText(from.pValue));
+}
+
+SipValueParamsHeader::~SipValueParamsHeader()
+{
+    std::free(pValue);
+}
+void SipValueParamsHeader::assign(SipValueParamsHeader const& from)
+{
+    replaceText(pValue, copyText(from.pValue));
+    cloneParams(slParam, from.slParam);
+}
+
+void SipNameValueListHeader::assign(SipNameValueListHeader const& from)
+{
+    cloneNameValues(slNameValue, from.slNameValue);
+}
+
+SipAcceptHeader::~SipAcceptHeader()
+{
+    std::free(pMediaRange);
+    std::free(pAcceptRange);
+}
+void SipAcceptHeader::assign(SipAcceptHeader const& from)
+{
+    replaceText(pMediaRange, copyText(from.pMediaRange));
+    replaceText(pAcceptRange, copyText(from.pAcceptRange));
+}
+
+SipAcceptParamsHeader::~SipAcceptParamsHeader()
+{
+    std::free(pValue);
+}
+void SipAcceptParamsHeader::assign(SipAcceptParamsHeader const& from)
+{
+    replaceText(pValue, copyText(from.pValue));
+    cloneNameValues(slParam, from.slParam);
+}
+
+SipWarningHeader::~SipWarningHeader()
+{
+    std::free(pAgent);
+    std::free(pText);
+}
+void SipWarningHeader::assign(SipWarningHeader const& from)
+{
+    dCodeNum = from.dCodeNum;
+    replaceText(pAgent, copyText(from.pAgent));
+    replaceText(pText, copyText(from.pText));
+}
+
+SipReplacesHeader::~SipReplacesHeader()
+{
+    std::free(pCallid);
+    std::free(pFromTag);
+    std::free(pToTag);
+}
+void SipReplacesHeader::assign(SipReplacesHeader const& from)
+{
+    replaceText(pCallid, copyText(from.pCallid));
+    replaceText(pFromTag, copyText(from.pFromTag));
+    replaceText(pToTag, copyText(from.pToTag));
+    cloneParams(slParam, from.slParam);
+}
+
+SipResourcePriorityHeader::~SipResourcePriorityHeader()
+{
+    std::free(pNamespace);
+    std::free(pPriority);
+}
+void SipResourcePriorityHeader::assign(SipResourcePriorityHeader const& from)
+{
+    replaceText(pNamespace, copyText(from.pNamespace));
+    replaceText(pPriority, copyText(from.pPriority));
+}
+
+SipHistoryInfoHeader::~SipHistoryInfoHeader()
+{
+    sip_freeSipAddrSpec(pAddrSpec);
+    std::free(pDispName);
+    std::free(pIndex);
+}
+void SipHistoryInfoHeader::assign(SipHistoryInfoHeader const& from)
+{
+    sip_freeSipAddrSpec(pAddrSpec);
+    pAddrSpec = cloneAddr(from.pAddrSpec);
+    replaceText(pDispName, copyText(from.pDispName));
+    replaceText(pIndex, copyText(from.pIndex));
+    cloneParams(slParam, from.slParam);
+}
+
+SipRackHeader::~SipRackHeader()
+{
+    std::free(pMethod);
+}
+void SipRackHeader::assign(SipRackHeader const& from)
+{
+    dRespNum = from.dRespNum;
+    dCseqNum = from.dCseqNum;
+    replaceText(pMethod, copyText(from.pMethod));
+}
+
+void SipDeltaSecondsHeader::assign(SipDeltaSecondsHeader const& from)
+{
+    dSec = from.dSec;
+    cloneNameValues(slNameValue, from.slNameValue);
+}
+
+SipRetryAfterHeader::~SipRetryAfterHeader()
+{
+    std::free(pDate);
+    std::free(pComment);
+}
+void SipRetryAfterHeader::assign(SipRetryAfterHeader const& from)
+{
+    dType = from.dType;
+    dSec = from.dSec;
+    replaceText(pDate, copyText(from.pDate));
+    replaceText(pComment, copyText(from.pComment));
+    cloneParams(slParam, from.slParam);
+}
+
+SipTimestampHeader::~SipTimestampHeader()
+{
+    std::free(pTime);
+    std::free(pDelay);
+}
+void SipTimestampHeader::assign(SipTimestampHeader const& from)
+{
+    replaceText(pTime, copyText(from.pTime));
+    replaceText(pDelay, copyText(from.pDelay));
+}
+
+SipGenericChallenge::~SipGenericChallenge()
+{
+    std::free(pScheme);
+}
+
+SipGenericCredential::~SipGenericCredential()
+{
+    if (dType == SipCredBasic)
+        std::free(u.pBasic);
+    else
+        sip_freeSipGenericChallenge(u.pChallenge);
+}
+
+SipChallengeHeader::~SipChallengeHeader()
+{
+    sip_freeSipGenericChallenge(pChallenge);
+}
+void SipChallengeHeader::assign(SipChallengeHeader const& from)
+{
+    sip_freeSipGenericChallenge(pChallenge);
+    pChallenge = cloneChallenge(from.pChallenge);
+}
+
+SipCredentialHeader::~SipCredentialHeader()
+{
+    sip_freeSipGenericCredential(pCredential);
+}
+void SipCredentialHeader::assign(SipCredentialHeader const& from)
+{
+    sip_freeSipGenericCredential(pCredential);
+    pCredential = nullptr;
+    if (from.pCredential) {
+        pCredential = new SipGenericCredential;
+        sip_cloneSipGenericCredential(pCredential, from.pCredential, nullptr);
+    }
+}
+
+SipBool sip_initSipGenericChallenge(SipGenericChallenge** challenge, SipError* err)
+{
+    if (!challenge)
+        return fail(err, E_INV_PARAM);
+    *challenge = new (std::nothrow) SipGenericChallenge;
+    return *challenge ? succeed(err) : fail(err, E_NO_MEMORY);
+}
+
+void sip_freeSipGenericChallenge(SipGenericChallenge* challenge)
+{
+    if (challenge && --challenge->dRefCount == 0)
+        delete challenge;
+}
+
+SipBool sip_cloneSipGenericChallenge(SipGenericChallenge* to, SipGenericChallenge const* from, SipError* err)
+{
+    if (!to || !from)
+        return fail(err, E_INV_PARAM);
+    if (to == from)
+        return succeed(err);
+    replaceText(to->pScheme, copyText(from->pScheme));
+    cloneParams(to->slParam, from->slParam);
+    return succeed(err);
+}
+
+SipBool sip_initSipGenericCredential(SipGenericCredential** credential, en_CredentialType type, SipError* err)
+{
+    if (!credential || (type != SipCredBasic && type != SipCredAuth))
+        return fail(err, E_INV_PARAM);
+    *credential = new (std::nothrow) SipGenericCredential;
+    if (!*credential)
+        return fail(err, E_NO_MEMORY);
+    (*credential)->dType = type;
+    return succeed(err);
+}
+
+void sip_freeSipGenericCredential(SipGenericCredential* credential)
+{
+    if (credential && --credential->dRefCount == 0)
+        delete credential;
+}
+
+SipBool sip_cloneSipGenericCredential(SipGenericCredential* to, SipGenericCredential const* from,
+                                      SipError* err)
+{
+    if (!to || !from)
+        return fail(err, E_INV_PARAM);
+    if (to == from)
+        return succeed(err);
+    if (to->dType == SipCredBasic)
+        std::free(to->u.pBasic);
+    else
+        sip_freeSipGenericChallenge(to->u.pChallenge);
+    to->dType = from->dType;
+    if (from->dType == SipCredBasic)
+        to->u.pBasic = copyText(from->u.pBasic);
+    else
+        to->u.pChallenge = cloneChallenge(from->u.pChallenge);
+    return succeed(err);
+}
