@@ -38,6 +38,16 @@ CConnection::~CConnection()
     Tcl_DecrRefCount(m_pBuffer);
 }
 
+CMessageReceiver* CConnection::receiver() const
+{
+    return m_owner.m_pReceiver;
+}
+
+std::weak_ptr<char> CConnection::ownerLife() const
+{
+    return m_owner.lifeToken();
+}
+
 bool CConnection::start()
 {
     m_watched = m_state == Connecting ? EPOLLOUT : EPOLLIN;
@@ -203,7 +213,7 @@ void CConnection::onReadable()
     static thread_local std::vector<char> chunk(READ_CHUNK);
     std::string incoming;
     char const* endReason = nullptr;
-    for (int i = 0; i < READS_PER_TURN && m_state == Open; ++i) {
+    for (int i = 0; (i < READS_PER_TURN || hasBufferedInput()) && m_state == Open; ++i) {
         Io const io = readStream(chunk.data(), chunk.size());
         if (io.kind == Io::Done) {
             incoming.append(chunk.data(), io.bytes);
@@ -271,6 +281,7 @@ void CConnection::close(char const* reason)
         return;
     auto const self = shared_from_this();
     std::string const why = reason;
+    onClosing();
     m_state = Closed;
     m_idle.stop();
     m_deferredClose.stop();

@@ -84,9 +84,16 @@ protected:
     virtual bool continueHandshake() { return true; }
     /// The stream layer needs the socket writable before it can go on.
     virtual bool wantsWritable() const { return false; }
+    /// The stream layer holds read bytes that the socket will not announce again.
+    virtual bool hasBufferedInput() const { return false; }
+    /// The connection is about to close its socket.
+    virtual void onClosing() {}
 
     int fd() const { return m_socket.fd(); }
     CTransportTcp& owner() { return m_owner; }
+    CMessageReceiver* receiver() const;
+    /// Expires when the transport is deleted: nothing of it may be touched afterwards.
+    std::weak_ptr<char> ownerLife() const;
     void setState(State state) { m_state = state; }
     /// Updates the epoll events to what the connection waits for.
     void watch();

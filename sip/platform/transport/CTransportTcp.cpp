@@ -128,10 +128,14 @@ void CTransportTcp::onListenerReadable(Listener& listener)
         CConnection* raw = connection.get();
         m_connections.emplace(raw, connection);
         m_byPeer[peer.key()] = raw;
+        // A TLS connection starts its handshake here, and may already report to the receiver.
+        auto const alive = lifeToken();
         if (!raw->start()) {
             raw->abandon();
             forget(raw);
         }
+        if (alive.expired())
+            return;
     }
 }
 

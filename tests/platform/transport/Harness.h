@@ -54,7 +54,10 @@ public:
     void onSecurityFailure(int code) override { securityFailures.push_back(code); }
     void sipTlsErrorEvent(char const* address, char const* error) override { tlsErrors.push_back(error); }
     int onCheckIsTLSMutual() override { return mutual; }
-    int onConfigCertificate(ssl_ctx_st* context) override { return configAnswer; }
+    int onConfigCertificate(ssl_ctx_st* context) override
+    {
+        return onConfig ? onConfig(context) : configAnswer;
+    }
     int onGetSSLCtxParam(char const* address, int* mutualAuth, int* tlsEnabled, int* checkCA,
                          char* name) override;
     int checkCertificate(unsigned char* der, int length) override;
@@ -74,6 +77,7 @@ public:
     std::string leftInBuffer;
     std::function<void(Received const&)> onMessage;
     std::function<void(Closed const&)> onClosed;
+    std::function<int(ssl_ctx_st*)> onConfig;
 };
 
 /// Takes the texts of alarms while it lives.
