@@ -34,6 +34,13 @@ bool portTaken(int port, int type = SOCK_DGRAM)
 
 DnsServer::DnsServer(std::vector<std::string> const& records, int ttl)
 {
+    // Another test may take the free port first: a few tries, each on a port of its own.
+    for (int attempt = 0; attempt < 5 && m_pid <= 0; ++attempt)
+        start(records, ttl);
+}
+
+void DnsServer::start(std::vector<std::string> const& records, int ttl)
+{
     // dnsmasq takes the port for TCP too, where an old connection may still hold it.
     do
         m_port = freePort(SOCK_DGRAM);

@@ -22,6 +22,8 @@ public:
     bool isRunning() const { return m_pid > 0; }
 
 private:
+    void start(std::vector<std::string> const& records, int ttl);
+
     int m_port = 0;
     int m_pid = -1;
     std::string m_pidFile;

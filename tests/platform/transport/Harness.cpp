@@ -128,9 +128,10 @@ void RecordingReceiver::onMessageNotSent(Tcl_Obj* message, char const*, int, CTr
     notSent.emplace_back(sip::transport::messageBytes(message));
 }
 
-int RecordingReceiver::onGetSSLCtxParam(char const*, int* mutualAuth, int*, int*, char* name)
+int RecordingReceiver::onGetSSLCtxParam(char const*, int*, int* enabled, int*, char* name)
 {
     peerNames.emplace_back(name);
+    *enabled = tlsEnabled;
     return 0;
 }
 

@@ -56,8 +56,10 @@ public:
     int onCheckIsTLSMutual() override { return mutual; }
     int onConfigCertificate(ssl_ctx_st* context) override
     {
+        ++contextsConfigured;
         return onConfig ? onConfig(context) : configAnswer;
     }
+    int onCheckIsMultiSSLCtx() override { return multiContext; }
     int onGetSSLCtxParam(char const* address, int* mutualAuth, int* tlsEnabled, int* checkCA,
                          char* name) override;
     int checkCertificate(unsigned char* der, int length) override;
@@ -73,6 +75,10 @@ public:
     int checkAnswer = 0;
     int mutual = 0;
     int configAnswer = -4;
+    int contextsConfigured = 0;
+    int multiContext = 0;
+    /// What `onGetSSLCtxParam` writes as "TLS enabled" (0 refuses the peer).
+    int tlsEnabled = 1;
     /// What the buffer object held after the last TCP or TLS delivery.
     std::string leftInBuffer;
     std::function<void(Received const&)> onMessage;

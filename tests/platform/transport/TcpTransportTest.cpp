@@ -3,6 +3,7 @@
 #include <sip/platform/transport/CDosManager.h>
 #include <sip/platform/transport/CTransportTcp.h>
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -121,6 +122,31 @@ TEST_F(TcpTransport, OpensOneConnectionAndReusesItBothWays)
     EXPECT_GT(send(*server, message("SIP/2.0 180 Ringing"), "127.0.0.1", clientPort, 0), 0);
     ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
     EXPECT_EQ(receiver.messages[0].port, server->getPort());
+}
+
+TEST_F(TcpTransport, AcceptsOnExtraListenersAndOpensFromTheirAddress)
+{
+    auto transport = std::make_unique<CTransportTcp>("127.0.0.1", 0, &receiver, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto spare = tcp(receiver);
+    unsigned short const extraPort = spare->getPort();
+    spare.reset();
+    ASSERT_NE(transport->createListener("127.0.0.3", extraPort, 0, 0, 0), 0);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.3", extraPort);
+    peer.write(message("OPTIONS"));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+    EXPECT_EQ(receiver.messages[0].local, "127.0.0.3");
+
+    // A new connection starts from the address of the listener that the local port names.
+    RawSocket listener = RawSocket::tcpListener();
+    Tcl_Obj* object = bytesObject(message("INVITE"));
+    EXPECT_GT(transport->send("127.0.0.1", listener.port(), object, 1, extraPort), 0);
+    Tcl_DecrRefCount(object);
+    RawSocket accepted = listener.accept();
+    sockaddr_in source{};
+    socklen_t length = sizeof source;
+    getpeername(accepted.fd(), reinterpret_cast<sockaddr*>(&source), &length);
+    char text[INET_ADDRSTRLEN];
+    EXPECT_STREQ(inet_ntop(AF_INET, &source.sin_addr, text, sizeof text), "127.0.0.3");
 }
 
 TEST_F(TcpTransport, RefusesToSendWhereNoConnectionMayBeMade)

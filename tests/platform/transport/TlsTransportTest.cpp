@@ -169,6 +169,34 @@ TEST_F(TlsTransport, MutualAuthenticationRequiresAVerifiedClientCertificate)
     EXPECT_EQ(serverSide.certificatesChecked, 1);
 }
 
+TEST_F(TlsTransport, AsksTheApplicationAboutEachPeer)
+{
+    // Mutual authentication asked of the application, though the transport was made without it.
+    serverSide.mutual = 1;
+    auto server = tls(serverSide, {.identity = &serverIdentity, .trust = pki.caFile()});
+    auto anonymous = tls(clientSide, {.trust = pki.caFile()});
+    EXPECT_FALSE(inviteArrives(*anonymous, *server));
+
+    // A peer for which the application turns TLS off is refused before any handshake.
+    serverSide.mutual = 0;
+    serverSide.tlsEnabled = 0;
+    RecordingReceiver otherSide;
+    auto other = tls(otherSide, {.trust = pki.caFile()});
+    EXPECT_GT(send(*other, INVITE, "127.0.0.1", server->getPort()), 0);
+    ASSERT_TRUE(runUntil([&] { return serverSide.securityFailures.size() == 2; }));
+    EXPECT_EQ(serverSide.securityFailures[1], CMessageReceiver::TLS_PEER_REFUSED);
+
+    // With one context per connection, each connection has the application set one up.
+    serverSide.tlsEnabled = 1;
+    serverSide.multiContext = 1;
+    int const before = serverSide.contextsConfigured;
+    RecordingReceiver thirdSide;
+    auto third = tls(thirdSide, {.trust = pki.caFile()});
+    EXPECT_GT(send(*third, INVITE, "127.0.0.1", server->getPort()), 0);
+    ASSERT_TRUE(runUntil([&] { return serverSide.messages.size() == 1; }));
+    EXPECT_EQ(serverSide.contextsConfigured, before + 1);
+}
+
 TEST_F(TlsTransport, LetsTheApplicationRefuseAVerifiedPeer)
 {
     auto server = tls(serverSide, {.identity = &serverIdentity});
