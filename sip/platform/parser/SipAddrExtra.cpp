@@ -90,12 +90,15 @@ SipBool setParamAt(SipList* list, SipParam* param, SipU32bit index, SipError* er
 {
     if (!list || !param)
         return fail(err, E_INV_PARAM);
-    ++param->dRefCount;
-    if (!sip_listSetAt(list, index, param, err)) {
-        --param->dRefCount;
+    void* previous = nullptr;
+    if (!sip_listGetAt(list, index, &previous, err))
         return SipFail;
+    // Setting the parameter that is already there changes nothing (and takes no reference).
+    if (previous != param) {
+        ++param->dRefCount;
+        sip_listSetAt(list, index, param, err);
     }
-    return SipSuccess;
+    return succeed(err);
 }
 
 SipBool insertParamAt(SipList* list, SipParam* param, SipU32bit index, SipError* err)
