@@ -238,8 +238,11 @@ void CConnection::onReadable()
 
 void CConnection::deliver(std::string_view incoming)
 {
-    if (!m_owner.admits(m_peerHost.c_str()))
+    // A source in quarantine is dropped silently, and its connection with it.
+    if (!m_owner.admits(m_peerHost.c_str())) {
+        close("source in quarantine");
         return;
+    }
     // What the receiver left, then the new bytes, as raw bytes in a plain string object.
     std::string buffered(sip::transport::messageBytes(m_pBuffer));
     buffered.append(incoming);

@@ -288,6 +288,24 @@ TEST_F(TcpTransport, ServesTwoThousandConnectionsAtOnce)
         ASSERT_EQ(peer.readExactly(message("SIP/2.0 200 OK").size()), message("SIP/2.0 200 OK"));
 }
 
+TEST_F(TcpTransport, DropsTheConnectionsOfADeniedSource)
+{
+    auto transport = std::make_unique<CTransportTcp>("127.0.0.1", 0, &receiver, 2, 10, 0, 0, 0, 0, 0, 0);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    for (int i = 0; i < 3; ++i) {
+        peer.write(message("OPTIONS"));
+        runUntil([&] {
+            return receiver.messages.size() == static_cast<std::size_t>(i + 1) || !receiver.closed.empty();
+        });
+    }
+    EXPECT_EQ(receiver.messages.size(), 2u);
+    ASSERT_EQ(receiver.closed.size(), 1u);
+    // While the source is denied, its new connections are not even taken.
+    RawSocket again = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    EXPECT_EQ(again.read(1s), "");
+    EXPECT_EQ(transport->getConnectionCount(), 0);
+}
+
 TEST_F(TcpTransport, ClosesAPeerWhoseMessageNeverEnds)
 {
     auto transport = tcp(receiver);
