@@ -1,0 +1,165 @@
+#include <sip/headers/CSipHeader.h>
+
+#include <sip/message/CMessage.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CoreErrors.h>
+
+using stack::getVoziruErrorAsString;
+
+namespace {
+
+/// A new shell with a new body of the kind; raises the construction alarm when the core refuses.
+HeaderShell newShell(en_HeaderType kind, char const* method, unsigned int instNumber)
+{
+    HeaderShell shell;
+    SipError err = E_NO_ERROR;
+    if (!sip_initSipHeader(shell.out(), kind, &err)) {
+        send_alarm(ALARM_INIT_FAILED, "%4x [CSipHeader::%s (%s)] %s FAILED => %s", instNumber, method,
+                   CSipHeader::HEADERS_AS_STRING(kind), "sip_initSipHeader", getVoziruErrorAsString(err));
+        shell.reset();
+    }
+    return shell;
+}
+
+} // namespace
+
+CSipHeader::CSipHeader(en_HeaderType kind) : m_pSipHeader(newShell(kind, "CSipHeader", 0)) {}
+
+CSipHeader::CSipHeader(SipHeader const* core)
+{
+    if (!core) {
+        SIP_TRACE(TRACE_STACK, "[CSipHeader::CSipHeader] pcHeader parameter is not valid");
+        return;
+    }
+    HeaderShell shell = newShell(core->dType, "CSipHeader", 0);
+    if (!shell)
+        return;
+    SipError err = E_NO_ERROR;
+    if (!sip_cloneSipHeader(shell.get(), core, &err)) {
+        SIP_TRACE(TRACE_STACK, "[CSipHeader::CSipHeader (%s)] sip_cloneSipHeader FAILED => %s",
+                  HEADERS_AS_STRING(core->dType), getVoziruErrorAsString(err));
+        return;
+    }
+    m_pSipHeader = std::move(shell);
+}
+
+CSipHeader::CSipHeader(SipHeader const* core, en_HeaderType wanted)
+    : CSipHeader(core && !sip::core::kindMatches(core->dType, wanted) ? nullptr : core)
+{
+    if (core && !sip::core::kindMatches(core->dType, wanted))
+        SIP_TRACE(TRACE_STACK, "[CSipHeader::CSipHeader (%s)] pcHeader parameter is a %s header",
+                  HEADERS_AS_STRING(wanted), HEADERS_AS_STRING(core->dType));
+}
+
+CSipHeader::CSipHeader(CSipHeader const& other) : CSipHeader()
+{
+    copy(other);
+}
+
+CSipHeader::CSipHeader(CSipHeader const* other)
+{
+    if (!other || !other->isBodyHeld()) {
+        SIP_TRACE(TRACE_STACK, "[CSipHeader::CSipHeader] pcHeader parameter is not valid");
+        return;
+    }
+    SipHeader const* theirs = other->m_pSipHeader.get();
+    HeaderShell shell = newShell(SipHdrTypeAny, "CSipHeader", 0);
+    if (!shell)
+        return;
+    shell->dType = theirs->dType;
+    shell->pHeader = theirs->pHeader;
+    if (incrRefCount(shell.get()) != 0) {
+        send_alarm(ALARM_INIT_FAILED, "[CSipHeader::CSipHeader (%s)] Not implemented type %d",
+                   HEADERS_AS_STRING(theirs->dType), static_cast<int>(theirs->dType));
+        SIP_TRACE(TRACE_DEBUG, "[DBG: CSipHeader::Destructor]CSipHeaderCopy Delete");
+        // The body is borrowed, not counted: only the shell goes.
+        std::free(shell.release());
+        return;
+    }
+    m_pSipHeader = std::move(shell);
+}
+
+CSipHeader::CSipHeader(CMessage const* message, en_HeaderType kind, unsigned int index)
+{
+    if (!message) {
+        SIP_TRACE(TRACE_STACK, "[CSipHeader::CSipHeader (%s)] pcMessage parameter is not valid",
+                  HEADERS_AS_STRING(kind));
+        return;
+    }
+    m_pSipHeader.reset(message->getHeaderAtIndexFromSipMessage(kind, index));
+}
+
+CSipHeader::~CSipHeader() = default;
+
+void CSipHeader::copy(CSipHeader const& other)
+{
+    HeaderShell shell = newShell(other.getType(), "copy", getInstNumber());
+    SipError err = E_NO_ERROR;
+    if (shell && !sip_cloneSipHeader(shell.get(), other.m_pSipHeader.get(), &err)) {
+        SIP_TRACE(TRACE_STACK, "[CSipHeader::copy] sip_cloneSipHeader FAILED => %s",
+                  getVoziruErrorAsString(err));
+        shell.reset();
+    }
+    m_pSipHeader = std::move(shell);
+}
+
+CSipHeader& CSipHeader::operator=(CSipHeader const& other)
+{
+    if (this != &other)
+        copy(other);
+    return *this;
+}
+
+int CSipHeader::getSipHeader(SipHeader* out) const
+{
+    if (!m_pSipHeader) {
+        SIP_TRACE(TRACE_STACK, "[CSipHeader::getSipHeader] Internal structure is not valid");
+        return -1;
+    }
+    SipError err = E_NO_ERROR;
+    if (!sip_cloneSipHeader(out, m_pSipHeader.get(), &err)) {
+        SIP_TRACE(TRACE_STACK, "[CSipHeader::getSipHeader] sip_cloneSipHeader FAILED => %s",
+                  getVoziruErrorAsString(err));
+        return -1;
+    }
+    return 0;
+}
+
+bool CSipHeader::isValid() const
+{
+    return isBodyHeld();
+}
+
+bool CSipHeader::isBodyHeld() const
+{
+    return m_pSipHeader && m_pSipHeader->pHeader;
+}
+
+unsigned int CSipHeader::getInstNumber() const
+{
+    return 0;
+}
+
+en_HeaderType CSipHeader::getType() const
+{
+    return m_pSipHeader ? m_pSipHeader->dType : SipHdrTypeAny;
+}
+
+int CSipHeader::incrRefCount(SipHeader* header)
+{
+    if (!header)
+        return -1;
+    switch (header->dType) {
+    // No header class wraps these kinds, so no wrapper may share their bodies.
+    case SipHdrTypeAcceptContact:
+    case SipHdrTypeRejectContact:
+    case SipHdrTypeRequestDisposition:
+        return -1;
+    default:
+        break;
+    }
+    if (header->dType < 0 || header->dType >= SipHdrTypeAny)
+        return -1;
+    SipError err = E_NO_ERROR;
+    return sip_retainHeaderBody(header, &err) ? 0 : -1;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// One row per header class: a valid sample, one of its texts, and how to read and set that text.
+// The family's shared behaviour is tested over these rows.
+
+#include "HeaderTesting.h"
+
+#include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipCallID.h>
+#include <sip/headers/core/CSipContentType.h>
+#include <sip/headers/core/CSipExpires.h>
+
+#include <string>
+
+template <class X> struct Sample;
+
+template <> struct Sample<CSipCallID>
+{
+    static CSipCallID make() { return CSipCallID("a84b4c76e66710@pc33.atlanta.com"); }
+    static constexpr char const* otherText = "f81d4fae-7dec@biloxi.example.com";
+    static constexpr char const* gateTrace =
+        "[operator==(IN const CSipCallID&, IN const CSipCallID&)] A CallID parameter is not valid";
+    static std::string text(CSipCallID const& h) { return h.getValue() ? h.getValue() : ""; }
+    static int setText(CSipCallID& h, char const* text) { return h.setValue(text); }
+    static int setOwnText(CSipCallID& h) { return h.setValue(h.getValue()); }
+};
+
+template <> struct Sample<CSipCSeq>
+{
+    static CSipCSeq make() { return CSipCSeq(314159u, stack::INVITE, nullptr); }
+    static constexpr char const* otherText = "PUBLISH";
+    static constexpr char const* gateTrace =
+        "[operator==(IN const CSipCSeq&, IN const CSipCSeq&)] A CSeq parameter is not valid";
+    static std::string text(CSipCSeq const& h)
+    {
+        char const* method = h.getCSeqMethodAsString();
+        return method ? method : "";
+    }
+    static int setText(CSipCSeq& h, char const* text) { return h.setCSeqMethod(stack::UNKNOWN_METHOD, text); }
+    static int setOwnText(CSipCSeq& h)
+    {
+        return h.setCSeqMethod(stack::UNKNOWN_METHOD, h.getCSeqMethodAsString());
+    }
+};
+
+template <> struct Sample<CSipExpires>
+{
+    static CSipExpires make() { return CSipExpires(3600u); }
+    static constexpr char const* otherText = "7200";
+    static constexpr char const* gateTrace =
+        "[operator==(IN const CSipExpires&, IN const CSipExpires&)] A Expires parameter is not valid";
+    static std::string text(CSipExpires const& h)
+    {
+        unsigned int seconds = 0;
+        return h.getDeltaSeconds(seconds) == 0 ? std::to_string(seconds) : "";
+    }
+    static int setText(CSipExpires& h, char const* text) { return h.setDeltaSeconds(std::stoul(text)); }
+    static int setOwnText(CSipExpires& h)
+    {
+        unsigned int seconds = 0;
+        h.getDeltaSeconds(seconds);
+        return h.setDeltaSeconds(seconds);
+    }
+};
+
+template <> struct Sample<CSipContentType>
+{
+    static CSipContentType make() { return CSipContentType("application/sdp"); }
+    static constexpr char const* otherText = "message/sipfrag";
+    static constexpr char const* gateTrace =
+        "[operator==(IN const CSipContentType&, IN const CSipContentType&)] A "
+        "ContentType parameter is not valid";
+    static std::string text(CSipContentType const& h) { return h.getMediaType() ? h.getMediaType() : ""; }
+    static int setText(CSipContentType& h, char const* text) { return h.setMediaType(text); }
+    static int setOwnText(CSipContentType& h) { return h.setMediaType(h.getMediaType()); }
+};
+
+namespace testing_headers {
+/// Every class of the family.
+using CoreHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipExpires, CSipContentType>;
+/// The classes whose sample text is a text handed to the core.
+using TextHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipContentType>;
+} // namespace testing_headers
