@@ -52,6 +52,7 @@ std::unique_ptr<Listener> CTransport::openListener(char const* caller, char cons
                    host.empty() ? "*" : host.c_str(), unsigned{port}, sip::transport::errorText(error));
         return nullptr;
     }
+    ++m_listenerChanges;
     // The port that the system chose when 0 was asked for.
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;

@@ -120,6 +120,9 @@ protected:
 
     /// Every listener, the main one first when it exists.
     std::vector<sip::transport::Listener*> listeners() const;
+    /// Changes whenever a listener is opened or replaced: a loop over a listener's socket stops
+    /// when the receiver changed the listeners under it.
+    unsigned int listenerChanges() const { return m_listenerChanges; }
 
 private:
     friend class sip::transport::Listener;
@@ -129,6 +132,7 @@ private:
     int changeMainListener(char const* className, unsigned short port,
                            sip::transport::ListenerSettings const& settings);
 
+    unsigned int m_listenerChanges = 0;
     unsigned short m_mainPort;
     sip::transport::ListenerSettings m_mainSettings;
     std::unique_ptr<sip::transport::Listener> m_main;

@@ -88,7 +88,8 @@ bool CTransportTcp::atConnectionLimit() const
 void CTransportTcp::onListenerReadable(Listener& listener)
 {
     bool const isMain = &listener == mainListener();
-    for (int i = 0; i < ACCEPTS_PER_TURN; ++i) {
+    unsigned int const changes = listenerChanges();
+    for (int i = 0; i < ACCEPTS_PER_TURN && listenerChanges() == changes; ++i) {
         sockaddr_storage from{};
         socklen_t fromLength = sizeof from;
         int const fd = accept4(listener.fd(), reinterpret_cast<sockaddr*>(&from), &fromLength,

@@ -4,9 +4,12 @@
 #include <sip/platform/transport/Listener.h>
 #include <sip/platform/transport/MessageBytes.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <tcl.h>
 
 #include <cerrno>
+#include <cstring>
 
 using sip::transport::Endpoint;
 using sip::transport::Listener;
@@ -43,6 +46,11 @@ int CTransportUdp::openListenerSocket(Endpoint const& local)
     if (local.family() == AF_INET6)
         setsockopt(socket.fd(), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
     setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUF, &m_socketBufferBytes, sizeof m_socketBufferBytes);
+    // On every address, each datagram tells which of them it came to.
+    if (local.host() == "0.0.0.0")
+        setsockopt(socket.fd(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
+    else if (local.host() == "::")
+        setsockopt(socket.fd(), IPPROTO_IPV6, IPV6_RECVPKTINFO, &on, sizeof on);
     if (bind(socket.fd(), local.address(), local.length()) != 0)
         return -1;
     return socket.release();
@@ -56,29 +64,60 @@ int CTransportUdp::createListener(char const* address, unsigned short port, unsi
     return addListener("CTransportUdp::createListener", address, port, settings) ? 1 : 0;
 }
 
+namespace {
+// The address a datagram came to, from its packet information, or the listener's own address.
+std::string destinationOf(msghdr& header, std::string const& listenerHost)
+{
+    for (cmsghdr* control = CMSG_FIRSTHDR(&header); control; control = CMSG_NXTHDR(&header, control)) {
+        char text[INET6_ADDRSTRLEN] = "";
+        if (control->cmsg_level == IPPROTO_IP && control->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(control), sizeof info);
+            return inet_ntop(AF_INET, &info.ipi_addr, text, sizeof text) ? text : listenerHost;
+        }
+        if (control->cmsg_level == IPPROTO_IPV6 && control->cmsg_type == IPV6_PKTINFO) {
+            in6_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(control), sizeof info);
+            return inet_ntop(AF_INET6, &info.ipi6_addr, text, sizeof text) ? text : listenerHost;
+        }
+    }
+    return listenerHost;
+}
+} // namespace
+
 void CTransportUdp::onListenerReadable(Listener& listener)
 {
     auto const alive = lifeToken();
-    // The listener may go away with the transport inside the receiver, so its address is copied.
-    std::string const localHost = listener.host();
+    unsigned int const changes = listenerChanges();
+    // The receiver may replace the listener or delete the transport: what is needed is copied.
+    std::string const listenerHost = listener.host();
     int const fd = listener.fd();
     static thread_local char buffer[MAX_DATAGRAM + 1];
     for (int i = 0; i < DATAGRAMS_PER_TURN; ++i) {
         sockaddr_storage from{};
-        socklen_t fromLength = sizeof from;
-        ssize_t const got =
-            recvfrom(fd, buffer, MAX_DATAGRAM, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        alignas(cmsghdr) char control[128];
+        iovec data{buffer, MAX_DATAGRAM};
+        msghdr header{};
+        header.msg_name = &from;
+        header.msg_namelen = sizeof from;
+        header.msg_iov = &data;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        ssize_t const got = recvmsg(fd, &header, MSG_DONTWAIT);
         if (got < 0)
             return;
-        Endpoint const source = Endpoint::fromSockaddr(reinterpret_cast<sockaddr*>(&from), fromLength);
+        Endpoint const source =
+            Endpoint::fromSockaddr(reinterpret_cast<sockaddr*>(&from), header.msg_namelen);
         std::string const sourceHost = source.host();
         if (!admits(sourceHost.c_str()))
             continue;
+        std::string const localHost = destinationOf(header, listenerHost);
         Tcl_Obj* message = sip::transport::newMessageObject({buffer, static_cast<std::size_t>(got)});
         m_pReceiver->onReceiveMessage(message, sourceHost.c_str(), static_cast<unsigned short>(source.port()),
                                       UDP, localHost.c_str());
         Tcl_DecrRefCount(message);
-        if (alive.expired())
+        if (alive.expired() || listenerChanges() != changes)
             return;
     }
 }

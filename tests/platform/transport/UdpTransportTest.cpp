@@ -85,6 +85,17 @@ TEST_F(UdpTransport, SendsFromTheListenerThatTheLocalPortNames)
     EXPECT_EQ(catcher.alarms.size(), 1u);
 }
 
+TEST_F(UdpTransport, ReportsTheAddressThatADatagramCameToOnEveryAddress)
+{
+    auto transport = udp(receiver, "0.0.0.0");
+    RawSocket peer = RawSocket::udp();
+    peer.sendTo("to .2", "127.0.0.2", transport->getPort());
+    peer.sendTo("to .3", "127.0.0.3", transport->getPort());
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 2; }));
+    EXPECT_EQ(receiver.messages[0].local, "127.0.0.2");
+    EXPECT_EQ(receiver.messages[1].local, "127.0.0.3");
+}
+
 TEST_F(UdpTransport, FourAndSixShareAPortAndTakeBracketedHosts)
 {
     auto v4 = udp(receiver, "127.0.0.1");
