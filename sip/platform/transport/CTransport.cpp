@@ -103,14 +103,16 @@ int CTransport::setDynamicParams(unsigned short port, unsigned int dosNbMsgByPer
     m_dosNbMsgByPeriod = dosNbMsgByPeriod;
     m_dosPeriodSec = dosPeriodSec;
     ListenerSettings const settings{ipTos, vlanPrio, dontFragment, mtuSwitchUdpToTcp, keepOpenMilliS};
-    return changeMainListener(className(getProtocol()), port, settings);
+    return changeMainListener((std::string(className(getProtocol())) + "::setDynamicParams").c_str(), port,
+                              settings);
 }
 
 int CTransport::updateListener(unsigned short port, unsigned char ipTos, unsigned char vlanPrio,
                                unsigned int dontFragment, char switchUdpToTcp, int keepOpenMilliS)
 {
     ListenerSettings const settings{ipTos, vlanPrio, dontFragment, switchUdpToTcp, keepOpenMilliS};
-    return changeMainListener(className(getProtocol()), port, settings);
+    return changeMainListener((std::string(className(getProtocol())) + "::updateListener").c_str(), port,
+                              settings);
 }
 
 int CTransport::closeConnection(CConnection* /*connection*/)

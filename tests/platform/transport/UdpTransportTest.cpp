@@ -175,8 +175,12 @@ TEST_F(UdpTransport, MovesItsListenerToANewPortAndTellsTheSwitch)
 
     // A port that is taken is refused, and the listener stays where it was.
     auto other = udp(receiver);
+    AlarmCatcher catcher;
     EXPECT_NE(transport->updateListener(other->getPort(), 0, 0, 1, 0, 0), 0);
     EXPECT_EQ(transport->getPort(), target);
+    ASSERT_EQ(catcher.alarms.size(), 1u);
+    EXPECT_THAT(catcher.alarms[0], HasSubstr("[CTransportUdp::updateListener] bind 127.0.0.1 port " +
+                                             std::to_string(other->getPort())));
 }
 
 TEST_F(UdpTransport, DropsAFloodingSourceAndReportsItsQuarantine)
