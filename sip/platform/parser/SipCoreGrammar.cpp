@@ -362,6 +362,23 @@ void formContact(SipHeader const& header, std::string& out)
     }
 }
 
+namespace {
+
+/// The text from `start` to the scanner, blanks left out (they may stand around '/' and ':').
+char* copyWithoutBlanks(Scanner const& in, std::size_t start)
+{
+    std::string_view text = in.text().substr(start, in.position() - start);
+    if (text.find_first_of(" \t") == std::string_view::npos)
+        return copyText(text);
+    std::string packed;
+    for (char c : text)
+        if (!is(c, Blank))
+            packed += c;
+    return copyText(packed);
+}
+
+} // namespace
+
 bool parseVia(std::string_view value, SipHeader& header)
 {
     Scanner in(value);
@@ -372,7 +389,10 @@ bool parseVia(std::string_view value, SipHeader& header)
     if (version.empty() || !in.skipSeparator('/'))
         return false;
     std::string_view transport = in.takeToken();
-    if (transport.empty() || !in.skipBlanks())
+    if (transport.empty())
+        return false;
+    std::size_t protocolEnd = in.position();
+    if (!in.skipBlanks())
         return false;
     std::size_t hostStart = in.position();
     if (in.skip('[')) {
@@ -383,14 +403,12 @@ bool parseVia(std::string_view value, SipHeader& header)
         if (host.empty() || host.front() == '-' || host.front() == '.')
             return false;
     }
-    std::string sentBy(in.text().substr(hostStart, in.position() - hostStart));
     if (in.skipSeparator(':')) {
         SipU32bit port = 0;
         if (!in.takeNumber(port, 65535))
             return false;
-        sentBy += ':';
-        appendNumber(sentBy, port);
     }
+    std::size_t sentByEnd = in.position();
     auto& via = body<SipViaHeader>(header);
     if (!readGenericParams(in, via.slParam))
         return false;
@@ -401,13 +419,12 @@ bool parseVia(std::string_view value, SipHeader& header)
     }
     if (!in.done())
         return false;
-    std::string protocol(name);
-    protocol += '/';
-    protocol += version;
-    protocol += '/';
-    protocol += transport;
-    via.pSentProtocol = copyText(protocol);
-    via.pSentBy = copyText(sentBy);
+    Scanner protocol(value.substr(0, protocolEnd));
+    protocol.seek(protocolEnd);
+    via.pSentProtocol = copyWithoutBlanks(protocol, 0);
+    Scanner sentBy(value.substr(0, sentByEnd));
+    sentBy.seek(sentByEnd);
+    via.pSentBy = copyWithoutBlanks(sentBy, hostStart);
     return true;
 }
 

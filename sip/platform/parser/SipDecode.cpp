@@ -131,6 +131,20 @@ bool cleanValue(std::string_view raw, std::string& clean)
 /// Splits a comma list at the commas that stand outside quotes and angle brackets.
 template <class Visit> bool forEachListItem(std::string_view value, Visit visit)
 {
+    if (!std::memchr(value.data(), ',', value.size()))
+        return visit(value);
+    if (!std::memchr(value.data(), '"', value.size()) && !std::memchr(value.data(), '<', value.size())) {
+        // Nothing can hide a comma: split at each of them.
+        while (true) {
+            auto const* comma = static_cast<char const*>(std::memchr(value.data(), ',', value.size()));
+            if (!comma)
+                return visit(trim(value));
+            std::size_t at = static_cast<std::size_t>(comma - value.data());
+            if (!visit(trim(value.substr(0, at))))
+                return false;
+            value.remove_prefix(at + 1);
+        }
+    }
     bool quoted = false;
     int angle = 0;
     std::size_t start = 0;
@@ -175,6 +189,7 @@ public:
         if (!lines.next(line))
             return refuse(E_INCOMPLETE);
         MessageHandle message(new SipMessage);
+        message->slHeaders.elements.reserve(32);
         if (line.find('\0') != std::string_view::npos)
             return refuse(E_PARSER_ERROR);
         bool response = line.size() >= 4 && equalNoCase(line.substr(0, 4), "SIP/");
@@ -224,19 +239,21 @@ private:
                 return true;
             std::size_t from = static_cast<std::size_t>(line.data() - lines.text.data());
             std::size_t to = from + line.size();
+            bool folded = false;
             while (lines.continues()) {
+                folded = true;
                 if (!lines.next(line)) {
                     error = E_INCOMPLETE;
                     return false;
                 }
                 to = static_cast<std::size_t>(line.data() - lines.text.data()) + line.size();
             }
-            if (!readHeader(lines.text.substr(from, to - from), message))
+            if (!readHeader(lines.text.substr(from, to - from), folded, message))
                 return false;
         }
     }
 
-    bool readHeader(std::string_view raw, SipMessage& message)
+    bool readHeader(std::string_view raw, bool folded, SipMessage& message)
     {
         Scanner in(raw);
         std::string_view name = in.takeToken();
@@ -246,7 +263,7 @@ private:
             return false;
         }
         std::string_view value = in.rest();
-        if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        if (folded || std::memchr(value.data(), '\0', value.size())) {
             if (!cleanValue(value, m_clean)) {
                 error = E_PARSER_ERROR;
                 return false;
@@ -291,12 +308,10 @@ private:
 
     bool readValue(en_HeaderType kind, HeaderKind const& row, std::string_view value, SipMessage& message)
     {
-        auto* header = static_cast<SipHeader*>(std::malloc(sizeof(SipHeader)));
-        header->dType = kind;
-        header->pHeader = row.shape->make();
+        SipHeader* header = newListShell(kind, row.shape->make());
         if (!row.parse(value, *header)) {
             row.shape->release(header->pHeader);
-            std::free(header);
+            releaseListShell(header);
             return false;
         }
         message.slHeaders.elements.push_back(header);
@@ -308,10 +323,7 @@ private:
         auto* unknown = new SipUnknownHeader;
         unknown->pName = copyText(name);
         unknown->pBody = copyText(value);
-        auto* header = static_cast<SipHeader*>(std::malloc(sizeof(SipHeader)));
-        header->dType = SipHdrTypeUnknown;
-        header->pHeader = unknown;
-        message.slHeaders.elements.push_back(header);
+        message.slHeaders.elements.push_back(newListShell(SipHdrTypeUnknown, unknown));
         return true;
     }
 

@@ -13,4 +13,9 @@ namespace sip::core {
 SipMessage* decodeText(std::string_view text, SipU32bit options, SipEventContext const* context,
                        std::size_t& consumed, SipError& error);
 
+/// Shells of the header list of a message are the message's own: made and released only here (a
+/// caller's shell never enters the list; sip_setHeader and the inserters make one of these).
+SipHeader* newListShell(en_HeaderType kind, void* body);
+void releaseListShell(SipHeader* shell);
+
 } // namespace sip::core

@@ -2,10 +2,6 @@
 #include <sip/platform/parser/SipCoreHeaders.h>
 #include <sip/platform/parser/headers-ext/ExtGrammar.h>
 
-#include <array>
-#include <cstdint>
-#include <cstring>
-
 namespace sip::core {
 namespace {
 
@@ -105,62 +101,6 @@ constexpr HeaderKind kinds[SipHeaderKindCount] = {
 
 // clang-format on
 
-constexpr unsigned char lower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-
-constexpr std::uint32_t hashName(std::string_view name)
-{
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name)
-        h = (h ^ lower(c)) * 16777619u;
-    return h;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
-// Name lookup: an open-addressed table of the kinds by the hash of their lower-case name, and the
-// compact forms by letter. Built once from the rows.
-struct NameIndex
-{
-    static constexpr std::size_t size = 256;
-    std::array<signed char, size> slots{};
-    std::array<signed char, 256> compact{};
-
-    NameIndex()
-    {
-        slots.fill(-1);
-        compact.fill(-1);
-        for (int kind = 0; kind < SipHeaderKindCount; ++kind) {
-            HeaderKind const& row = kinds[kind];
-            if (!*row.name || row.decodeAs != kind)
-                continue;
-            std::size_t slot = hashName(row.name) % size;
-            while (slots[slot] >= 0)
-                slot = (slot + 1) % size;
-            slots[slot] = static_cast<signed char>(kind);
-            if (row.compact) {
-                compact[lower(row.compact)] = static_cast<signed char>(kind);
-            }
-        }
-    }
-};
-
-NameIndex const& nameIndex()
-{
-    static NameIndex const index;
-    return index;
-}
-
 } // namespace
 
 HeaderKind const& headerKind(en_HeaderType kind)
@@ -168,38 +108,6 @@ HeaderKind const& headerKind(en_HeaderType kind)
     if (kind < 0 || kind >= SipHeaderKindCount)
         return kinds[SipHdrTypeAny];
     return kinds[kind];
-}
-
-en_HeaderType headerKindOfName(std::string_view name)
-{
-    NameIndex const& index = nameIndex();
-    if (name.size() == 1) {
-        signed char kind = index.compact[lower(static_cast<unsigned char>(name[0]))];
-        return kind >= 0 ? static_cast<en_HeaderType>(kind) : SipHdrTypeUnknown;
-    }
-    for (std::size_t slot = hashName(name) % NameIndex::size;; slot = (slot + 1) % NameIndex::size) {
-        signed char kind = index.slots[slot];
-        if (kind < 0)
-            return SipHdrTypeUnknown;
-        if (sameName(kinds[kind].name, name))
-            return static_cast<en_HeaderType>(kind);
-    }
-}
-
-bool kindMatches(en_HeaderType kind, en_HeaderType wanted)
-{
-    if (kind == wanted)
-        return true;
-    switch (wanted) {
-    case SipHdrTypeExpiresAny:
-        return kind == SipHdrTypeExpiresDate || kind == SipHdrTypeExpiresSec;
-    case SipHdrTypeContactAny:
-        return kind == SipHdrTypeContactNormal || kind == SipHdrTypeContactWildCard;
-    case SipHdrTypeRetryAfterAny:
-        return kind == SipHdrTypeRetryAfterDate || kind == SipHdrTypeRetryAfterSec;
-    default:
-        return false;
-    }
 }
 
 } // namespace sip::core

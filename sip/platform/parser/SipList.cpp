@@ -92,7 +92,7 @@ SipBool sip_listDeleteAll(SipList* list, SipError* err)
 {
     if (!list)
         return fail(err, E_INV_PARAM);
-    std::vector<void*> gone;
+    decltype(list->elements) gone;
     gone.swap(list->elements);
     if (list->freeElement)
         for (void* element : gone)

@@ -2,6 +2,7 @@
 
 // The core's list: an ordered list of untyped elements that owns them.
 
+#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/parser/SipTypes.h>
 
 #include <vector>
@@ -17,7 +18,7 @@ using SipListElementFree = void (*)(void*);
 ///   - sip_listDeleteAt and sip_listDeleteAll release the elements they remove.
 struct SipList
 {
-    std::vector<void*> elements;
+    std::vector<void*, sip::core::PoolAllocator<void*>> elements;
     SipListElementFree freeElement = nullptr;
 
     SipList() = default;

@@ -1,6 +1,8 @@
 #include <sip/platform/parser/SipBodyKinds.h>
+#include <sip/platform/parser/SipDecoding.h>
 #include <sip/platform/parser/SipHeaderKinds.h>
 #include <sip/platform/parser/SipMessage.h>
+#include <sip/platform/parser/SipPool.h>
 
 #include <cstdlib>
 #include <new>
@@ -13,16 +15,13 @@ void freeHeaderElement(void* element)
 {
     auto* header = static_cast<SipHeader*>(element);
     sip_freeSipHeader(header);
-    std::free(header);
+    releaseListShell(header);
 }
 
 /// A new shell over the same body, whose count is raised.
 SipHeader* shareHeader(SipHeader const& header)
 {
-    auto* shell = static_cast<SipHeader*>(std::malloc(sizeof(SipHeader)));
-    if (!shell)
-        return nullptr;
-    *shell = header;
+    SipHeader* shell = newListShell(header.dType, header.pHeader);
     if (header.pHeader)
         ++static_cast<SipCounted*>(header.pHeader)->dRefCount;
     return shell;
@@ -44,6 +43,23 @@ bool validKind(en_HeaderType kind)
 }
 
 } // namespace
+
+namespace sip::core {
+
+SipHeader* newListShell(en_HeaderType kind, void* body)
+{
+    auto* shell = static_cast<SipHeader*>(poolAllocate(sizeof(SipHeader)));
+    shell->dType = kind;
+    shell->pHeader = body;
+    return shell;
+}
+
+void releaseListShell(SipHeader* shell)
+{
+    poolRelease(shell, sizeof(SipHeader));
+}
+
+} // namespace sip::core
 
 SipReqLine::~SipReqLine()
 {
@@ -121,9 +137,7 @@ SipBool sip_cloneSipMessage(SipMessage* to, SipMessage const* from, SipError* er
     sip_listDeleteAll(&to->slHeaders, nullptr);
     for (void* element : from->slHeaders.elements) {
         auto const* header = static_cast<SipHeader const*>(element);
-        SipHeader* copy = nullptr;
-        if (!sip_initSipHeader(&copy, SipHdrTypeAny, err))
-            return SipFail;
+        SipHeader* copy = newListShell(SipHdrTypeAny, nullptr);
         sip_cloneSipHeader(copy, header, nullptr);
         to->slHeaders.elements.push_back(copy);
     }

@@ -66,14 +66,6 @@ bool Scanner::skipLiteral(std::string_view literal)
     return true;
 }
 
-bool Scanner::skipBlanks()
-{
-    std::size_t start = m_at;
-    while (!done() && is(m_text[m_at], Blank))
-        ++m_at;
-    return m_at != start;
-}
-
 bool Scanner::skipSeparator(char c)
 {
     std::size_t start = m_at;
@@ -84,14 +76,6 @@ bool Scanner::skipSeparator(char c)
     }
     skipBlanks();
     return true;
-}
-
-std::string_view Scanner::take(std::uint16_t classes)
-{
-    std::size_t start = m_at;
-    while (!done() && is(m_text[m_at], classes))
-        ++m_at;
-    return m_text.substr(start, m_at - start);
 }
 
 bool Scanner::takeEscaped(std::uint16_t classes, std::string_view& out)

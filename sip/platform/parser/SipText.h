@@ -104,12 +104,24 @@ public:
     /// Skips a word of the given text without regard to case.
     bool skipLiteral(std::string_view literal);
     /// Skips blanks (the text is unfolded before it gets here); true when any were skipped.
-    bool skipBlanks();
+    bool skipBlanks()
+    {
+        std::size_t start = m_at;
+        while (m_at < m_text.size() && is(m_text[m_at], Blank))
+            ++m_at;
+        return m_at != start;
+    }
     /// SWS ":" SWS and the like: blanks, the character, blanks.
     bool skipSeparator(char c);
 
     /// The longest run of characters of the classes (possibly empty).
-    std::string_view take(std::uint16_t classes);
+    std::string_view take(std::uint16_t classes)
+    {
+        std::size_t start = m_at;
+        while (m_at < m_text.size() && is(m_text[m_at], classes))
+            ++m_at;
+        return m_text.substr(start, m_at - start);
+    }
     /// The longest run of characters of the classes or %HH escapes; fails on a bad escape.
     bool takeEscaped(std::uint16_t classes, std::string_view& out);
     std::string_view takeToken() { return take(Token); }

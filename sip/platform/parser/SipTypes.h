@@ -3,6 +3,7 @@
 // Scalar types, results and error codes shared by every function of the parser core.
 
 #include <cstddef>
+#include <new>
 
 using SipU8bit = unsigned char;
 using SipU16bit = unsigned short;
@@ -87,4 +88,12 @@ inline SipBool succeed(SipError* err)
 struct SipCounted
 {
     SipU32bit dRefCount = 1;
+
+    // Core structures come and go by the dozen with every message: they are drawn from a pool of
+    // their own (plain new and delete when the build is sanitized, so that its checks see them).
+    // A structure is always deleted through its own type.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::nothrow_t const&) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* block, std::size_t size);
 };

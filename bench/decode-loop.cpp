@@ -1,0 +1,127 @@
+// Decodes a SIP message COUNT times and frees it, as the receive road does: the default table of
+// parsed header kinds, bodies kept as bytes. With --encode it also forms the text each time.
+// Count instructions with callgrind over two COUNTs; the difference is the cost of the loop.
+//
+//   build/bench/decode-loop FILE COUNT [--encode]
+
+#include <sip/platform/parser/SipCore.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// The kinds a receiving stack parses by default; the others are kept as text.
+constexpr en_HeaderType parsedKinds[] = {
+    SipHdrTypeAccept,
+    SipHdrTypeAcceptEncoding,
+    SipHdrTypeAcceptLanguage,
+    SipHdrTypeCallId,
+    SipHdrTypeCseq,
+    SipHdrTypeExpiresDate,
+    SipHdrTypeExpiresSec,
+    SipHdrTypeExpiresAny,
+    SipHdrTypeFrom,
+    SipHdrTypeRecordRoute,
+    SipHdrTypeTimestamp,
+    SipHdrTypeTo,
+    SipHdrTypeVia,
+    SipHdrTypeContentLength,
+    SipHdrTypeContentType,
+    SipHdrTypeAuthorization,
+    SipHdrTypeContactNormal,
+    SipHdrTypeContactWildCard,
+    SipHdrTypeContactAny,
+    SipHdrTypeMaxforwards,
+    SipHdrTypeOrganization,
+    SipHdrTypeProxyauthorization,
+    SipHdrTypeProxyRequire,
+    SipHdrTypeRoute,
+    SipHdrTypeRequire,
+    SipHdrTypeUserAgent,
+    SipHdrTypeAllow,
+    SipHdrTypeProxyAuthenticate,
+    SipHdrTypeRetryAfterDate,
+    SipHdrTypeRetryAfterSec,
+    SipHdrTypeRetryAfterAny,
+    SipHdrTypeUnsupported,
+    SipHdrTypeWarning,
+    SipHdrTypeWwwAuthenticate,
+    SipHdrTypeAuthenticationInfo,
+    SipHdrTypeRAck,
+    SipHdrTypeRSeq,
+    SipHdrTypeSupported,
+    SipHdrTypeCallInfo,
+    SipHdrTypeReferTo,
+    SipHdrTypeReferredBy,
+    SipHdrTypeReplaces,
+    SipHdrTypeEvent,
+    SipHdrTypeAllowEvents,
+    SipHdrTypeSubscriptionState,
+    SipHdrTypeMinSE,
+    SipHdrTypeSessionExpires,
+    SipHdrTypeMinExpires,
+    SipHdrTypePAssertId,
+    SipHdrTypePPreferredId,
+    SipHdrTypePrivacy,
+    SipHdrTypeReason,
+    SipHdrTypeAnswerMode,
+    SipHdrTypePrivAnswerMode,
+    SipHdrTypeResourcePriority,
+    SipHdrTypeAcceptResourcePriority,
+    SipHdrTypeHistoryInfo,
+    SipHdrTypeServiceRoute,
+    SipHdrTypeProxyAuthenticationInfo,
+    SipHdrTypePEarlyMedia,
+    SipHdrTypeDiversion,
+};
+
+constexpr SipU32bit receiveOptions = 0x28 | SIP_OPT_NOPARSEBODY;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s FILE COUNT [--encode]\n", argv[0]);
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (text.empty()) {
+        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+        return 2;
+    }
+    long count = std::strtol(argv[2], nullptr, 10);
+    bool encode = argc > 3 && std::strcmp(argv[3], "--encode") == 0;
+
+    int table[SipHeaderKindCount] = {};
+    for (en_HeaderType kind : parsedKinds)
+        table[kind] = 1;
+    SipEventContext context{};
+    context.pList = table;
+    static char buffer[65536];
+
+    for (long i = 0; i < count; ++i) {
+        SipMessage* message = nullptr;
+        SipError err;
+        if (!sip_decodeMessageWithoutCallback(text.data(), &message, receiveOptions,
+                                              static_cast<SipU32bit>(text.size()), nullptr, &context, &err)) {
+            std::fprintf(stderr, "decode failed: %d\n", err);
+            return 1;
+        }
+        if (encode) {
+            SipU32bit length = sizeof buffer;
+            if (!sip_formMessage(message, 0, buffer, &length, &err)) {
+                std::fprintf(stderr, "encode failed: %d\n", err);
+                return 1;
+            }
+        }
+        sip_freeSipMessage(message);
+    }
+    return 0;
+}

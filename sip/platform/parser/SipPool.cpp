@@ -1,0 +1,64 @@
+#include <sip/platform/parser/SipPool.h>
+#include <sip/platform/parser/SipTypes.h>
+
+namespace sip::core {
+
+#if SIP_CORE_POOL
+constinit CorePool corePool{};
+
+void* poolRefill(std::size_t sizeClass)
+{
+    constexpr std::size_t chunkSize = 16384;
+    std::size_t bytes = sizeClass * CorePool::grain;
+    if (corePool.left < bytes) {
+        // The rest of the old chunk stays unused; a chunk is never given back.
+        corePool.chunk = static_cast<char*>(::operator new(chunkSize));
+        corePool.left = chunkSize;
+    }
+    void* block = corePool.chunk;
+    corePool.chunk += bytes;
+    corePool.left -= bytes;
+    return block;
+}
+
+void* poolLarge(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void poolReleaseLarge(void* block) noexcept
+{
+    ::operator delete(block);
+}
+#else
+void* poolAllocate(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void poolRelease(void* block, std::size_t) noexcept
+{
+    ::operator delete(block);
+}
+#endif
+
+} // namespace sip::core
+
+void* SipCounted::operator new(std::size_t size)
+{
+    return sip::core::poolAllocate(size);
+}
+
+void* SipCounted::operator new(std::size_t size, std::nothrow_t const&) noexcept
+{
+    try {
+        return sip::core::poolAllocate(size);
+    } catch (std::bad_alloc const&) {
+        return nullptr;
+    }
+}
+
+void SipCounted::operator delete(void* block, std::size_t size)
+{
+    sip::core::poolRelease(block, size);
+}

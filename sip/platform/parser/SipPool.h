@@ -1,0 +1,84 @@
+#pragma once
+
+// The core's own small-block pool: core structures and the arrays of core lists come and go by the
+// dozen with every message. Blocks are kept by size class in free lists; nothing is locked (one
+// thread uses the core). In sanitized builds every block is a plain heap block, so that the
+// sanitizers see each one.
+
+#include <cstddef>
+#include <new>
+
+namespace sip::core {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SIP_CORE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIP_CORE_POOL 0
+#endif
+#endif
+#ifndef SIP_CORE_POOL
+#define SIP_CORE_POOL 1
+#endif
+
+#if SIP_CORE_POOL
+struct CorePool
+{
+    static constexpr std::size_t grain = 16;
+    static constexpr std::size_t classes = 16; // blocks up to 256 bytes; larger ones are heap blocks
+    struct FreeBlock
+    {
+        FreeBlock* next;
+    };
+    FreeBlock* free[classes + 1];
+    char* chunk;
+    std::size_t left;
+};
+/// Trivially destructible and constant-initialised: usable from any static constructor or
+/// destructor, and never given back.
+extern constinit CorePool corePool;
+
+void* poolRefill(std::size_t sizeClass);
+void* poolLarge(std::size_t size);
+void poolReleaseLarge(void* block) noexcept;
+
+inline void* poolAllocate(std::size_t size)
+{
+    std::size_t sizeClass = (size + CorePool::grain - 1) / CorePool::grain;
+    if (sizeClass > CorePool::classes || sizeClass == 0)
+        return poolLarge(size);
+    if (CorePool::FreeBlock* block = corePool.free[sizeClass]) {
+        corePool.free[sizeClass] = block->next;
+        return block;
+    }
+    return poolRefill(sizeClass);
+}
+
+inline void poolRelease(void* block, std::size_t size) noexcept
+{
+    if (!block)
+        return;
+    std::size_t sizeClass = (size + CorePool::grain - 1) / CorePool::grain;
+    if (sizeClass > CorePool::classes || sizeClass == 0)
+        return poolReleaseLarge(block);
+    auto* free = static_cast<CorePool::FreeBlock*>(block);
+    free->next = corePool.free[sizeClass];
+    corePool.free[sizeClass] = free;
+}
+#else
+void* poolAllocate(std::size_t size);
+void poolRelease(void* block, std::size_t size) noexcept;
+#endif
+
+/// The allocator of core lists.
+template <class T> struct PoolAllocator
+{
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(PoolAllocator<U> const&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { poolRelease(block, n * sizeof(T)); }
+    template <class U> bool operator==(PoolAllocator<U> const&) const noexcept { return true; }
+};
+
+} // namespace sip::core

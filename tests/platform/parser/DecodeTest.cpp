@@ -1,0 +1,237 @@
+#include "CoreHost.h"
+#include "CoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string const invite = "INVITE sip:bob@example.com SIP/2.0\r\n"
+                           "Via: SIP/2.0/UDP host.example.com;branch=z9hG4bK1\r\n"
+                           "To: <sip:bob@example.com>\r\n"
+                           "From: \"Al\" <sip:al@example.com>;tag=a1\r\n"
+                           "Call-ID: c1@example.com\r\n"
+                           "CSeq: 1 INVITE\r\n"
+                           "Max-Forwards: 70\r\n"
+                           "Content-Type: text/plain\r\n"
+                           "Content-Length: 5\r\n"
+                           "\r\n"
+                           "hello";
+
+SipU32bit countOf(SipMessage const* message, en_HeaderType kind)
+{
+    SipU32bit count = 0;
+    SipError err;
+    sip_getHeaderCount(message, kind, &count, &err);
+    return count;
+}
+
+TEST(HeaderNames, EveryKindIsFoundByItsNameInAnyCaseAndByItsCompactForm)
+{
+    using sip::core::headerKind;
+    using sip::core::headerKindOfName;
+    for (int k = 0; k < SipHdrTypeAny; ++k) {
+        auto const& row = headerKind(static_cast<en_HeaderType>(k));
+        if (!*row.name)
+            continue;
+        std::string upper = row.name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(headerKindOfName(row.name), row.decodeAs) << row.name;
+        EXPECT_EQ(headerKindOfName(upper), row.decodeAs) << upper;
+        if (row.compact) {
+            EXPECT_EQ(headerKindOfName(std::string(1, row.compact)), row.decodeAs) << row.compact;
+            EXPECT_EQ(headerKindOfName(std::string(1, static_cast<char>(std::toupper(row.compact)))),
+                      row.decodeAs);
+        }
+    }
+    EXPECT_EQ(headerKindOfName("X-Call-ID"), SipHdrTypeUnknown);
+    EXPECT_EQ(headerKindOfName("Call-IE"), SipHdrTypeUnknown);
+    EXPECT_EQ(headerKindOfName("q"), SipHdrTypeUnknown);
+}
+
+TEST(Decode, IndicatesEachMessageByItsMethodOrClass)
+{
+    struct Case
+    {
+        std::string startLine;
+        char const* indication;
+    } const cases[] = {
+        {"INVITE sip:a@b SIP/2.0", "sip_indicateInvite"},
+        {"ACK sip:a@b SIP/2.0", "sip_indicateAck"},
+        {"SUBSCRIBE sip:a@b SIP/2.0", "sip_indicateSubscribe"},
+        {"PUBLISH sip:a@b SIP/2.0", "sip_indicateUnknownRequest"},
+        {"SIP/2.0 180 Ringing", "sip_indicateInformational"},
+        {"SIP/2.0 486 Busy Here", "sip_indicateFinalResponse"},
+    };
+    for (Case const& c : cases) {
+        std::string text = c.startLine + "\r\nCall-ID: x\r\nContent-Length: 0\r\n\r\n";
+        SipError err;
+        char* remainder = nullptr;
+        SipEventContext context{};
+        ASSERT_TRUE(sip_decodeMessage(text.data(), 0, static_cast<SipU32bit>(text.size()), &remainder,
+                                      &context, &err))
+            << c.startLine;
+        EXPECT_EQ(remainder, nullptr);
+        ASSERT_EQ(host().indications.size(), 1u);
+        EXPECT_EQ(host().indications[0].function, c.indication);
+        host().reset();
+    }
+}
+
+TEST(Decode, HandsBackWhatFollowsTheMessage)
+{
+    std::string text = invite + "OPTIONS sip:x SIP/2.0\r\n";
+    char* remainder = nullptr;
+    SipEventContext context{};
+    SipError err;
+    ASSERT_TRUE(
+        sip_decodeMessage(text.data(), 0, static_cast<SipU32bit>(text.size()), &remainder, &context, &err));
+    ASSERT_NE(remainder, nullptr);
+    EXPECT_STREQ(remainder, "OPTIONS sip:x SIP/2.0\r\n");
+    EXPECT_EQ(context.dRemainingLength, 23u);
+    std::free(remainder);
+}
+
+TEST(Decode, TellsIncompleteInputFromBadSyntax)
+{
+    struct Case
+    {
+        std::string text;
+        SipError error;
+    } const cases[] = {
+        {invite.substr(0, 40), E_INCOMPLETE},                      // headers not ended
+        {invite.substr(0, invite.size() - 2), E_MAYBE_INCOMPLETE}, // body shorter than its length
+        {"INVITE sip:bob@example.com\r\n\r\n", E_PARSER_ERROR},    // no version
+        {"INVITE sip:a@b SIP/2.0\r\nNo colon here\r\n\r\n", E_PARSER_ERROR},
+        {"INVITE sip:a@b SIP/2.0\r\nContent-Length: 99999999999\r\n\r\n", E_PARSER_ERROR},
+        {"INVITE sip:a@b SIP/2.0\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", E_PARSER_ERROR},
+        {"SIP/2.0 99 Low\r\n\r\n", E_PARSER_ERROR},
+        {"", E_INCOMPLETE},
+    };
+    for (Case const& c : cases) {
+        Decoded decoded;
+        decode(c.text, decoded);
+        EXPECT_FALSE(decoded.ok()) << c.text;
+        EXPECT_EQ(decoded.error, c.error) << c.text;
+    }
+}
+
+TEST(Decode, FoldsCompactNamesAndCommaListsIntoOneHeaderPerValue)
+{
+    std::string text = "OPTIONS sip:a@b SIP/2.0\r\n"
+                       "v: SIP/2.0/UDP one.example.com;branch=z9hG4bK1,\r\n"
+                       " SIP/2.0/TCP two.example.com\r\n"
+                       "m: \"a, b\" <sip:a@b;x=1>, <sip:c@d>\r\n"
+                       "l: 0\r\n\r\n";
+    Decoded decoded;
+    decode(text, decoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(countOf(decoded.get(), SipHdrTypeVia), 2u);
+    EXPECT_EQ(countOf(decoded.get(), SipHdrTypeContactAny), 2u);
+    EXPECT_EQ(countOf(decoded.get(), SipHdrTypeContactNormal), 2u);
+    HeaderOwner view;
+    auto* contact = headerBody<SipContactHeader>(decoded.get(), SipHdrTypeContactAny, 0, view);
+    ASSERT_NE(contact, nullptr);
+    EXPECT_STREQ(contact->pDispName, "\"a, b\"");
+}
+
+TEST(Decode, KindsOutsideTheContextTableStayText)
+{
+    int table[SipHeaderKindCount] = {};
+    table[SipHdrTypeCallId] = 1;
+    SipEventContext context{};
+    context.pList = table;
+    Decoded decoded;
+    decode(invite, decoded, 0, &context);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(countOf(decoded.get(), SipHdrTypeCallId), 1u);
+    EXPECT_EQ(countOf(decoded.get(), SipHdrTypeVia), 0u);
+    EXPECT_EQ(countOf(decoded.get(), SipHdrTypeUnknown), 7u);
+    // Written again as they came.
+    EXPECT_NE(encode(decoded.get()).find("\r\nVia: SIP/2.0/UDP host.example.com;branch=z9hG4bK1\r\n"),
+              std::string::npos);
+}
+
+TEST(Decode, RefusesABadHeaderUnlessTheHostKeepsIt)
+{
+    std::string text = "INVITE sip:a@b SIP/2.0\r\nMax-Forwards: many\r\nCall-ID: x\r\n\r\n";
+    Decoded refused;
+    decode(text, refused);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error, E_PARSER_ERROR);
+    ASSERT_EQ(host().incorrectHeaders.size(), 1u);
+    EXPECT_EQ(host().incorrectHeaders[0], SipHdrTypeMaxforwards);
+
+    host().acceptIncorrectHeader = 1;
+    Decoded kept;
+    decode(text, kept);
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(countOf(kept.get(), SipHdrTypeMaxforwards), 0u);
+    EXPECT_EQ(countOf(kept.get(), SipHdrTypeUnknown), 1u);
+}
+
+TEST(Decode, LenientModeListsBadHeadersByTheirFullName)
+{
+    std::string text = "INVITE sip:a@b SIP/2.0\r\n"
+                       "v: SIP/2.0/UDP\r\n"
+                       "f: <sip:a@b\r\n"
+                       "Call-ID: x\r\n\r\n";
+    Decoded decoded;
+    decode(text, decoded, SIP_OPT_BADMESSAGE);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    SipU32bit count = 0;
+    SipError err;
+    ASSERT_TRUE(sip_getBadHeaderCount(decoded.get(), &count, &err));
+    ASSERT_EQ(count, 2u);
+    SipBadHeader* bad = nullptr;
+    ASSERT_TRUE(sip_getBadHeaderAtIndex(decoded.get(), &bad, 0, &err));
+    EXPECT_STREQ(bad->pName, "Via");
+    sip_freeSipBadHeader(bad);
+    ASSERT_TRUE(sip_getBadHeaderAtIndex(decoded.get(), &bad, 1, &err));
+    EXPECT_STREQ(bad->pName, "From");
+    sip_freeSipBadHeader(bad);
+    EXPECT_TRUE(host().incorrectHeaders.empty());
+}
+
+TEST(Decode, MissingMandatoryHeadersStillDecode)
+{
+    Decoded decoded;
+    decode("BYE sip:a@b SIP/2.0\r\n\r\n", decoded);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(countOf(decoded.get(), SipHdrTypeCallId), 0u);
+}
+
+TEST(Decode, BodyIsBytesWithALength)
+{
+    std::string text = "MESSAGE sip:a@b SIP/2.0\r\nContent-Type: application/octet-stream\r\n"
+                       "Content-Length: 5\r\n\r\n";
+    text.append("a\0b\r\n", 5);
+    Decoded decoded;
+    decode(text, decoded);
+    ASSERT_TRUE(decoded.ok());
+    SipMsgBody* body = nullptr;
+    SipError err;
+    ASSERT_TRUE(sip_getMsgBodyAtIndex(decoded.get(), &body, 0, &err));
+    ASSERT_EQ(body->dType, SipUnknownBody);
+    ASSERT_EQ(body->u.pUnknownMessage->dLength, 5u);
+    EXPECT_EQ(std::memcmp(body->u.pUnknownMessage->pBuffer, "a\0b\r\n", 5), 0);
+    sip_freeSipMsgBody(body);
+}
+
+TEST(Decode, DropsAnEscapedNulOfAQuotedString)
+{
+    std::string text = "OPTIONS sip:a@b SIP/2.0\r\nTo: \"x\\?y\" <sip:a@b>\r\n\r\n";
+    text[text.find('?')] = '\0';
+    Decoded decoded;
+    decode(text, decoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    HeaderOwner view;
+    auto* to = headerBody<SipToHeader>(decoded.get(), SipHdrTypeTo, 0, view);
+    ASSERT_NE(to, nullptr);
+    EXPECT_STREQ(to->pDispName, "\"xy\"");
+}
+
+} // namespace
