@@ -8,3 +8,4 @@
 #include <sip/stack/CMngData.h>
 #include <sip/stack/Logger.h>
 #include <sip/stack/CSipAddrSpec.h>
+#include <sip/stack/CContextID.h>

@@ -1,0 +1,206 @@
+#include <sip/stack/CContextID.h>
+
+#include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipCallID.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CSipAddrSpecEscaping.h>
+#include <sip/stack/SipMethods.h>
+
+#include <string>
+
+unsigned long CContextID::m_ulCurrentNb = 0;
+unsigned long CContextID::m_ulTotalNb = 0;
+int CContextID::m_iCContextIDCpt = 0;
+
+namespace {
+
+/// A deep copy of the object that `from` points at, or none.
+template <class T> std::unique_ptr<T> deepCopy(T const* from)
+{
+    return from ? std::make_unique<T>(*from) : nullptr;
+}
+
+} // namespace
+
+int CContextID::updateInstCount()
+{
+    m_iCContextIDCpt = m_iCContextIDCpt >= 256 ? 0 : m_iCContextIDCpt + 1;
+    return m_iCContextIDCpt;
+}
+
+CContextID::CContextID()
+{
+    ++m_ulCurrentNb;
+    ++m_ulTotalNb;
+    m_uiInstCpt = static_cast<unsigned int>(updateInstCount());
+}
+
+CContextID::CContextID(CTransport::_TransportProtocol transport) : CContextID()
+{
+    m_transport = transport;
+}
+
+CContextID::CContextID(CContextID const& other) : CContextID()
+{
+    copy(other);
+}
+
+CContextID::~CContextID()
+{
+    --m_ulCurrentNb;
+}
+
+CContextID& CContextID::operator=(CContextID const& other)
+{
+    if (&other != this)
+        copy(other);
+    return *this;
+}
+
+void CContextID::copy(CContextID const& other)
+{
+    if (&other == this)
+        return;
+    m_callId = deepCopy(other.m_callId.get());
+    m_ethernet = other.m_ethernet;
+    m_localAddress = deepCopy(other.m_localAddress.get());
+    setLocalTag(other.getLocalTag());
+    m_remoteAddress = deepCopy(other.m_remoteAddress.get());
+    setRemoteTag(other.getRemoteTag());
+    m_cseq = deepCopy(other.m_cseq.get());
+    setTransactionKey(other.getTransactionKey());
+    setNATIPAddress(other.getNATIPAddress());
+    m_natPort = other.m_natPort;
+    m_transport = other.m_transport;
+}
+
+void CContextID::init(CSipCallID const* callId, CSipAddrSpec const* localAddress, char const* localTag,
+                      CSipAddrSpec const* remoteAddress, char const* remoteTag, CSipCSeq const* cseq,
+                      char const* transactionKey, char const* natIpAddress, int natPort,
+                      CTransport::_TransportProtocol transport, ETH_INDEX ethernet)
+{
+    // Each wrapper is made before the object it replaces goes, which may be its very argument.
+    if (callId)
+        m_callId = std::make_unique<CSipCallID>(callId);
+    m_ethernet = ethernet;
+    if (localAddress)
+        m_localAddress = std::make_unique<CSipAddrSpec>(localAddress);
+    setLocalTag(localTag);
+    if (remoteAddress)
+        m_remoteAddress = std::make_unique<CSipAddrSpec>(remoteAddress);
+    setRemoteTag(remoteTag);
+    if (cseq)
+        m_cseq = std::make_unique<CSipCSeq>(cseq);
+    setNATIPAddress(natIpAddress);
+    m_natPort = natPort;
+    if (transactionKey)
+        setTransactionKey(transactionKey);
+    else if (m_cseq)
+        formTransactionKey();
+    m_transport = transport;
+}
+
+void CContextID::formTransactionKey()
+{
+    if (m_cseq->getCSeqMethod() != stack::ACK) {
+        setTransactionKey(m_cseq->getKey());
+        return;
+    }
+    // The ACK of a non-2xx final response belongs to the INVITE transaction (RFC 3261, 17.1.1.3).
+    unsigned int number = 0;
+    m_cseq->getCSeqNumber(number);
+    setTransactionKey((std::to_string(number) + " " + stack::SipRequestMethodChars[stack::INVITE]).c_str());
+}
+
+int CContextID::isValid() const
+{
+    auto const fails = [this](char const* why) {
+        SIP_TRACE(TRACE_STACK, "%4x [CSipContextID::isValid] %s", getInstNumber(), why);
+        return 0;
+    };
+    if (!m_callId || !m_callId->isValid())
+        return fails("Call-ID is not valid");
+    if (!m_localAddress || !m_localAddress->isValid())
+        return fails("Local address is not valid");
+    if (!m_remoteAddress || !m_remoteAddress->isValid())
+        return fails("Remote address is not valid");
+    if (!m_transactionKey)
+        return fails("No Transaction Key");
+    return 1;
+}
+
+void CContextID::initDialogKey()
+{
+    m_dialogKey = std::string(m_localTag.value_or("")) + ";" + m_remoteTag.value_or("");
+}
+
+char const* CContextID::getDialogKey() const
+{
+    if (!m_dialogKey)
+        const_cast<CContextID*>(this)->initDialogKey();
+    return m_dialogKey->c_str();
+}
+
+int CContextID::dialogHasTags() const
+{
+    return m_localTag && m_remoteTag ? 1 : 0;
+}
+
+void CContextID::setCallID(CSipCallID const& callId)
+{
+    m_callId = std::make_unique<CSipCallID>(callId);
+}
+
+void CContextID::setLocalAddress(CSipAddrSpec const& address)
+{
+    m_localAddress = std::make_unique<CSipAddrSpec>(address);
+}
+
+void CContextID::setRemoteAddress(CSipAddrSpec const& address)
+{
+    m_remoteAddress = std::make_unique<CSipAddrSpec>(address);
+}
+
+void CContextID::setCSeq(CSipCSeq const& cseq)
+{
+    m_cseq = std::make_unique<CSipCSeq>(cseq);
+}
+
+void CContextID::setText(Text& field, char const* text, char const* operation)
+{
+    if (stack::uri::hasLineBreak(text)) {
+        SIP_TRACE(TRACE_STACK, "%4x [CContextID::%s] Invalid parameter", getInstNumber(), operation);
+        return;
+    }
+    if (stack::uri::isEmpty(text))
+        field.reset();
+    else
+        field = std::string(text);
+}
+
+void CContextID::setLocalTag(char const* tag)
+{
+    setText(m_localTag, tag, "setLocalTag");
+    m_dialogKey.reset();
+}
+
+void CContextID::setRemoteTag(char const* tag)
+{
+    setText(m_remoteTag, tag, "setRemoteTag");
+    m_dialogKey.reset();
+}
+
+void CContextID::setTransactionKey(char const* key)
+{
+    setText(m_transactionKey, key, "setTransactionKey");
+}
+
+void CContextID::setNATIPAddress(char const* address)
+{
+    setText(m_natIpAddress, address, "setNATIPAddress");
+}
+
+void CContextID::setLocalDispName(char const* name)
+{
+    setText(m_localDispName, name, "setLocalDispName");
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <sip/platform/transport/CTransport.h>
+#include <sip/stack/CSipAddrSpec.h>
+#include <sip/stack/EthIndex.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CSipCallID;
+class CSipCSeq;
+
+/// The context of a SIP message: its call (Call-ID), its dialog (the local and remote URIs and
+/// tags, and the dialog key of the two tags), its transaction (CSeq and transaction key) and how it
+/// travels (transport, Ethernet interface, NAT address and port).
+///
+/// The local side is always this stack's own: the To party of a request that it receives and of a
+/// response that it sends, the From party of a request that it sends and of a response that it
+/// receives.
+///
+/// The context owns its header and URI objects and its texts. `init` fills it with shared wrappers
+/// (the context and the given objects, usually views into a message, see the same core data); the
+/// setters and `copy` take deep copies. Getters hand out the context's own objects and texts, valid
+/// until that field is next set or the context goes. An empty text is never stored, and a text with
+/// CR or LF is refused (the field keeps its value). No operation reports a failure.
+class CContextID
+{
+public:
+    CContextID();
+    explicit CContextID(CTransport::_TransportProtocol transport);
+    CContextID(CContextID const& other);
+    ~CContextID();
+
+    /// Deep copy of every field but the instance number; a copy onto itself changes nothing.
+    void copy(CContextID const& other);
+    CContextID& operator=(CContextID const& other);
+
+    /// Fills the context from a message's parts. A null Call-ID, address or CSeq keeps the one held;
+    /// the tags and the NAT address are always set (null clears). A null key is formed from the
+    /// CSeq held (an ACK gets the key of its INVITE); a key of "" leaves none.
+    void init(CSipCallID const* callId, CSipAddrSpec const* localAddress, char const* localTag,
+              CSipAddrSpec const* remoteAddress, char const* remoteTag, CSipCSeq const* cseq,
+              char const* transactionKey, char const* natIpAddress, int natPort,
+              CTransport::_TransportProtocol transport, ETH_INDEX ethernet);
+
+    /// 1 with a valid Call-ID, valid local and remote addresses and a transaction key; else 0, with
+    /// a trace of the first that fails.
+    int isValid() const;
+
+    /// Local tag, ";" and remote tag ("a1;b2", "a1;", ";"); formed on demand and kept until a tag
+    /// changes. Never null.
+    char const* getDialogKey() const;
+    /// Forms the dialog key again at once.
+    void initDialogKey();
+    /// 1 when both tags are set.
+    int dialogHasTags() const;
+
+    CSipCallID* getCallID() const { return m_callId.get(); }
+    void setCallID(CSipCallID const& callId);
+    CSipAddrSpec* getLocalAddress() const { return m_localAddress.get(); }
+    void setLocalAddress(CSipAddrSpec const& address);
+    CSipAddrSpec* getRemoteAddress() const { return m_remoteAddress.get(); }
+    void setRemoteAddress(CSipAddrSpec const& address);
+    CSipCSeq* getCSeq() const { return m_cseq.get(); }
+    /// Does not change the transaction key.
+    void setCSeq(CSipCSeq const& cseq);
+
+    char const* getLocalTag() const { return textOf(m_localTag); }
+    void setLocalTag(char const* tag);
+    char const* getRemoteTag() const { return textOf(m_remoteTag); }
+    void setRemoteTag(char const* tag);
+    char const* getTransactionKey() const { return textOf(m_transactionKey); }
+    void setTransactionKey(char const* key);
+    char const* getNATIPAddress() const { return textOf(m_natIpAddress); }
+    void setNATIPAddress(char const* address);
+    /// Kept for the application; nothing in the library reads it.
+    void setLocalDispName(char const* name);
+
+    int getNATPort() const { return m_natPort; }
+    void setNATPort(int port) { m_natPort = port; }
+    CTransport::_TransportProtocol getTransport() const { return m_transport; }
+    void setTransport(CTransport::_TransportProtocol transport) { m_transport = transport; }
+    ETH_INDEX getEthernetInterface() const { return m_ethernet; }
+    void setEthernetInterface(ETH_INDEX ethernet) { m_ethernet = ethernet; }
+
+    /// A context's number is INST_BASE plus its draw of the rolling counter (1 to 256, then 0).
+    static constexpr unsigned int INST_BASE = 0x3500;
+    unsigned int getInstNumber() const { return INST_BASE + m_uiInstCpt; }
+    static int updateInstCount();
+    static unsigned long getCurrentNb() { return m_ulCurrentNb; }
+    static unsigned long getTotalNb() { return m_ulTotalNb; }
+
+    static unsigned long m_ulCurrentNb;
+    static unsigned long m_ulTotalNb;
+    static int m_iCContextIDCpt;
+
+private:
+    using Text = std::optional<std::string>;
+    static char const* textOf(Text const& text) { return text ? text->c_str() : nullptr; }
+    /// Stores a copy of the text; null and "" clear the field, CR or LF keep its value.
+    void setText(Text& field, char const* text, char const* operation);
+    /// The key of a transaction formed from the CSeq held, when no key was given.
+    void formTransactionKey();
+
+    Text m_natIpAddress;
+    int m_natPort = 0;
+    std::unique_ptr<CSipCallID> m_callId;
+    ETH_INDEX m_ethernet = ETH_0;
+    std::unique_ptr<CSipAddrSpec> m_localAddress;
+    Text m_localTag;
+    std::unique_ptr<CSipAddrSpec> m_remoteAddress;
+    Text m_remoteTag;
+    std::unique_ptr<CSipCSeq> m_cseq;
+    Text m_localDispName;
+    Text m_transactionKey;
+    CTransport::_TransportProtocol m_transport = CTransport::UDP;
+    mutable Text m_dialogKey;
+    unsigned int m_uiInstCpt = 0;
+};

@@ -1,0 +1,192 @@
+#include <sip/stack/CContextID.h>
+
+#include "CSipAddrSpecTraces.h"
+
+#include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipCallID.h>
+
+#include <string>
+
+namespace {
+
+class Context : public HostRecorder
+{
+protected:
+    CSipCallID callId{"a84b4c76e66710@pc33.atlanta.com"};
+    CSipAddrSpec local{"sip:alice@atlanta.com"};
+    CSipAddrSpec remote{"sip:bob@biloxi.com"};
+
+    /// A context of this dialog with the CSeq and key given.
+    void fill(CContextID& context, CSipCSeq const* cseq, char const* key)
+    {
+        context.init(&callId, &local, "a1", &remote, "b2", cseq, key, nullptr, 0, CTransport::UDP, ETH_0);
+    }
+};
+
+} // namespace
+
+TEST_F(Context, FormsTheTransactionKeyFromTheCSeq)
+{
+    struct Case
+    {
+        unsigned int number;
+        stack::SipRequestMethod method;
+        char const* text;
+        char const* key;
+    };
+    constexpr Case cases[] = {
+        {7, stack::INVITE, nullptr, "7 INVITE"},
+        {7, stack::ACK, nullptr, "7 INVITE"},
+        // Methods as a peer wrote them: an ACK belongs to its INVITE, others keep their spelling.
+        {7, stack::UNKNOWN_METHOD, "ack", "7 INVITE"},
+        {7, stack::UNKNOWN_METHOD, "invite", "7 invite"},
+        {4294967295u, stack::BYE, nullptr, "4294967295 BYE"},
+    };
+    for (auto const& c : cases) {
+        CSipCSeq const cseq(c.number, c.method, c.text);
+        CContextID context;
+        fill(context, &cseq, nullptr);
+        EXPECT_STREQ(context.getTransactionKey(), c.key) << c.key;
+        EXPECT_EQ(context.isValid(), 1) << c.key;
+    }
+}
+
+TEST_F(Context, EmptyKeyLeavesNoneAndMakesTheContextInvalid)
+{
+    CSipCSeq const cseq(7, stack::INVITE, nullptr);
+    CContextID context;
+    fill(context, &cseq, "");
+    EXPECT_EQ(context.getTransactionKey(), nullptr);
+    EXPECT_EQ(context.isValid(), 0);
+    EXPECT_TRUE(traced("[CSipContextID::isValid] No Transaction Key"));
+}
+
+TEST_F(Context, InitKeepsWhatItIsNotGiven)
+{
+    CContextID context;
+    fill(context, nullptr, "z9hG4bK776asdhds");
+    context.init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, CTransport::TCP,
+                 ETH_1);
+    EXPECT_STREQ(context.getTransactionKey(), "z9hG4bK776asdhds");
+    EXPECT_STREQ(context.getCallID()->getValue(), "a84b4c76e66710@pc33.atlanta.com");
+    EXPECT_STREQ(context.getLocalAddress()->getHost(), "atlanta.com");
+    EXPECT_STREQ(context.getRemoteAddress()->getHost(), "biloxi.com");
+    EXPECT_EQ(context.getLocalTag(), nullptr);
+    EXPECT_EQ(context.getRemoteTag(), nullptr);
+    EXPECT_EQ(context.getTransport(), CTransport::TCP);
+    EXPECT_EQ(context.getEthernetInterface(), ETH_1);
+    // Valid without a CSeq.
+    EXPECT_EQ(context.isValid(), 1);
+}
+
+TEST_F(Context, InitSharesTheGivenObjectsAndSettersCopyThem)
+{
+    CContextID context;
+    fill(context, nullptr, "k");
+    local.setHost("shared.example.com");
+    EXPECT_STREQ(context.getLocalAddress()->getHost(), "shared.example.com");
+
+    context.setRemoteAddress(remote);
+    remote.setHost("changed.example.com");
+    EXPECT_STREQ(context.getRemoteAddress()->getHost(), "biloxi.com");
+}
+
+TEST_F(Context, TakesItsOwnValuesBack)
+{
+    CSipCSeq const cseq(3, stack::BYE, nullptr);
+    CContextID context;
+    fill(context, &cseq, nullptr);
+    context.init(context.getCallID(), context.getLocalAddress(), context.getLocalTag(),
+                 context.getRemoteAddress(), context.getRemoteTag(), context.getCSeq(),
+                 context.getTransactionKey(), nullptr, 0, CTransport::UDP, ETH_0);
+    context.setLocalAddress(*context.getLocalAddress());
+    context.setCSeq(*context.getCSeq());
+    context.setLocalTag(context.getLocalTag());
+    context.copy(context);
+    context = context;
+    EXPECT_STREQ(context.getDialogKey(), "a1;b2");
+    EXPECT_STREQ(context.getTransactionKey(), "3 BYE");
+    EXPECT_STREQ(context.getLocalAddress()->getUser(1), "alice");
+    EXPECT_EQ(context.isValid(), 1);
+}
+
+TEST_F(Context, DialogKeyFollowsTheTags)
+{
+    CContextID context;
+    fill(context, nullptr, "k");
+    EXPECT_STREQ(context.getDialogKey(), "a1;b2");
+    EXPECT_EQ(context.dialogHasTags(), 1);
+    context.setRemoteTag("c3");
+    EXPECT_STREQ(context.getDialogKey(), "a1;c3");
+    context.setRemoteTag(nullptr);
+    EXPECT_STREQ(context.getDialogKey(), "a1;");
+    context.setLocalTag("");
+    EXPECT_STREQ(context.getDialogKey(), ";");
+    EXPECT_EQ(context.dialogHasTags(), 0);
+}
+
+TEST_F(Context, RefusesTextsThatBreakTheLine)
+{
+    CContextID context;
+    fill(context, nullptr, "k");
+    context.setLocalTag("x\r\nVia: evil");
+    context.setTransactionKey("k\n2");
+    context.setNATIPAddress("10.0.0.1\r");
+    EXPECT_STREQ(context.getLocalTag(), "a1");
+    EXPECT_STREQ(context.getTransactionKey(), "k");
+    EXPECT_EQ(context.getNATIPAddress(), nullptr);
+}
+
+TEST_F(Context, CopyIsDeepAndKeepsTheInstanceNumber)
+{
+    CSipCSeq const cseq(9, stack::INVITE, nullptr);
+    CContextID source;
+    source.init(&callId, &local, "a1", &remote, "b2", &cseq, nullptr, "192.0.2.1", 5062, CTransport::TLS,
+                ETH_1);
+    CContextID target;
+    unsigned int const number = target.getInstNumber();
+    target = source;
+    EXPECT_EQ(target.getInstNumber(), number);
+    EXPECT_STREQ(target.getTransactionKey(), "9 INVITE");
+    EXPECT_STREQ(target.getNATIPAddress(), "192.0.2.1");
+    EXPECT_EQ(target.getNATPort(), 5062);
+    EXPECT_EQ(target.getTransport(), CTransport::TLS);
+    EXPECT_STREQ(target.getDialogKey(), "a1;b2");
+    local.setHost("changed.example.com");
+    EXPECT_STREQ(target.getLocalAddress()->getHost(), "atlanta.com");
+
+    CContextID withoutCSeq;
+    target.copy(withoutCSeq);
+    EXPECT_EQ(target.getCSeq(), nullptr);
+    EXPECT_EQ(target.getCallID(), nullptr);
+    EXPECT_EQ(target.getTransactionKey(), nullptr);
+    EXPECT_EQ(target.isValid(), 0);
+    EXPECT_TRUE(traced("[CSipContextID::isValid] Call-ID is not valid"));
+}
+
+TEST_F(Context, InvalidPartsAreReportedInOrder)
+{
+    CContextID context;
+    CSipAddrSpec const none(static_cast<char const*>(nullptr));
+    context.init(&callId, &none, nullptr, &remote, nullptr, nullptr, "k", nullptr, 0, CTransport::UDP, ETH_0);
+    EXPECT_EQ(context.isValid(), 0);
+    EXPECT_TRUE(traced("[CSipContextID::isValid] Local address is not valid"));
+    context.init(nullptr, &local, nullptr, &none, nullptr, nullptr, "k", nullptr, 0, CTransport::UDP, ETH_0);
+    EXPECT_EQ(context.isValid(), 0);
+    EXPECT_TRUE(traced("[CSipContextID::isValid] Remote address is not valid"));
+}
+
+TEST_F(Context, InstanceNumbersRollOverAfter256)
+{
+    CContextID::m_iCContextIDCpt = 255;
+    unsigned long const alive = CContextID::getCurrentNb();
+    {
+        CContextID th256;
+        CContextID th257(CTransport::TCP);
+        EXPECT_EQ(th256.getInstNumber(), 0x3600u);
+        EXPECT_EQ(th257.getInstNumber(), 0x3500u);
+        EXPECT_EQ(th257.getTransport(), CTransport::TCP);
+        EXPECT_EQ(CContextID::getCurrentNb(), alive + 2);
+    }
+    EXPECT_EQ(CContextID::getCurrentNb(), alive);
+}
