@@ -9,3 +9,7 @@
 #include <sip/stack/Logger.h>
 #include <sip/stack/CSipAddrSpec.h>
 #include <sip/stack/CContextID.h>
+#include <sip/bodies/CSipSdpMessage.h>
+#include <sip/bodies/CSipTimeDescription.h>
+#include <sip/bodies/CSipMediaDescription.h>
+#include <sip/bodies/CSipSdpMediaCrypto.h>
