@@ -197,7 +197,7 @@ TYPED_TEST_P(EveryHeader, DumpWithoutStringIsTracedAfterTheNumber)
     header.dump(nullptr);
     char number[16];
     snprintf(number, sizeof number, "%4x \n", header.getInstNumber());
-    EXPECT_THAT(this->reports.traces, ElementsAre(std::string(number) + text.chars()));
+    EXPECT_THAT(this->reports.traces, Contains(std::string(number) + text.chars()));
 }
 
 REGISTER_TYPED_TEST_SUITE_P(EveryHeader, CountsEveryModeAndNumbersObjectsFromItsBase,

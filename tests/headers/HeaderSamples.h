@@ -9,6 +9,10 @@
 #include <sip/headers/core/CSipCallID.h>
 #include <sip/headers/core/CSipContentType.h>
 #include <sip/headers/core/CSipExpires.h>
+#include <sip/headers/core/CSipFrom.h>
+#include <sip/headers/core/CSipReferTo.h>
+#include <sip/headers/core/CSipReferredBy.h>
+#include <sip/headers/core/CSipTo.h>
 
 #include <string>
 
@@ -75,9 +79,60 @@ template <> struct Sample<CSipContentType>
     static int setOwnText(CSipContentType& h) { return h.setMediaType(h.getMediaType()); }
 };
 
+/// To and From: the sample text is the tag.
+template <class X> struct TaggedSample
+{
+    static X make()
+    {
+        CSipAddrSpec uri("sip:alice@atlanta.example.com");
+        return X("Alice", &uri, "1928301774");
+    }
+    static constexpr char const* otherText = "a6c85cf";
+    static std::string text(X const& h) { return h.getTag() ? h.getTag() : ""; }
+    static int setText(X& h, char const* text) { return h.setTag(text); }
+    static int setOwnText(X& h) { return h.setTag(h.getTag()); }
+};
+
+template <> struct Sample<CSipTo> : TaggedSample<CSipTo>
+{
+    static constexpr char const* gateTrace = "[operator==] A To parameter is not valid";
+};
+
+template <> struct Sample<CSipFrom> : TaggedSample<CSipFrom>
+{
+    static constexpr char const* gateTrace =
+        "[operator==(IN const CSipFrom&, IN const CSipFrom&)] A From parameter is not valid";
+};
+
+/// Refer-To and Referred-By: the sample text is the display name.
+template <class X> struct ReferSample
+{
+    static X make()
+    {
+        CSipAddrSpec uri("sip:carol@chicago.example.com");
+        return X("Carol", &uri);
+    }
+    static constexpr char const* otherText = "\"Carol C.\"";
+    static std::string text(X const& h) { return h.getDisplayName() ? h.getDisplayName() : ""; }
+    static int setText(X& h, char const* text) { return h.setDisplayName(text); }
+    static int setOwnText(X& h) { return h.setDisplayName(h.getDisplayName()); }
+};
+
+template <> struct Sample<CSipReferTo> : ReferSample<CSipReferTo>
+{
+    static constexpr char const* gateTrace = "[operator==] A ReferTo parameter is not valid";
+};
+
+template <> struct Sample<CSipReferredBy> : ReferSample<CSipReferredBy>
+{
+    static constexpr char const* gateTrace = "[operator==] A ReferredBy parameter is not valid";
+};
+
 namespace testing_headers {
 /// Every class of the family.
-using CoreHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipExpires, CSipContentType>;
+using CoreHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipExpires, CSipContentType, CSipTo, CSipFrom,
+                                     CSipReferTo, CSipReferredBy>;
 /// The classes whose sample text is a text handed to the core.
-using TextHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipContentType>;
+using TextHeaders =
+    ::testing::Types<CSipCallID, CSipCSeq, CSipContentType, CSipTo, CSipFrom, CSipReferTo, CSipReferredBy>;
 } // namespace testing_headers

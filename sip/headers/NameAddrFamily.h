@@ -1,0 +1,139 @@
+#pragma once
+
+// The headers that carry a display name and a URI: To, From, Refer-To, Referred-By.
+
+#include <sip/headers/AddrSpecSlot.h>
+#include <sip/headers/HeaderFamily.h>
+
+/// What a name-addr header class says of its display name and its value constructor.
+struct NameAddrTexts
+{
+    SipBool (*displayNameSetter)(SipHeader*, char*, SipError*);
+    char const* displayNameSetterName;
+    char const* valueConstructorLabel; ///< the method that the value constructor's alarms name
+    char const* missingUriTrace;       ///< traced (after the number) when it is given no URI
+    int valueConstructorUrlLevel = ALARM_INIT_FAILED;
+};
+
+/// Base of a header class X whose body is a name-addr (SipNameAddrHeader): the construction modes
+/// with the URI view, the default header with an empty sip URI, the value constructor that shares
+/// its URI, the display name, the two URI setters and `copy`. X names its `nameAddr` texts and
+/// states its own operations with their own names.
+template <class X> class NameAddrFamily : public HeaderFamily<X>
+{
+public:
+    /// The base test, and a valid URI.
+    bool isValid() const override { return this->holdsBody() && m_uri.holdsValidUri(); }
+
+    /// Makes this object a deep copy of the other (display name, URI, tags and every parameter).
+    void copy(X const& other)
+    {
+        m_uri.drop();
+        CSipHeader::copy(other);
+        m_uri.rebuild(field());
+    }
+
+protected:
+    struct SharingUri
+    {};
+
+    /// A new header holding a new, empty sip URI.
+    NameAddrFamily()
+    {
+        if (!this->holdsBody())
+            return;
+        if (!AddrSpecSlot::putEmptySipUri(*field(), this->who(), X::traits.className)) {
+            this->dropCoreHeader();
+            return;
+        }
+        m_uri.rebuild(field());
+    }
+    /// A new header that shares the URI's address (nothing copied), or holds an empty sip URI when
+    /// it is given none.
+    NameAddrFamily(SharingUri, CSipAddrSpec const* uri)
+    {
+        if (!this->holdsBody())
+            return;
+        if (uri && uri->getCoreAddrSpec()) {
+            m_uri.share(*field(), uri->getCoreAddrSpec());
+            return;
+        }
+        SIP_TRACE(X::traits.traceMask, "%4x %s", this->getInstNumber(), X::nameAddr.missingUriTrace);
+        if (!AddrSpecSlot::putEmptySipUri(*field(), this->who(), X::nameAddr.valueConstructorLabel,
+                                          X::nameAddr.valueConstructorUrlLevel)) {
+            this->dropCoreHeader();
+            return;
+        }
+        m_uri.rebuild(field());
+    }
+    explicit NameAddrFamily(CMessage const* message) : HeaderFamily<X>(message) { m_uri.rebuild(field()); }
+    explicit NameAddrFamily(SipHeader const* core) : HeaderFamily<X>(core) { m_uri.rebuild(field()); }
+    NameAddrFamily(NameAddrFamily const& other) : HeaderFamily<X>(other) { m_uri.rebuild(field()); }
+    explicit NameAddrFamily(X const* other) : HeaderFamily<X>(other) { m_uri.rebuild(field()); }
+    NameAddrFamily& operator=(NameAddrFamily const& other)
+    {
+        HeaderFamily<X>::operator=(other);
+        return *this;
+    }
+    // The view goes with the members, before the base lets the core header go.
+    ~NameAddrFamily() override = default;
+
+    /// The URI view, owned by the header; null when it holds no URI.
+    CSipAddrSpec* uri() const { return m_uri.view(); }
+    int setUriCopy(CSipAddrSpec const& uri, UriSetterNames names)
+    {
+        if (!this->usable(names.method))
+            return -1;
+        return m_uri.setCopy(*field(), uri, this->who(), names);
+    }
+    int setUriShared(CSipAddrSpec const& uri, UriSetterNames names)
+    {
+        if (!this->usable(names.method))
+            return -1;
+        return m_uri.setShared(*field(), uri, this->who(), names);
+    }
+
+    /// The display name as it stands (quotes included), the core's own text; null when none.
+    char const* displayName() const
+    {
+        if (!this->usable("getDisplayName"))
+            return nullptr;
+        return this->template body<SipNameAddrHeader>()->pDispName;
+    }
+    /// Null or empty removes the display name; the text goes to the core unchanged.
+    int setDisplayNameText(char const* name)
+    {
+        return this->setText(X::nameAddr.displayNameSetter, name,
+                             {"setDisplayName", X::nameAddr.displayNameSetterName});
+    }
+
+    /// "Label: ", the display name and a blank when there is one, "<", the URI text, ">", then
+    /// ";tag=" and the tag when one is given.
+    CBrvStr nameAddrText(char const* name, char const* tag) const
+    {
+        CBrvStr text(X::traits.dumpLabel);
+        if (name)
+            text << name << ' ';
+        text << '<' << uriText() << '>';
+        if (tag)
+            text << ";tag=" << tag;
+        return text;
+    }
+    /// The URI's text form, empty when there is no URI.
+    CBrvStr uriText() const
+    {
+        CBrvStr text;
+        if (uri())
+            uri()->dump(&text);
+        return text;
+    }
+
+private:
+    SipAddrSpec** field() const
+    {
+        SipNameAddrHeader* nameAddr = this->template body<SipNameAddrHeader>();
+        return nameAddr ? &nameAddr->pAddrSpec : nullptr;
+    }
+
+    AddrSpecSlot m_uri;
+};
