@@ -34,6 +34,9 @@ public:
     CSipSdpMessage();
     /// Decodes SDP text; an undecodable or null text gives an object that holds none.
     explicit CSipSdpMessage(char const* text);
+    /// Live view of the message's SDP body, the first one, also inside a multipart body; a message
+    /// without one gives an object that holds none.
+    explicit CSipSdpMessage(CMessage const* message);
     /// Shares the structure of `other`.
     explicit CSipSdpMessage(CSipSdpMessage const* other);
     /// A deep copy of a core structure.
