@@ -58,7 +58,7 @@ struct HeaderLine
 std::optional<HeaderLine> readHeader(std::string_view line)
 {
     auto const colon = line.find(':');
-    if (colon == std::string_view::npos)
+    if (colon == std::string_view::npos || line.find('\0') != std::string_view::npos)
         return std::nullopt;
     auto const name = trim(line.substr(0, colon));
     if (!isToken(name) || isBlank(line.front()))
@@ -207,12 +207,15 @@ SipBool decodeSummary(std::string_view text, MesgSummaryMessage** slot, SipError
     };
     for (++i; i < lines.size(); ++i) {
         auto const line = lines[i];
-        if (line.empty())
+        if (line.empty()) {
+            flush();
             continue;
+        }
         if (isBlank(line.front())) {
-            if (name.empty())
+            if (name.empty() || line.find('\0') != std::string_view::npos)
                 return fail(err, E_PARSER_ERROR);
-            value.append(" ").append(trim(line));
+            if (auto const more = trim(line); !more.empty())
+                value.append(value.empty() ? "" : " ").append(more);
             continue;
         }
         flush();

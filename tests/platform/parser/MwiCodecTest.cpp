@@ -92,7 +92,8 @@ TEST(MwiDecode, ToleratesCaseBlanksLineFeedsAndFolding)
                                 "voice-message :  0 / 3 ( 0 / 1 )\n"
                                 "\n"
                                 "Subject: a long\n"
-                                "  subject\n");
+                                "  subject\n"
+                                " \n");
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->dStatus, 0u);
     EXPECT_EQ(line(*summary, 0).oldMessages, 3u);
@@ -123,6 +124,10 @@ TEST(MwiDecode, RefusesBodiesThatBreakTheGrammar)
         EXPECT_FALSE(decode(text, &err)) << text;
         EXPECT_EQ(err, E_PARSER_ERROR) << text;
     }
+    // A NUL would cut the text that the structure keeps.
+    using namespace std::string_view_literals;
+    EXPECT_FALSE(decode("Messages-Waiting: yes\r\nMessage-Account: sip:a\0b\r\n"sv));
+    EXPECT_FALSE(decode("Messages-Waiting: yes\r\n\r\nSubject: a\r\n b\0c\r\n"sv));
 }
 
 TEST(MwiForm, BuildsABodyThatReadsBack)
