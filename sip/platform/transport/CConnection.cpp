@@ -239,7 +239,7 @@ void CConnection::onReadable()
 void CConnection::deliver(std::string_view incoming)
 {
     // A source in quarantine is dropped silently, and its connection with it.
-    if (!m_owner.admits(m_peerHost.c_str())) {
+    if (!m_owner.admits(m_peerHost)) {
         close("source in quarantine");
         return;
     }

@@ -137,8 +137,13 @@ int CDosManager::isMessageAllowed(char const* source, unsigned int limit, unsign
 {
     if (!source)
         return 1;
-    // The transports hand canonical texts already; only the fast path matters here.
-    std::string const key = canonicalAddress(source);
+    return isCanonicalSourceAllowed(canonicalAddress(source), limit, periodSec);
+}
+
+int CDosManager::isCanonicalSourceAllowed(std::string const& key, unsigned int limit, unsigned long periodSec)
+{
+    if (m_denied.empty() && (limit == 0 || periodSec == 0))
+        return 1;
     if (m_denied.count(key))
         return 0;
     if (limit == 0 || periodSec == 0 || m_trusted.count(key))

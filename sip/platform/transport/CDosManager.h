@@ -57,6 +57,8 @@ public:
     /// Counts one message from `source` against a limit of `limit` messages per `periodSec`
     /// seconds (a limit or period of 0 counts nothing). 1 lets the message in, 0 drops it.
     int isMessageAllowed(char const* source, unsigned int limit, unsigned long periodSec);
+    /// The same for a source already in canonical form (as the transports name their peers).
+    int isCanonicalSourceAllowed(std::string const& source, unsigned int limit, unsigned long periodSec);
     /// 1 while the address is denied or in quarantine.
     int isDenied(char const* address) const;
     int isTrusted(char const* address) const;

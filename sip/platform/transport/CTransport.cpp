@@ -170,7 +170,8 @@ int CTransport::isListening() const
     return m_main ? 1 : 0;
 }
 
-bool CTransport::admits(char const* sourceHost) const
+bool CTransport::admits(std::string const& sourceHost) const
 {
-    return CDosManager::GetInstance()->isMessageAllowed(sourceHost, m_dosNbMsgByPeriod, m_dosPeriodSec) != 0;
+    return CDosManager::GetInstance()->isCanonicalSourceAllowed(sourceHost, m_dosNbMsgByPeriod,
+                                                                m_dosPeriodSec) != 0;
 }

@@ -110,8 +110,9 @@ protected:
     /// True while the receiver may be called: once it is false the transport was deleted.
     std::weak_ptr<char> lifeToken() const { return m_life; }
 
-    /// Whether the flood guard lets one more message of that source in.
-    bool admits(char const* sourceHost) const;
+    /// Whether the flood guard lets one more message of that source (as `Endpoint::host` names
+    /// it) in.
+    bool admits(std::string const& sourceHost) const;
 
     CMessageReceiver* m_pReceiver;
     std::string m_address;

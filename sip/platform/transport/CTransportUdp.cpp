@@ -110,7 +110,7 @@ void CTransportUdp::onListenerReadable(Listener& listener)
         Endpoint const source =
             Endpoint::fromSockaddr(reinterpret_cast<sockaddr*>(&from), header.msg_namelen);
         std::string const sourceHost = source.host();
-        if (!admits(sourceHost.c_str()))
+        if (!admits(sourceHost))
             continue;
         std::string const localHost = destinationOf(header, listenerHost);
         Tcl_Obj* message = sip::transport::newMessageObject({buffer, static_cast<std::size_t>(got)});

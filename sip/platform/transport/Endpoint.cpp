@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <charconv>
 #include <cstring>
 
 namespace sip::transport {
@@ -69,9 +70,20 @@ Endpoint Endpoint::fromSockaddr(sockaddr const* address, socklen_t length)
 std::string Endpoint::host() const
 {
     char text[INET6_ADDRSTRLEN] = "";
-    if (family() == AF_INET)
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in const*>(&m_storage)->sin_addr, text, sizeof text);
-    else if (family() == AF_INET6)
+    if (family() == AF_INET) {
+        // Every received datagram is named by its source: the C library's formatting (sprintf
+        // inside inet_ntop) would cost more than the rest of the receive.
+        auto const* bytes = reinterpret_cast<unsigned char const*>(
+            &reinterpret_cast<sockaddr_in const*>(&m_storage)->sin_addr);
+        char* at = text;
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0)
+                *at++ = '.';
+            at = std::to_chars(at, text + sizeof text, bytes[i]).ptr;
+        }
+        return std::string(text, at);
+    }
+    if (family() == AF_INET6)
         inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6 const*>(&m_storage)->sin6_addr, text, sizeof text);
     return text;
 }
