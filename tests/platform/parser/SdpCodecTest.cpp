@@ -1,4 +1,5 @@
 #include <sip/platform/parser/SdpCodec.h>
+#include <sip/platform/parser/SipCodec.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -120,11 +121,24 @@ TEST(SdpDecode, ReadsEveryLineOfAnOffer)
     EXPECT_TRUE(sdp->slIncorrectLines.elements.empty());
 }
 
+// The answer of RFC 3264, section 10.1: audio accepted, video declined with port 0.
+constexpr char const* answer = "v=0\r\n"
+                               "o=bob 2808844564 2808844564 IN IP4 host.biloxi.example.com\r\n"
+                               "s= \r\n"
+                               "c=IN IP4 host.biloxi.example.com\r\n"
+                               "t=0 0\r\n"
+                               "m=audio 49172 RTP/AVP 0 8\r\n"
+                               "a=rtpmap:0 PCMU/8000\r\n"
+                               "a=recvonly\r\n"
+                               "m=video 0 RTP/AVP 31\r\n";
+
 TEST(SdpDecode, FormsTheSameTextAgain)
 {
-    auto const sdp = decode(offer);
-    ASSERT_TRUE(sdp);
-    EXPECT_EQ(form(sdp.get()), offer);
+    for (char const* text : {offer, answer}) {
+        auto const sdp = decode(text);
+        ASSERT_TRUE(sdp) << text;
+        EXPECT_EQ(form(sdp.get()), text);
+    }
 }
 
 TEST(SdpDecode, TakesBareLineFeedsAndALastLineWithoutEnd)
@@ -262,6 +276,36 @@ TEST(SdpMalformed, AnOddCryptoStaysAPlainAttribute)
     ASSERT_TRUE(sdp);
     EXPECT_TRUE(media(sdp.get(), 0)->slCrypto.elements.empty());
     EXPECT_STREQ(attr(media(sdp.get(), 0)->slAttr, 0)->pName, "crypto");
+}
+
+TEST(SdpMalformed, AMessageIsRefusedUnlessDecodedLeniently)
+{
+    std::string const body = "v=0\r\no=- 1 1 IN IP4 192.0.2.1\r\ns=-\r\nt=0\r\n"
+                             "m=audio 4000 RTP/AVP 0\r\nm=video 4002 RTP/AVP 31\r\nb=TIAS\r\n";
+    std::string text = "INVITE sip:bob@example.com SIP/2.0\r\n"
+                       "Via: SIP/2.0/UDP 192.0.2.1;branch=z9hG4bK-1\r\n"
+                       "To: <sip:bob@example.com>\r\nFrom: <sip:alice@example.com>;tag=1\r\n"
+                       "Call-ID: bad-sdp\r\nCSeq: 1 INVITE\r\nContent-Type: application/sdp\r\n"
+                       "Content-Length: " +
+                       std::to_string(body.size()) + "\r\n\r\n" + body;
+    SipMessage* message = nullptr;
+    char* remainder = nullptr;
+    SipError err = E_NO_ERROR;
+    auto const length = static_cast<SipU32bit>(text.size());
+    EXPECT_FALSE(
+        sip_decodeMessageWithoutCallback(text.data(), &message, 0, length, &remainder, nullptr, &err));
+    EXPECT_EQ(err, E_PARSER_ERROR);
+
+    // The second decode of a refused message (options 0xa0) keeps the lines to list them.
+    ASSERT_TRUE(
+        sip_decodeMessageWithoutCallback(text.data(), &message, 0xa0, length, &remainder, nullptr, &err));
+    free(remainder);
+    auto const* sdp = static_cast<SipMsgBody*>(message->slMessageBody.elements.at(0))->u.pSdpMessage;
+    EXPECT_THAT(texts(sdp->slIncorrectLines), ElementsAre("t=0"));
+    EXPECT_TRUE(media(sdp, 0)->slIncorrectLines.elements.empty());
+    EXPECT_THAT(texts(media(sdp, 1)->slIncorrectLines), ElementsAre("b=TIAS"));
+    EXPECT_EQ(message->dEntityErrors, 0u);
+    sip_freeSipMessage(message);
 }
 
 TEST(SdpForm, FailsInsteadOfCutting)
