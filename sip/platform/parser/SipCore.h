@@ -26,5 +26,6 @@
 #include <sip/platform/parser/SipCodec.h>
 #include <sip/platform/parser/SipCoreHeaderFields.h>
 #include <sip/platform/parser/SipHeaderKinds.h>
+#include <sip/platform/parser/SipLineFields.h>
 #include <sip/platform/parser/SipMessage.h>
 #include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>

@@ -7,7 +7,6 @@
 #include <cstring>
 
 namespace sip::core {
-namespace {
 
 bool formStartLine(SipMessage const& message, std::string& out)
 {
@@ -33,6 +32,28 @@ bool formStartLine(SipMessage const& message, std::string& out)
     out += "\r\n";
     return true;
 }
+
+bool formHeaderLine(SipHeader const& header, std::string& out)
+{
+    if (!header.pHeader)
+        return false;
+    HeaderKind const& row = headerKind(header.dType);
+    if (header.dType == SipHdrTypeUnknown) {
+        auto const* unknown = static_cast<SipUnknownHeader const*>(header.pHeader);
+        if (!unknown->pName || !*unknown->pName)
+            return false;
+        out += unknown->pName;
+    } else {
+        if (!row.form)
+            return false;
+        out += row.name;
+    }
+    out += ": ";
+    row.form(header, out);
+    return true;
+}
+
+namespace {
 
 /// The Content-Type value of the message, for the body writers (the boundary of a multipart).
 std::string contentTypeOf(SipMessage const& message)
@@ -87,18 +108,8 @@ bool formMessageText(SipMessage const& message, std::string& out, SipError& erro
             out += "\r\n";
             continue;
         }
-        HeaderKind const& row = headerKind(header->dType);
-        if (header->dType == SipHdrTypeUnknown) {
-            auto const* unknown = static_cast<SipUnknownHeader const*>(header->pHeader);
-            if (!unknown->pName || !*unknown->pName)
-                continue;
-            out += unknown->pName;
-        } else {
-            out += row.name;
-        }
-        out += ": ";
-        row.form(*header, out);
-        out += "\r\n";
+        if (formHeaderLine(*header, out))
+            out += "\r\n";
     }
     if (!lengthWritten) {
         out += "Content-Length: ";

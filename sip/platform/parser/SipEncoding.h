@@ -11,6 +11,10 @@ namespace sip::core {
 
 /// Appends the text of the message. False (and the reason) when its start line cannot be formed.
 bool formMessageText(SipMessage const& message, std::string& out, SipError& error);
+/// Appends the start line with its CRLF; false when the message has none that can be written.
+bool formStartLine(SipMessage const& message, std::string& out);
+/// Appends "Name: value" of one header (no line end); false for a header without body or name.
+bool formHeaderLine(SipHeader const& header, std::string& out);
 /// Appends the bodies of a message that has several, or parts with MIME headers, as one multipart
 /// body (RFC 2046, 5.1) with the boundary of `contentType`.
 void formMultipart(SipMessage const& message, std::string_view contentType, std::string& out);
