@@ -105,6 +105,34 @@ TEST_F(TcpTransport, AnswersOverTheConnectionThatThePeerOpened)
     EXPECT_EQ(transport->getConnectionCount(), 1);
 }
 
+TEST_F(TcpTransport, SendsTheRawBytesOfByteArraysAndStrings)
+{
+    RawSocket listener = RawSocket::tcpListener();
+    auto transport = tcp(receiver);
+    std::string const bytes("MESSAGE\0\xff\xc0\x80\r\n", 13);
+    Tcl_Obj* array = Tcl_NewByteArrayObj(reinterpret_cast<unsigned char const*>(bytes.data()), 13);
+    Tcl_IncrRefCount(array);
+    EXPECT_EQ(transport->send("127.0.0.1", listener.port(), array, 1, 0), 13);
+    Tcl_DecrRefCount(array);
+    EXPECT_EQ(send(*transport, bytes, "[::ffff:127.0.0.1]", listener.port()), 13); // the same connection
+    RawSocket peer = listener.accept();
+    runFor(50ms); // the connection completes and its queue leaves
+    EXPECT_EQ(peer.readExactly(26), bytes + bytes);
+    EXPECT_EQ(transport->getConnectionCount(), 1);
+}
+
+TEST_F(TcpTransport, FourAndSixShareAPort)
+{
+    auto v4 = tcp(receiver);
+    CTransportTcp v6("::1", v4->getPort(), &receiver, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(v6.isListening());
+    RawSocket peer = RawSocket::tcpConnect("::1", v4->getPort());
+    peer.write(message("OPTIONS"));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+    EXPECT_EQ(receiver.messages[0].source, "::1");
+    EXPECT_NE(v6.findConnection("[::1]", peer.port()), nullptr);
+}
+
 TEST_F(TcpTransport, OpensOneConnectionAndReusesItBothWays)
 {
     RecordingReceiver serverSide;
