@@ -87,6 +87,16 @@ template <en_HeaderType kind> struct ValueParams
     {
         return getTextField(h, kind, &SipValueParamsHeader::pValue, v, e);
     }
+    /// The URI of Alert-Info, Call-Info and Error-Info: a header without one is no failure, it
+    /// reads as null (a new header is written with its parameters alone).
+    static SipBool getUri(SipHeader const* h, char** v, SipError* e)
+    {
+        auto* body = bodyOf<SipValueParamsHeader>(h, kind);
+        if (!body || !v)
+            return fail(e, E_INV_PARAM);
+        *v = body->pValue;
+        return succeed(e);
+    }
     static SipBool setValue(SipHeader* h, char* v, SipError* e)
     {
         return setTextField(h, kind, &SipValueParamsHeader::pValue, v, e);
@@ -183,21 +193,21 @@ SipBool sip_getParamAtIndexFromRejectContactHdr(SipHeader const* h, SipParam** p
 SipBool sip_insertParamAtIndexInRejectContactHdr(SipHeader* h, SipParam* p, SipU32bit i, SipError* e) { return RejectContact::insert(h, p, i, e); }
 SipBool sip_deleteParamAtIndexInRejectContactHdr(SipHeader* h, SipU32bit i, SipError* e) { return RejectContact::erase(h, i, e); }
 
-SipBool sip_getUriFromAlertInfoHdr(SipHeader const* h, char** v, SipError* e) { return AlertInfo::getValue(h, v, e); }
+SipBool sip_getUriFromAlertInfoHdr(SipHeader const* h, char** v, SipError* e) { return AlertInfo::getUri(h, v, e); }
 SipBool sip_setUriInAlertInfoHdr(SipHeader* h, char* v, SipError* e) { return AlertInfo::setValue(h, v, e); }
 SipBool sip_getParamCountFromAlertInfoHdr(SipHeader const* h, SipU32bit* n, SipError* e) { return AlertInfo::count(h, n, e); }
 SipBool sip_getParamAtIndexFromAlertInfoHdr(SipHeader const* h, SipParam** p, SipU32bit i, SipError* e) { return AlertInfo::get(h, p, i, e); }
 SipBool sip_insertParamAtIndexInAlertInfoHdr(SipHeader* h, SipParam* p, SipU32bit i, SipError* e) { return AlertInfo::insert(h, p, i, e); }
 SipBool sip_deleteParamAtIndexInAlertInfoHdr(SipHeader* h, SipU32bit i, SipError* e) { return AlertInfo::erase(h, i, e); }
 
-SipBool sip_getUriFromCallInfoHdr(SipHeader const* h, char** v, SipError* e) { return CallInfo::getValue(h, v, e); }
+SipBool sip_getUriFromCallInfoHdr(SipHeader const* h, char** v, SipError* e) { return CallInfo::getUri(h, v, e); }
 SipBool sip_setUriInCallInfoHdr(SipHeader* h, char* v, SipError* e) { return CallInfo::setValue(h, v, e); }
 SipBool sip_getParamCountFromCallInfoHdr(SipHeader const* h, SipU32bit* n, SipError* e) { return CallInfo::count(h, n, e); }
 SipBool sip_getParamAtIndexFromCallInfoHdr(SipHeader const* h, SipParam** p, SipU32bit i, SipError* e) { return CallInfo::get(h, p, i, e); }
 SipBool sip_insertParamAtIndexInCallInfoHdr(SipHeader* h, SipParam* p, SipU32bit i, SipError* e) { return CallInfo::insert(h, p, i, e); }
 SipBool sip_deleteParamAtIndexInCallInfoHdr(SipHeader* h, SipU32bit i, SipError* e) { return CallInfo::erase(h, i, e); }
 
-SipBool sip_getUriFromErrorInfoHdr(SipHeader const* h, char** v, SipError* e) { return ErrorInfo::getValue(h, v, e); }
+SipBool sip_getUriFromErrorInfoHdr(SipHeader const* h, char** v, SipError* e) { return ErrorInfo::getUri(h, v, e); }
 SipBool sip_setUriInErrorInfoHdr(SipHeader* h, char* v, SipError* e) { return ErrorInfo::setValue(h, v, e); }
 SipBool sip_getParamCountFromErrorInfoHdr(SipHeader const* h, SipU32bit* n, SipError* e) { return ErrorInfo::count(h, n, e); }
 SipBool sip_getParamAtIndexFromErrorInfoHdr(SipHeader const* h, SipParam** p, SipU32bit i, SipError* e) { return ErrorInfo::get(h, p, i, e); }

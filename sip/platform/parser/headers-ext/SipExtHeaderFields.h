@@ -118,6 +118,7 @@ SipBool sip_getParamAtIndexFromRejectContactHdr(SipHeader const* header, SipPara
 SipBool sip_insertParamAtIndexInRejectContactHdr(SipHeader* header, SipParam* param, SipU32bit index,
                                                  SipError* err);
 SipBool sip_deleteParamAtIndexInRejectContactHdr(SipHeader* header, SipU32bit index, SipError* err);
+/// The URI of an Alert-Info, Call-Info or Error-Info header: null (and success) when it has none.
 SipBool sip_getUriFromAlertInfoHdr(SipHeader const* header, char** value, SipError* err);
 SipBool sip_setUriInAlertInfoHdr(SipHeader* header, char* value, SipError* err);
 SipBool sip_getParamCountFromAlertInfoHdr(SipHeader const* header, SipU32bit* count, SipError* err);
@@ -214,6 +215,7 @@ SipBool sip_getExtensionParamAtIndexFromHistoryInfoHdr(SipHeader const* header, 
 SipBool sip_insertExtensionParamAtIndexInHistoryInfoHdr(SipHeader* header, SipParam* param, SipU32bit index,
                                                         SipError* err);
 SipBool sip_deleteExtensionParamAtIndexInHistoryInfoHdr(SipHeader* header, SipU32bit index, SipError* err);
+/// The index of a History-Info entry: null (and success) when it has none.
 SipBool sip_getIndexFromHistoryInfoHdr(SipHeader const* header, char** index, SipError* err);
 SipBool sip_setIndexInHistoryInfoHdr(SipHeader* header, char* index, SipError* err);
 
