@@ -4,6 +4,7 @@
 
 #include <sip/headers/CSipHeader.h>
 #include <sip/headers/CoreCalls.h>
+#include <sip/headers/FamilyRules.h>
 #include <sip/headers/InstanceCount.h>
 #include <sip/platform/support/CBrvStr.h>
 
@@ -39,16 +40,7 @@ public:
 
     /// The equality gate: the left operand's isValid(), then the right's; when either fails, the
     /// class's gate trace and false.
-    static bool passesGate(X const& a, X const& b)
-    {
-        if (a.isValid() && b.isValid())
-            return true;
-        if (X::traits.gateNumbered)
-            SIP_TRACE(X::traits.traceMask, "%4x %s", a.getInstNumber(), X::traits.gateTrace);
-        else
-            SIP_TRACE(X::traits.traceMask, "%s", X::traits.gateTrace);
-        return false;
-    }
+    static bool passesGate(X const& a, X const& b) { return sip::headers::passesGate(a, b); }
 
 protected:
     /// New mode: a new, empty header of the class's kind (or of another kind of the class).
@@ -112,27 +104,15 @@ protected:
     }
     void trace(char const* method, char const* what) const { sip::headers::traceAbout(who(), method, what); }
 
-    /// The dump's output: the text goes into `out`, or is traced with the instance number when
-    /// there is no string.
+    /// The dump's output: into `out`, or traced after the instance number.
     void dumpText(CBrvStr* out, CBrvStr const& text) const
     {
-        if (out)
-            *out = text;
-        else
-            SIP_TRACE(TRACE_STACK, "%4x \n%s", getInstNumber(), text.chars());
+        sip::headers::dumpOut(out, text, getInstNumber());
     }
-    /// The dump of a header that repeats and prints as one list: the first begins with the label
-    /// and replaces `out`, the others begin with ", " and are appended.
+    /// The dump of a header that repeats and prints as one list (", " before all but the first).
     void dumpListText(CBrvStr* out, char bFirst, char const* value) const
     {
-        CBrvStr text(bFirst ? X::traits.dumpLabel : ", ");
-        text << value;
-        if (!out)
-            SIP_TRACE(TRACE_STACK, "%4x \n%s", getInstNumber(), text.chars());
-        else if (bFirst)
-            *out = text;
-        else
-            *out += text;
+        sip::headers::dumpListOut(out, bFirst, X::traits.dumpLabel, value, getInstNumber());
     }
     /// The label followed by a value (nothing after the label for a missing one).
     static CBrvStr labelled(char const* value)

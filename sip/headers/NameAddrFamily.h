@@ -15,11 +15,12 @@ struct NameAddrTexts
     int valueConstructorUrlLevel = ALARM_INIT_FAILED;
 };
 
-/// Base of a header class X whose body is a name-addr (SipNameAddrHeader): the construction modes
+/// Base of a header class X whose body holds a display name and an address (`pDispName`,
+/// `pAddrSpec`: the name-addr headers, Contact): the construction modes
 /// with the URI view, the default header with an empty sip URI, the value constructor that shares
 /// its URI, the display name, the two URI setters and `copy`. X names its `nameAddr` texts and
 /// states its own operations with their own names.
-template <class X> class NameAddrFamily : public HeaderFamily<X>
+template <class X, class Body = SipNameAddrHeader> class NameAddrFamily : public HeaderFamily<X>
 {
 public:
     /// The base test, and a valid URI.
@@ -98,7 +99,7 @@ protected:
     {
         if (!this->usable("getDisplayName"))
             return nullptr;
-        return this->template body<SipNameAddrHeader>()->pDispName;
+        return this->template body<Body>()->pDispName;
     }
     /// Null or empty removes the display name; the text goes to the core unchanged.
     int setDisplayNameText(char const* name)
@@ -131,8 +132,8 @@ protected:
 private:
     SipAddrSpec** field() const
     {
-        SipNameAddrHeader* nameAddr = this->template body<SipNameAddrHeader>();
-        return nameAddr ? &nameAddr->pAddrSpec : nullptr;
+        Body* body = this->template body<Body>();
+        return body ? &body->pAddrSpec : nullptr;
     }
 
     AddrSpecSlot m_uri;
