@@ -8,17 +8,23 @@ using stack::getVoziruErrorAsString;
 
 namespace {
 
-/// A new shell with a new body of the kind; raises the construction alarm when the core refuses.
-HeaderShell newShell(en_HeaderType kind, char const* method, unsigned int instNumber)
+/// A new shell with a new body of the kind; raises the construction alarm, which names the kind
+/// `named` (the kind the shell is made for), when the core refuses.
+HeaderShell newShell(en_HeaderType kind, char const* method, unsigned int instNumber, en_HeaderType named)
 {
     HeaderShell shell;
     SipError err = E_NO_ERROR;
     if (!sip_initSipHeader(shell.out(), kind, &err)) {
         send_alarm(ALARM_INIT_FAILED, "%4x [CSipHeader::%s (%s)] %s FAILED => %s", instNumber, method,
-                   CSipHeader::HEADERS_AS_STRING(kind), "sip_initSipHeader", getVoziruErrorAsString(err));
+                   CSipHeader::HEADERS_AS_STRING(named), "sip_initSipHeader", getVoziruErrorAsString(err));
         shell.reset();
     }
     return shell;
+}
+
+HeaderShell newShell(en_HeaderType kind, char const* method, unsigned int instNumber)
+{
+    return newShell(kind, method, instNumber, kind);
 }
 
 } // namespace
@@ -63,7 +69,7 @@ CSipHeader::CSipHeader(CSipHeader const* other)
         return;
     }
     SipHeader const* theirs = other->m_pSipHeader.get();
-    HeaderShell shell = newShell(SipHdrTypeAny, "CSipHeader", 0);
+    HeaderShell shell = newShell(SipHdrTypeAny, "CSipHeader", 0, theirs->dType);
     if (!shell)
         return;
     shell->dType = theirs->dType;

@@ -17,11 +17,15 @@ CSipCSeq::CSipCSeq(SipHeader const* core) : HeaderFamily(core)
     initKey();
 }
 
-CSipCSeq::CSipCSeq(CSipCSeq const& other) : HeaderFamily(other), m_key(other.m_key) {}
+CSipCSeq::CSipCSeq(CSipCSeq const& other) : HeaderFamily(other)
+{
+    if (holdsBody())
+        m_key = other.m_key;
+}
 
 CSipCSeq::CSipCSeq(CSipCSeq const* other) : HeaderFamily(other)
 {
-    if (other)
+    if (holdsBody())
         m_key = other->m_key;
 }
 

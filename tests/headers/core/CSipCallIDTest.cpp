@@ -51,6 +51,18 @@ TEST(CallId, WithoutCoreHeaderRefusesItsSetterWithATrace)
     EXPECT_THAT(reports.traces, Contains(std::string(expected)));
 }
 
+TEST(CallId, CoreRefusalIsAnAlarmNamingMethodAndFunction)
+{
+    CSipCallID callId("a@b");
+    Reports reports;
+    EXPECT_EQ(callId.setValue("x\r\ny"), -1);
+    char expected[120];
+    snprintf(expected, sizeof expected, "3 %4x [CSipCallID::setValue] sip_setValueInCallIdHdr FAILED => %s",
+             callId.getInstNumber(), stack::getVoziruErrorAsString(E_INV_PARAM));
+    EXPECT_THAT(reports.alarms, ElementsAre(std::string(expected)));
+    EXPECT_STREQ(callId.getValue(), "a@b");
+}
+
 TEST(CallId, DumpReplacesTheStringsContent)
 {
     CBrvStr text("something before");
