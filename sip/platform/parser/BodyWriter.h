@@ -10,8 +10,9 @@
 
 namespace sip::body {
 
-/// Copies `text` to *cursor when it fits before `end` (which is not written), and moves *cursor to
-/// its end; E_BUFFER_OVERFLOW otherwise, the buffer and cursor unchanged.
+/// Copies `text` to *cursor when it fits before `end`, the last byte that may be written, which
+/// gets at most the terminating NUL; moves *cursor to the end of the text (onto its NUL).
+/// E_BUFFER_OVERFLOW otherwise, the buffer and cursor unchanged.
 inline SipBool copyOut(std::string const& text, char** cursor, char const* end, SipError* err)
 {
     if (!cursor || !*cursor || !end || end < *cursor)
@@ -20,6 +21,7 @@ inline SipBool copyOut(std::string const& text, char** cursor, char const* end, 
         return core::fail(err, E_BUFFER_OVERFLOW);
     std::memcpy(*cursor, text.data(), text.size());
     *cursor += text.size();
+    **cursor = '\0';
     return core::succeed(err);
 }
 

@@ -63,6 +63,7 @@ SipBool sip_bcpt_getMimeMessageFromMsgBody(SipMsgBody const* body, SipMimeMessag
 
 /// Writes the bodies of a message as sip_formMessage writes them after the blank line: one body
 /// without MIME headers as it is, several (or parts with MIME headers) framed by the boundary of the
-/// message's Content-Type. Never at or past `end`; *cursor moves to the end of the text.
+/// message's Content-Type. A NUL follows; `end` is the last byte that may be written, and *cursor
+/// moves to the end of the text.
 /// E_BUFFER_OVERFLOW when it does not fit (the cursor stays).
 SipBool sip_formMimeBody(char const* end, SipMessage const* message, char** cursor, SipError* err);

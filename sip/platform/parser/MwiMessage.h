@@ -89,7 +89,8 @@ SipBool sip_mwi_setMesgSummaryInMsgBody(SipMsgBody* body, MesgSummaryMessage* su
 SipBool sip_mwi_getMesgSummaryFromMsgBody(SipMsgBody const* body, MesgSummaryMessage** summary,
                                           SipError* err);
 
-/// Writes the body text at *cursor, never at or past `end`, and moves the cursor to its end:
+/// Writes the body text and a NUL at *cursor, `end` being the last byte that may be written, and
+/// moves the cursor to the end of the text:
 /// "Messages-Waiting", the Message-Account, the summary lines, then a blank line and the other
 /// headers. Lines end with CRLF. E_BUFFER_OVERFLOW when it does not fit (the cursor stays).
 SipBool sip_formMesgSummaryBody(char const* end, MesgSummaryMessage const* summary, char** cursor,

@@ -14,8 +14,9 @@
 /// are no fault. The text stays the caller's.
 SipBool sip_decodeSdpMessage(SdpMessage** slot, char* text, SipError* err);
 
-/// Writes the SDP text of `sdp` at *cursor, lines in the order of RFC 4566 ended by CRLF, never at or
-/// past `end`, and moves *cursor to the end of the text. E_BUFFER_OVERFLOW when it does not fit (the
+/// Writes the SDP text of `sdp` at *cursor, lines in the order of RFC 4566 ended by CRLF, and a NUL;
+/// `end` is the last byte that may be written (it may get the NUL). Moves *cursor to the end of the
+/// text. E_BUFFER_OVERFLOW when it does not fit (the
 /// cursor stays), E_INV_PARAM for a media description without a media type. Incorrect lines kept
 /// by a lenient decode are not written.
 SipBool sip_formSdpBody(char const* end, SdpMessage const* sdp, char** cursor, SipError* err);

@@ -41,7 +41,7 @@ std::string formBodies(SipMessage const* message)
     std::string buffer(8000, '\0');
     char* cursor = buffer.data();
     SipError err;
-    if (!sip_formMimeBody(buffer.data() + buffer.size(), message, &cursor, &err))
+    if (!sip_formMimeBody(buffer.data() + buffer.size() - 1, message, &cursor, &err))
         return "form failed " + std::to_string(err);
     return std::string(buffer.data(), cursor);
 }

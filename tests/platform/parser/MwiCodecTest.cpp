@@ -174,7 +174,7 @@ TEST(MwiForm, BuildsABodyThatReadsBack)
 
     char small[40];
     char* cursor = small;
-    EXPECT_FALSE(sip_formMesgSummaryBody(small + sizeof small, summary, &cursor, &err));
+    EXPECT_FALSE(sip_formMesgSummaryBody(small + sizeof small - 1, summary, &cursor, &err));
     EXPECT_EQ(err, E_BUFFER_OVERFLOW);
     EXPECT_EQ(cursor, small);
 }

@@ -313,15 +313,17 @@ TEST(SdpForm, FailsInsteadOfCutting)
     auto const sdp = decode(offer);
     ASSERT_TRUE(sdp);
     std::size_t const size = std::string_view(offer).size();
-    std::string buffer(size, '\0');
+    std::vector<char> buffer(size + 1, 'x');
     char* cursor = buffer.data();
     SipError err;
     EXPECT_FALSE(sip_formSdpBody(buffer.data() + size - 1, sdp.get(), &cursor, &err));
     EXPECT_EQ(err, E_BUFFER_OVERFLOW);
     EXPECT_EQ(cursor, buffer.data());
+    EXPECT_EQ(buffer[0], 'x');
+    // The text fills the buffer up to its last byte, which takes the NUL.
     EXPECT_TRUE(sip_formSdpBody(buffer.data() + size, sdp.get(), &cursor, &err));
     EXPECT_EQ(cursor, buffer.data() + size);
-    EXPECT_EQ(buffer, offer);
+    EXPECT_STREQ(buffer.data(), offer);
 }
 
 TEST(SdpForm, BuildsADescriptionFromItsParts)
