@@ -353,23 +353,27 @@ TEST_F(TcpTransport, RestsAListenerThatRunsOutOfDescriptors)
     rlimit low = saved;
     low.rlim_cur = 256;
     setrlimit(RLIMIT_NOFILE, &low);
-    runFor(1ms, &clock); // Tcl's notifier makes its own pipe on first use
+    // A first connection runs every road once: Tcl's notifier makes its pipe, and the sanitizers
+    // learn the types they check, which they could not do without a descriptor.
+    RawSocket first = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    first.write(message("OPTIONS"));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }, 5s, &clock));
     RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
     std::vector<int> hogs;
-    for (int fd = dup(0); fd >= 0; fd = dup(0))
+    for (int fd = dup(first.fd()); fd >= 0; fd = dup(first.fd()))
         hogs.push_back(fd);
     AlarmCatcher catcher;
     runFor(50ms, &clock);
     EXPECT_EQ(catcher.alarms.size(), 1u); // one attempt, not one per turn of the loop
-    EXPECT_EQ(transport->getConnectionCount(), 0);
+    EXPECT_EQ(transport->getConnectionCount(), 1);
 
     for (int fd : hogs)
         close(fd);
     setrlimit(RLIMIT_NOFILE, &saved);
     clock.advance(100ms);
     peer.write(message("OPTIONS"));
-    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }, 5s, &clock));
-    EXPECT_EQ(transport->getConnectionCount(), 1);
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 2; }, 5s, &clock));
+    EXPECT_EQ(transport->getConnectionCount(), 2);
 }
 
 } // namespace
