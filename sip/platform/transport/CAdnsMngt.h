@@ -41,6 +41,8 @@ public:
     CAdnsMngt(unsigned short delay, unsigned short tries, unsigned short failureMemorySec, char useBlackList,
               unsigned short blackListTtl, void* context, IsBlackListUsedFn isBlackListUsed,
               BlackListTtlFn getBlackListTtl);
+    /// Ends every lookup; their callers not told yet are not told (a callback may delete the
+    /// manager).
     ~CAdnsMngt();
     CAdnsMngt(CAdnsMngt const&) = delete;
     CAdnsMngt& operator=(CAdnsMngt const&) = delete;

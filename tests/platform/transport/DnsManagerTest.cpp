@@ -186,6 +186,24 @@ TEST_F(SrvDomain, TellsEveryCallerOnceAlsoWhenTheDomainIsUnknown)
     EXPECT_EQ(third.calls, 0);
 }
 
+TEST_F(SrvDomain, LetsACallerDeleteTheManager)
+{
+    auto owned = std::make_unique<CAdnsMngt>(3, 5, 1, 1, 600, nullptr, nullptr, nullptr);
+    Caller first, second;
+    first.then = [&] {
+        owned.reset();
+    };
+    for (Caller* caller : {&first, &second})
+        ASSERT_EQ(owned->firstDnsQuery(CBrvStr("example.test"), CTransport::UDP, 1,
+                                       CBrvStr(server.address().c_str()), CBrvStr(""), &Caller::fire, caller,
+                                       nullptr),
+                  1);
+    ASSERT_TRUE(runUntil([&] { return owned == nullptr; }));
+    runFor(20ms);
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 0); // its manager is gone
+}
+
 TEST_F(SrvDomain, AnswersALiteralAndACachedDomainAtOnce)
 {
     Caller caller;

@@ -281,6 +281,21 @@ TEST_F(TcpTransport, ClosingOrDeletingInsideACallbackIsSafe)
     EXPECT_EQ(second.read(), "");
 }
 
+TEST_F(TcpTransport, DeletingTheTransportWhenToldOfACloseIsSafe)
+{
+    auto transport = tcp(receiver);
+    receiver.onClosed = [&](Closed const&) {
+        transport.reset();
+    };
+    RawSocket first = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    RawSocket second = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    ASSERT_TRUE(runUntil([&] { return transport->getConnectionCount() == 2; }));
+    first.reset();
+    ASSERT_TRUE(runUntil([&] { return transport == nullptr; }));
+    EXPECT_EQ(receiver.closed.size(), 1u); // the transport's own end closes no more reports
+    EXPECT_EQ(second.read(), "");
+}
+
 TEST_F(TcpTransport, RefusesConnectionsBeyondItsLimit)
 {
     auto transport = tcp(receiver, 0, 2);
