@@ -26,3 +26,4 @@
 #include <sip/bodies/CSipTimeDescription.h>
 #include <sip/bodies/CSipMediaDescription.h>
 #include <sip/bodies/CSipSdpMediaCrypto.h>
+#include <sip/stack/CSipTelUrl.h>

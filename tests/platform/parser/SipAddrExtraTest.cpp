@@ -109,3 +109,91 @@ TEST(TelNumberParts, ParametersAreSharedAndHandedOutCounted)
     EXPECT_EQ(param->dRefCount, 1u);
     sip_freeSipParam(param);
 }
+
+namespace {
+
+/// An other URI holding the text.
+struct OtherUri
+{
+    explicit OtherUri(char const* text)
+    {
+        sip_initSipAddrSpec(&addr, SipAddrReqUri, nullptr);
+        sip_setUriInAddrSpec(addr, strdup(text), nullptr);
+    }
+    ~OtherUri() { sip_freeSipAddrSpec(addr); }
+    SipAddrSpec* addr = nullptr;
+};
+
+} // namespace
+
+TEST(TelUrlText, IsRecognisedByTheGrammarOfRfc2806)
+{
+    struct Case
+    {
+        char const* text;
+        bool tel;
+    };
+    constexpr Case cases[] = {
+        {"tel:+1-201-555-0123", true},
+        {"TEL:+1.201.(555).0123", true},
+        {"tel:7042;phone-context=example.com", true},
+        {"tel:*21#p1w;phone-context=+1201", true},
+        {"tel:+358-555-1234567;isub=1411;postd=pp22;tsp=ip.provider.net;x-ext=a?b", true},
+        {"tel:+1234;ext=\"quoted;text\"", true},
+        {"tel:", false},
+        {"tel:+", false},
+        {"tel:+12x", false},
+        {"tel:xyz", false},
+        {"tel:+1234;postd=p1;isub=12", false}, // the subaddress comes first
+        {"tel:+1234;isub=1;isub=2", false},
+        {"tel:+1234;isub=", false},
+        {"tel:+1234;phone-context", false},
+        {"tel:+1234;", false},
+        {"fax:+1234", false},
+    };
+    for (auto const& c : cases) {
+        OtherUri const uri(c.text);
+        EXPECT_EQ(sip_isTelUrl(uri.addr, nullptr) != 0, c.tel) << c.text;
+    }
+}
+
+TEST(TelUrlText, IsReadIntoTheNumbersPartsAndFormedBack)
+{
+    OtherUri const uri(
+        "tel:+358-555-1234567;isub=1411;postd=pp22;phone-context=example.com;tsp=ip.provider.net");
+    TelUrl* tel = nullptr;
+    ASSERT_TRUE(sip_initTelUrl(&tel, nullptr));
+    ASSERT_TRUE(sip_getTelUrlFromAddrSpec(uri.addr, &tel, nullptr));
+    ASSERT_NE(tel->pGlobal, nullptr);
+    EXPECT_EQ(tel->pLocal, nullptr);
+    EXPECT_STREQ(tel->pGlobal->pBaseNo, "358-555-1234567");
+    EXPECT_STREQ(tel->pGlobal->pIsdnSubAddr, "1411");
+    EXPECT_STREQ(tel->pGlobal->pPostDial, "pp22");
+    ASSERT_EQ(tel->pGlobal->slAreaSpecifier.elements.size(), 1u);
+    EXPECT_STREQ(static_cast<char*>(tel->pGlobal->slAreaSpecifier.elements[0]), "example.com");
+    ASSERT_EQ(tel->pGlobal->slParams.elements.size(), 1u);
+    EXPECT_STREQ(static_cast<SipParam*>(tel->pGlobal->slParams.elements[0])->pName, "tsp");
+
+    OtherUri const formed("");
+    ASSERT_TRUE(sip_setTelUrlInAddrSpec(formed.addr, tel, nullptr));
+    EXPECT_STREQ(formed.addr->u.pUri,
+                 "tel:+358-555-1234567;isub=1411;postd=pp22;phone-context=example.com;tsp=ip.provider.net");
+    sip_freeTelUrl(tel);
+}
+
+TEST(TelUrlText, NeedsAnOtherUriAndANumber)
+{
+    TelUrl* tel = nullptr;
+    ASSERT_TRUE(sip_initTelUrl(&tel, nullptr));
+    OtherUri const uri("tel:+1234");
+    SipError err = E_NO_ERROR;
+    EXPECT_FALSE(sip_setTelUrlInAddrSpec(uri.addr, tel, &err));
+    EXPECT_STREQ(uri.addr->u.pUri, "tel:+1234");
+    SipAddrSpec* sip = nullptr;
+    sip_setAddrSpecFromString(&sip, "sip:+1234@h", nullptr);
+    EXPECT_FALSE(sip_isTelUrl(sip, &err));
+    EXPECT_FALSE(sip_getTelUrlFromAddrSpec(sip, &tel, &err));
+    EXPECT_EQ(err, E_INV_TYPE);
+    sip_freeSipAddrSpec(sip);
+    sip_freeTelUrl(tel);
+}
