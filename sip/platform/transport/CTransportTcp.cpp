@@ -187,8 +187,10 @@ CConnection* CTransportTcp::open(Endpoint const& peer, int localPort)
     if (connect(socket.fd(), peer.address(), peer.length()) != 0 && errno != EINPROGRESS)
         return nullptr;
     // A peer that refuses on the spot (a closed port nearby) is known without waiting.
-    if (sip::transport::pendingError(socket.fd()) != 0)
+    if (int const error = sip::transport::pendingError(socket.fd())) {
+        errno = error; // for the caller's trace
         return nullptr;
+    }
     sockaddr_storage local{};
     socklen_t localLength = sizeof local;
     getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&local), &localLength);
