@@ -27,3 +27,5 @@
 #include <sip/bodies/CSipMediaDescription.h>
 #include <sip/bodies/CSipSdpMediaCrypto.h>
 #include <sip/stack/CSipTelUrl.h>
+#include <sip/bodies/CSipMsgSummary.h>
+#include <sip/bodies/CSipSummaryLine.h>

@@ -23,6 +23,12 @@ public:
     explicit CoreHandle(T* adopted) : m_p(adopted) {}
     CoreHandle(CoreHandle const&) = delete;
     CoreHandle& operator=(CoreHandle const&) = delete;
+    CoreHandle(CoreHandle&& other) noexcept : m_p(other.release()) {}
+    CoreHandle& operator=(CoreHandle&& other) noexcept
+    {
+        reset(other.release());
+        return *this;
+    }
     ~CoreHandle() { reset(); }
 
     static CoreHandle share(T* held)

@@ -7,54 +7,12 @@
 // stands for an owner that holds none, on which every operation fails quietly. Core refusals are
 // alarms in the owner's voice, with the labels that the owner gives each operation.
 
-#include <sip/bodies/BodyCore.h>
-#include <sip/platform/parser/SipList.h>
+#include <sip/bodies/CoreList.h>
 #include <sip/stack/ValueTables.h>
 
 struct SdpAttr;
 
 namespace sip::bodies {
-
-/// The operation names that a list's alarms carry.
-struct ListLabels
-{
-    char const* count;
-    char const* getAt;
-    char const* append;
-    char const* setAt;
-    char const* remove;
-    char const* removeAll;
-};
-
-/// The core's list functions with the alarms of their owner.
-class CoreList
-{
-public:
-    CoreList(Voice voice, SipList* list, ListLabels const& labels)
-        : m_voice(voice), m_list(list), m_labels(labels)
-    {}
-
-    bool held() const { return m_list != nullptr; }
-    /// The number of elements; 0 for none, and after a refusal (alarm).
-    unsigned int count() const;
-    /// The element at an index (borrowed); false past the end (no alarm) or on a refusal (alarm).
-    bool at(unsigned int index, void*& element) const;
-    /// Adds or replaces an element that the list takes over; false on a refusal (alarm), when the
-    /// caller still owns the element.
-    bool append(void* element) const;
-    bool setAt(unsigned int index, void* element) const;
-    /// -1 for none or a refusal (alarm); 0 otherwise, also past the end, where nothing is removed.
-    int remove(unsigned int index) const;
-    int removeAll() const;
-
-    Voice voice() const { return m_voice; }
-    ListLabels const& labels() const { return m_labels; }
-
-private:
-    Voice m_voice;
-    SipList* m_list;
-    ListLabels const& m_labels;
-};
 
 /// A list of texts with the rule of SDP's line lists: appending a null or empty text adds nothing,
 /// setting one removes the entry, an index past the end appends. A text with CR or LF is refused
