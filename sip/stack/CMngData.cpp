@@ -290,8 +290,3 @@ void CMngData::setDnsLocate(CDnsLocate* hook)
         m_pDnsLocate.reset(hook);
     }
 }
-
-void CMngData::setIOCom(CIOCom* ioCom)
-{
-    m_pIOCom = ioCom;
-}

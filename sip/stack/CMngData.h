@@ -3,6 +3,7 @@
 #include <sip/platform/parser/SipHeaderType.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/CBrvString.h>
+#include <sip/platform/transport/CDnsRequest.h>
 #include <sip/platform/transport/CTransport.h>
 #include <sip/stack/EthIndex.h>
 #include <sip/stack/StackDefaults.h>
@@ -13,6 +14,7 @@ class CBrvList;
 class CDnsLocate;
 class CIOCom;
 class CRequest;
+class CTspListener;
 class Logger;
 struct ssl_ctx_st;
 
@@ -167,13 +169,14 @@ public:
 
     // DNS timing and black list
     virtual unsigned int getDnsDelay() const { return m_uiDnsDelay; }
-    /// 0 stores the default of 3.
+    /// 0 stores the default of 3. Then the communicator's DNS timers follow.
     virtual void setDnsDelay(unsigned int delay);
-    /// Seconds, at least 60.
+    /// Seconds, at least 60. Then the communicator's DNS timers follow.
     virtual void setBlackListTtl(unsigned int seconds);
     virtual unsigned int getBlackListTtl() const { return m_uiBlackListTtl; }
     /// The black-list time to live for one host; the base gives `getBlackListTtl()`.
     virtual unsigned int getCtxBlackListTtl(CBrvStr const& host) const { return getBlackListTtl(); }
+    /// Switching the black list off also empties the communicator's.
     virtual void useBlackList(char use);
     virtual char isBlackListUsed() const { return m_cUseBlackList; }
     /// Whether the black list is used for one host; the base gives `isBlackListUsed()`.
@@ -182,6 +185,24 @@ public:
     /// 14400 and 1, else the context's answer for the host.
     static unsigned int fnGetBlackListTtl(void* context, CBrvStr const& host);
     static char fnIsBlackListUsed(void* context, CBrvStr const& host);
+
+    // The communicator's DNS cache and black list. Each does nothing, and the counts give 0,
+    // until a communicator is attached.
+    virtual void resetBlackList();
+    virtual void resetDnsCache();
+    virtual void dumpDnsBlackList();
+    virtual void dumpDnsCache();
+    virtual void dumpDnsAll();
+    virtual int getBlackListCount();
+    virtual int getDnsCacheCount();
+    virtual int getDnsCacheCount(CBrvStr const& domain, CTransport::_TransportProtocol protocol);
+    virtual void getBlackListNext(CBrvString& out, unsigned int index);
+    virtual void getDnsCacheNext(CBrvString& out, unsigned int index);
+    /// `*list` receives a new list (the caller's) of the domain's cached addresses; untouched
+    /// without communicator.
+    virtual void getDnsList(CDnsRequest::RequestType type, CBrvStr const& domain, CBrvList** list,
+                            CTransport::_TransportProtocol protocol);
+    virtual void setExpandSrvList(char expand);
 
     virtual void setSessionTimerEnabled(char on) { m_cSessionTimerEnabled = on; }
     virtual char getSessionTimerEnabled() const { return m_cSessionTimerEnabled; }
@@ -249,6 +270,11 @@ public:
     TransportDynamicParams getTransportDynamicParams() const;
     /// Pushes the transport values to the running transports; nothing without a communicator.
     virtual void setTransportDynamicParam();
+    /// Opens one more listener at the interface-0 IPv4 address: the communicator's answer, -1
+    /// without communicator.
+    virtual int addTransportListener(CTspListener const& listener);
+    /// Changes the interface-0 listener: the communicator's answer, -1 without communicator.
+    virtual int updateTransportListener(CTspListener const& listener);
 
     // TLS transport
     virtual char isTLSUsed() const { return m_cTLSUsed; }

@@ -7,8 +7,6 @@ using sip::config::takeText;
 
 namespace {
 
-constexpr unsigned int DEFAULT_DNS_DELAY = 3;
-constexpr unsigned int MIN_BLACK_LIST_TTL = 60;        // s
 constexpr unsigned int DEFAULT_BLACK_LIST_TTL = 14400; // s
 
 } // namespace
@@ -43,21 +41,6 @@ void CMngData::setDnsSecondary(DnsSt* server)
     if (server != nullptr) {
         m_secondaryDns = *server;
     }
-}
-
-void CMngData::setDnsDelay(unsigned int delay)
-{
-    m_uiDnsDelay = delay == 0 ? DEFAULT_DNS_DELAY : delay;
-}
-
-void CMngData::setBlackListTtl(unsigned int seconds)
-{
-    m_uiBlackListTtl = seconds < MIN_BLACK_LIST_TTL ? MIN_BLACK_LIST_TTL : seconds;
-}
-
-void CMngData::useBlackList(char use)
-{
-    m_cUseBlackList = use;
 }
 
 unsigned int CMngData::fnGetBlackListTtl(void* context, CBrvStr const& host)

@@ -109,12 +109,6 @@ CMngData::TransportDynamicParams CMngData::getTransportDynamicParams() const
     return params;
 }
 
-void CMngData::setTransportDynamicParam()
-{
-    // The communicator, which owns the transports, does not take the values yet: they stay here
-    // and are read through getTransportDynamicParams().
-}
-
 void CMngData::setTransportServerCertificatePath(char const* path)
 {
     takeText(m_certificatePath, path);

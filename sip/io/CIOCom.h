@@ -1,0 +1,255 @@
+#pragma once
+
+#include <sip/platform/parser/SipTypes.h>
+#include <sip/platform/support/CBrvMapByStr.h>
+#include <sip/platform/transport/CDnsRequest.h>
+#include <sip/platform/transport/CMessageReceiver.h>
+#include <sip/platform/transport/CTspListener.h>
+#include <sip/stack/EthIndex.h>
+#include <sip/stack/SipMethods.h>
+#include <sip/stack/SipResponseCodes.h>
+
+#include <netinet/in.h>
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CAdnsMngt;
+class CBrvList;
+class CBrvStr;
+class CBrvString;
+class CDispatcher;
+class CKeepaliveManager;
+class CMessage;
+class CMngData;
+class CRequest;
+class CTransportTcp;
+class CTransportTls;
+class CTransportUdp;
+class Logger;
+struct SipEventContext;
+struct SipMessage;
+struct SipTranspAddr;
+
+namespace sip::io {
+class Outgoing;
+}
+
+/// The network communicator: the one object through which the stack meets the network. It owns
+/// the transports that the configuration asks for (UDP and TCP for each interface and IP version,
+/// TLS for each interface) and the DNS manager, receives what the transports report, and sends
+/// every encoded message (`sip_sendToNetwork`) with DNS resolution, the switch of long UDP
+/// requests to TCP and the reuse of connections that peers opened.
+///
+/// One thread: everything runs on the Tcl event loop. Results follow the library's habit: 0 or a
+/// count, -1 or -20 for a refusal.
+class CIOCom : public CMessageReceiver
+{
+public:
+    /// Makes the transports and the DNS manager from the configuration; with a null configuration
+    /// the communicator has neither and every send fails.
+    CIOCom(CMngData* mngData, CDispatcher* receiver);
+    ~CIOCom() override;
+    CIOCom(CIOCom const&) = delete;
+    CIOCom& operator=(CIOCom const&) = delete;
+
+    // Transports
+    /// Makes every transport that the configuration asks for and that does not exist yet.
+    void reinitTransport(CMngData* mngData);
+    /// Deletes every transport.
+    void removeTransport();
+    /// The transport of the interface (0 or 1), the IPv6 one when `ipv6` is non-zero; null when
+    /// there is none.
+    CTransport* getTransportUdp(char ipv6, ETH_INDEX eth) const;
+    CTransport* getTransportTcp(char ipv6, ETH_INDEX eth) const;
+    CTransport* getTransportTls(ETH_INDEX eth) const;
+
+    void registerReceiver(CDispatcher* receiver) { m_pReceiver = receiver; }
+    /// Forgets the dispatcher only when it is the registered one.
+    void unRegisterReceiver(CDispatcher* receiver);
+    CDispatcher* getReceiver() const { return m_pReceiver; }
+    /// The stack's configuration; null without one.
+    CMngData* getMngData() const;
+    CAdnsMngt* getAdnsMngt() const { return m_pAdnsMngt.get(); }
+    CKeepaliveManager* getKeepaliveManager() const { return m_pKeepaliveManager; }
+
+    // Receiver interface: what the transports report
+    void onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsigned short sourcePort,
+                          CTransport::_TransportProtocol protocol, char const* localAddress) override;
+    void onQuarantineIPAddr(char const* address, int status) override;
+    void onRemoveConnection(char const* address, int port, CTransport::_TransportProtocol protocol) override;
+    int onLinkDown(char const* address, int port) override;
+    /// Takes the address as the host's IPv4 address.
+    int onIPAddrChanged(char const* address) override;
+    int onCheckIsMultiSSLCtx() override;
+    int onConfigCertificate(ssl_ctx_st* context) override;
+    int onCheckIsTLSMutual() override;
+    int onGetSSLCtxParam(char const* remoteAddress, int* mutualAuth, int* tlsEnabled, int* checkCA,
+                         char* peerName) override;
+    void sipTlsErrorEvent(char const* address, char const* error) override;
+    /// A connection failed after `send` took a message: the message falls back to UDP when the
+    /// send road had switched it to TCP, and is otherwise reported failed with 503.
+    void onMessageNotSent(Tcl_Obj* message, char const* address, int port,
+                          CTransport::_TransportProtocol protocol) override;
+
+    // Send road
+    /// Sends one encoded message (the body of `sip_sendToNetwork`): 1 when it was handed to a
+    /// transport or to the DNS manager, 0 with `*err` set otherwise.
+    int sendToNetwork(sip::io::Outgoing& message, char const* buffer, unsigned int length,
+                      SipTranspAddr const& address, unsigned char flags, SipError* err);
+
+    // DNS
+    /// The DNS servers for the message: the application's hook (`CDnsLocate`) when it chooses,
+    /// else the configuration's. Both buffers hold 20 bytes.
+    void getDnsInfo(CMessage* message, char* primary, char* secondary, unsigned int* type);
+    void getDnsInfo(sip::io::Outgoing& message, char* primary, char* secondary, unsigned int* type);
+    /// The first usable cached address of the domain: 1 when written, 0 otherwise.
+    int DnsQueryInCache(CBrvStr const& domain, sockaddr_in6& address,
+                        CTransport::_TransportProtocol protocol);
+    /// Re-targets the message to another cached address of the domain it was dialled by: 1 when
+    /// done, 0 when there is none.
+    int checkAnotherProxy(CMessage* message);
+    int checkAnotherProxy(sip::io::Outgoing& message);
+    /// Reports the message's current destination as failed, so that failover moves on.
+    void sendRequestFails(CMessage* message);
+    void sendRequestFails(sip::io::Outgoing& message);
+    /// A request came from the host: an address of it is taken off the black list.
+    void checkHostInBlackList(char const* host);
+
+    void dumpDnsCache();
+    void displayDNSCache() { dumpDnsCache(); }
+    void resetDnsCache();
+    void setExpandSrvList(char expand);
+    /// `*list` receives a new list (the caller's) of the cached addresses; untouched without DNS.
+    void getDnsList(CDnsRequest::RequestType type, CBrvStr const& domain, CBrvList** list,
+                    CTransport::_TransportProtocol protocol);
+    int getDnsCacheCount(CBrvStr const& domain, CTransport::_TransportProtocol protocol);
+    int getDnsCacheCount();
+    /// The cache line at the index; "\n" without DNS manager.
+    void getDnsCacheNext(CBrvString& out, unsigned int index);
+    void dumpDnsBlackList();
+    void displayBlackList() { dumpDnsBlackList(); }
+    void resetBlackList();
+    int getBlackListCount();
+    /// The black-list line at the index; "\n" without DNS manager.
+    void getBlackListNext(CBrvString& out, unsigned int index);
+    void updateUseBlackList(char use);
+    void updateDnsTimers(unsigned short delay, unsigned short tries, unsigned short failureMemorySec,
+                         unsigned short blackListTtl);
+    void dumpDnsAll();
+
+    // Listeners and dynamic transport settings
+    /// Opens one more listener at the address on the interface-0 IPv4 UDP and TCP transports: 0,
+    /// or -20 when a transport refused.
+    int addTransportListener(char const* address, CTspListener const& listener);
+    /// Applies the settings to the interface-0 IPv4 UDP and TCP main listeners: 0, or -20.
+    int updateTransportListener(CTspListener const& listener);
+    /// Pushes new values to every UDP and TCP transport (TLS keeps its own).
+    void setTransportDynamicParam(unsigned short port, unsigned int dosNbMsgByPeriod,
+                                  unsigned long dosPeriodSec, unsigned char ipTos, unsigned char vlanPrio,
+                                  unsigned int dontFragment, char mtuSwitchUdpToTcp, int keepOpenMilliS,
+                                  unsigned short port_eth1, unsigned int dontFragment_eth1,
+                                  char mtuSwitchUdpToTcp_eth1, unsigned char ipTos_eth1);
+
+    // Port binding: which source port of a peer's connection stands for the port it advertises.
+    /// Records the bindings that a received request shows in its Contact and its top Via.
+    void bindPorts(CRequest* request);
+    /// The same on a core message and the event context of its decode.
+    void bindPorts(SipMessage* message, SipEventContext* context);
+    /// Binds the peer's contact port to the source port of its connection.
+    void bindPort(char const* host, int contactPort, int remotePort);
+    /// The source port bound to the host and contact port, or 0.
+    int getFromMapByContactPort(char const* host, int contactPort);
+    /// Removes the binding of the host and source port.
+    void unBindPort(char const* host, int remotePort);
+    /// Appends a listing of the bindings: host, source port and contact port per line.
+    void dumpPortBinding(CBrvStr& out);
+
+    // Statistics, shared by every communicator of the process, never reset
+    static unsigned int getTotalReceivedRequestsNb() { return m_ulTotalReceivedRequestsNb; }
+    static unsigned int getTotalReceivedRequestsNb(stack::SipRequestMethod method);
+    static void incrTotalReceivedRequestsNb(stack::SipRequestMethod method);
+    static unsigned int getTotalSentRequestsNb() { return m_ulTotalSentRequestsNb; }
+    static unsigned int getTotalSentRequestsNb(stack::SipRequestMethod method);
+    static void incrTotalSentRequestsNb(stack::SipRequestMethod method);
+    static unsigned int getTotalReceivedResponsesNb() { return m_ulTotalReceivedResponsesNb; }
+    static unsigned int getTotalReceivedResponsesNb(stack::SipResponseClass responseClass);
+    static void incrTotalReceivedResponsesNb(stack::SipResponseClass responseClass);
+    static unsigned int getTotalSentResponsesNb() { return m_ulTotalSentResponsesNb; }
+    static unsigned int getTotalSentResponsesNb(stack::SipResponseClass responseClass);
+    static void incrTotalSentResponsesNb(stack::SipResponseClass responseClass);
+    static unsigned int getTotalRejectedMessagesNb() { return m_ulTotalRejectedMessagesNb; }
+    static void incrTotalRejectedMessagesNb() { ++m_ulTotalRejectedMessagesNb; }
+
+private:
+    struct AdnsDeleter
+    {
+        void operator()(CAdnsMngt* manager) const;
+    };
+    /// A message that a connection took: if the connection fails before writing it, the message
+    /// is found again by its bytes.
+    struct InFlight
+    {
+        std::function<std::shared_ptr<sip::io::Outgoing>()> find;
+        std::string host;
+        int port;
+        CTransport::_TransportProtocol protocol;
+        std::size_t length;
+        std::size_t hash;
+        bool switchedFromUdp;
+        /// Where the message goes over UDP if it falls back.
+        int destinationPort;
+    };
+
+    void makeDnsManager(CMngData* mngData);
+    /// The transport of that protocol, interface and IP version, or null.
+    CTransport* transportFor(CTransport::_TransportProtocol protocol, ETH_INDEX eth, bool ipv6) const;
+    int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
+                   bool ipv6, ETH_INDEX eth, bool switched);
+    int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, ETH_INDEX eth);
+    /// Puts a message that the switch moved to TCP back on UDP: the answer of the UDP send.
+    int fallBackToUdp(sip::io::Outgoing& message, char const* host, int port, bool ipv6, ETH_INDEX eth);
+    void remember(sip::io::Outgoing& message, char const* host, int port,
+                  CTransport::_TransportProtocol protocol, bool switched);
+
+    // Statistics
+    static constexpr int METHOD_COUNT = 15;
+    static constexpr int CLASS_COUNT = 7;
+    static unsigned int m_ulTotalReceivedRequestsNb;
+    static unsigned int m_aTotalReceivedRequestsNb[METHOD_COUNT];
+    static unsigned int m_ulTotalSentRequestsNb;
+    static unsigned int m_aTotalSentRequestsNb[METHOD_COUNT];
+    static unsigned int m_ulTotalReceivedResponsesNb;
+    static unsigned int m_aTotalReceivedResponsesNb[CLASS_COUNT];
+    static unsigned int m_ulTotalSentResponsesNb;
+    static unsigned int m_aTotalSentResponsesNb[CLASS_COUNT];
+    static unsigned int m_ulTotalRejectedMessagesNb;
+
+    std::unique_ptr<CAdnsMngt, AdnsDeleter> m_pAdnsMngt;
+    Logger* m_pSecureLog = nullptr;
+    CDispatcher* m_pReceiver = nullptr;
+    // Until the dispatcher carries the configuration, the communicator answers with the one it was
+    // made with.
+    CMngData* m_pMngData = nullptr;
+    CBrvMapByStr m_automaticResponseMap;
+    std::unique_ptr<CTransportTcp> m_pTcpTransport;
+    std::unique_ptr<CTransportTcp> m_pTcpTransport_eth1;
+    std::unique_ptr<CTransportUdp> m_pUdpTransport;
+    std::unique_ptr<CTransportUdp> m_pUdpTransport_eth1;
+    CKeepaliveManager* m_pKeepaliveManager = nullptr;
+    std::unique_ptr<CTransportUdp> m_pUdpTransport_v6;
+    std::unique_ptr<CTransportUdp> m_pUdpTransport_v6_eth1;
+    std::unique_ptr<CTransportTcp> m_pTcpTransport_v6_eth1;
+    std::unique_ptr<CTransportTcp> m_pTcpTransport_v6;
+    std::unique_ptr<CTransportTls> m_pTlsTransport;
+    std::unique_ptr<CTransportTls> m_pTlsTransport_eth1;
+    CBrvMapByStr m_remotePortMap;
+    CBrvMapByStr m_contactPortMap;
+    std::deque<InFlight> m_inFlight;
+};
+
+/// The port of a Via sent-by text: the digits after its first ':' (0 when none), 5061 without ':'.
+int sip_getPortFromSentBy(char* sentBy);

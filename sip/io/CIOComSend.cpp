@@ -1,0 +1,430 @@
+#include <sip/io/CIOCom.h>
+
+#include <sip/io/Outgoing.h>
+#include <sip/io/SendRoad.h>
+#include <sip/io/SrtpKeyMask.h>
+#include <sip/platform/parser/SipCallbacks.h>
+#include <sip/platform/support/CBrvStr.h>
+#include <sip/platform/support/Host.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/platform/transport/CAdnsMngt.h>
+#include <sip/platform/transport/CTransport.h>
+#include <sip/platform/transport/MessageBytes.h>
+#include <sip/stack/CMngData.h>
+#include <sip/stack/Logger.h>
+#include <sip/stack/ParamLabels.h>
+#include <sip/stack/ProtocolStates.h>
+
+#include <tcl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+
+using sip::io::Outgoing;
+
+namespace {
+
+// A UDP request longer than the MTU less this much goes over TCP (RFC 3261, 18.1.1).
+constexpr unsigned int MTU_MARGIN = 200;
+// How many messages that connections took are remembered for a late failure.
+constexpr std::size_t MAX_IN_FLIGHT = 256;
+// What a send answers when the top Via could not be rewritten: a failure that is not reported.
+constexpr int VIA_NOT_FOUND = -2;
+
+// Core transport flags, read only when the address carries a host text.
+constexpr unsigned char FLAG_TCP = 0x1;
+constexpr unsigned char FLAG_UDP = 0x2;
+constexpr unsigned char FLAG_TLS = 0x10;
+
+char const* protocolText(CTransport::_TransportProtocol protocol)
+{
+    return protocol >= 0 && protocol < stack::TransportProtocolCount ? stack::TransportProtocolChars[protocol]
+                                                                     : "";
+}
+
+/// A Tcl object holding one reference for as long as the send uses it.
+class HeldObject
+{
+public:
+    explicit HeldObject(Tcl_Obj* object) : m_object(object) { Tcl_IncrRefCount(m_object); }
+    ~HeldObject() { Tcl_DecrRefCount(m_object); }
+    HeldObject(HeldObject const&) = delete;
+    HeldObject& operator=(HeldObject const&) = delete;
+    Tcl_Obj* get() const { return m_object; }
+
+private:
+    Tcl_Obj* m_object;
+};
+
+/// The text in the system encoding, as traces print it, with its SRTP keys masked.
+std::string traceText(char const* text, std::size_t length)
+{
+    Tcl_DString converted;
+    Tcl_UtfToExternalDString(nullptr, text, static_cast<int>(length), &converted);
+    std::string result = sip::io::maskSrtpKeys(std::string_view(
+        Tcl_DStringValue(&converted), static_cast<std::size_t>(Tcl_DStringLength(&converted))));
+    Tcl_DStringFree(&converted);
+    return result;
+}
+
+/// Rewrites the transport of the top Via in place ("SIP/2.0/UDP" to "SIP/2.0/TCP" and back).
+bool rewriteTopVia(char* text, char const* from, char const* to)
+{
+    std::string const prefix = std::string("\r\nVia: ") + stack::SIP_VERSION + "/";
+    char* found = std::strstr(text, (prefix + from).c_str());
+    if (found == nullptr)
+        return false;
+    std::memcpy(found + prefix.size(), to, 3);
+    return true;
+}
+
+void stopRetransmission(Outgoing& message)
+{
+    switch (message.transactionState()) {
+    case stack::Calling:
+        message.stopTransactionTimer(stack::TimerA);
+        break;
+    case stack::Trying:
+        message.stopTransactionTimer(stack::TimerE);
+        break;
+    default:
+        break;
+    }
+}
+
+void restartRetransmission(Outgoing& message)
+{
+    stack::SipTransactionState const state = message.transactionState();
+    if (state == stack::NullState)
+        return;
+    SIP_TRACE(TRACE_DEBUG, "Found the transaction state : %s",
+              state < stack::SipTransactionStateCount ? stack::SipTransactionStateChars[state] : "");
+    if (state == stack::Calling)
+        message.startTransactionTimer(stack::TimerA);
+    else if (state == stack::Trying)
+        message.startTransactionTimer(stack::TimerE);
+}
+
+/// The interface whose transports the message uses.
+ETH_INDEX interfaceOf(Outgoing& message, CMngData const& mng)
+{
+    return mng.isMultiETH_enabled() ? message.ethernetInterface() : ETH_0;
+}
+
+bool hasIpv6Address(CMngData const& mng, ETH_INDEX eth)
+{
+    char const* address = mng.getStackIpAddress_v6(eth);
+    return address != nullptr && isipv6(address) != 0;
+}
+
+std::size_t hashOf(std::string_view bytes)
+{
+    return std::hash<std::string_view>{}(bytes);
+}
+
+int fail(SipError* err, SipError code)
+{
+    *err = code;
+    return 0;
+}
+
+} // namespace
+
+namespace sip::io {
+
+int sendToNetwork(Outgoing* message, char const* buffer, unsigned int length, SipTranspAddr const* address,
+                  unsigned char flags, SipError* err)
+{
+    *err = E_NO_ERROR;
+    if (address == nullptr || message == nullptr) {
+        send_alarm(ALARM_OP_FAILED, "[sip_sendToNetwork] SipTranspAddr parameter is not valid");
+        return fail(err, E_INV_PARAM);
+    }
+    CMngData const* mng = message->mngData();
+    if (mng == nullptr) {
+        send_alarm(ALARM_OP_FAILED, "[sip_sendToNetwork] Management Data is not valid for this message");
+        return fail(err, E_INV_PARAM);
+    }
+    CIOCom* ioCom = mng->getIOCom();
+    if (ioCom == nullptr) {
+        send_alarm(ALARM_OP_FAILED,
+                   "[sip_sendToNetwork] Input/Output Communicator is not valid for this message");
+        return fail(err, E_INV_PARAM);
+    }
+    return ioCom->sendToNetwork(*message, buffer, length, *address, flags, err);
+}
+
+} // namespace sip::io
+
+int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int length,
+                          SipTranspAddr const& address, unsigned char flags, SipError* err)
+{
+    *err = E_NO_ERROR;
+    CMngData const& mng = *message.mngData();
+    if (message.preformed() == nullptr)
+        message.setPreformed(buffer, length);
+
+    bool const hasHostText = address.dIpv4[0] != '\0' || address.dIpv6[0] != '\0';
+    char const* remoteHost = message.remoteHost();
+    if (!hasHostText && !isipv4(remoteHost) && !isipv6(remoteHost)) {
+        if (!mng.isAdnsUsed()) {
+            send_alarm(ALARM_INIT_FAILED, "%lX [sip_sendToNetwork] Hostname without adns",
+                       message.instNumber());
+            return fail(err, E_SEND_FAILED);
+        }
+        if (!m_pAdnsMngt) {
+            SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] AdnsMngt not initialized");
+            return fail(err, E_SEND_FAILED);
+        }
+        char primary[20] = "";
+        char secondary[20] = "";
+        unsigned int type = 0;
+        getDnsInfo(message, primary, secondary, &type);
+        message.setInitialDomain();
+        if (hasIpv6Address(mng, interfaceOf(message, mng)))
+            m_pAdnsMngt->setIpv6Config(1);
+        SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] setIpv6Config: %d", m_pAdnsMngt->getIpv6Config());
+        auto const [callback, argument] = message.dnsCompletion();
+        // The host is copied: the re-send from the cache replaces the message's destination.
+        int const answer = m_pAdnsMngt->firstDnsQuery(
+            CBrvStr(remoteHost ? remoteHost : ""), message.protocol(), type, CBrvStr(primary),
+            CBrvStr(secondary), callback, argument, mng.getStackIpAddress(message.ethernetInterface()));
+        if (answer == 0) {
+            SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest is in cache");
+            if (message.callBackAfterDns() != 1)
+                return fail(err, E_SEND_FAILED);
+            SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] Request sent");
+            return 1;
+        }
+        if (answer == 1) {
+            SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest is Processing");
+            message.waitForDns();
+            return 1;
+        }
+        SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest Failed");
+        message.onSendFailed(404);
+        return fail(err, E_SEND_FAILED);
+    }
+
+    if (message.isRequest())
+        incrTotalSentRequestsNb(message.method());
+    else
+        incrTotalSentResponsesNb(message.responseClass());
+
+    CTransport::_TransportProtocol protocol = message.protocol();
+    if (hasHostText) {
+        if (flags & FLAG_UDP)
+            protocol = CTransport::UDP;
+        else if (flags & FLAG_TCP)
+            protocol = CTransport::TCP;
+        else if (flags & FLAG_TLS)
+            protocol = CTransport::TLS;
+    }
+
+    bool const ipv6 = isipv6(remoteHost) != 0;
+    char const* addressText = ipv6 ? address.dIpv6 : address.dIpv4;
+    std::string const host = addressText[0] != '\0' ? addressText : (remoteHost ? remoteHost : "");
+    int port = addressText[0] != '\0' ? address.dPort : message.remotePort();
+    int const remotePort = port;
+    if (protocol == CTransport::TCP || protocol == CTransport::TLS) {
+        if (int const emitPort = message.remoteEmitPort(); emitPort != 0)
+            port = emitPort;
+    }
+
+    ETH_INDEX const eth = interfaceOf(message, mng);
+    CTransport* udp = getTransportUdp(ipv6, eth);
+    if (udp == nullptr) {
+        send_alarm(ALARM_OP_FAILED,
+                   "[sip_sendToNetwork] IPV6 transport parameter is not valid for this message");
+        return fail(err, E_INV_PARAM);
+    }
+
+    bool switched = false;
+    if (udp->isSwitchUdpToTcpAllowed(message.localPort()) && message.isRequest() && !hasHostText &&
+        message.protocol() == CTransport::UDP &&
+        message.preformedLength() > static_cast<unsigned int>(get_mtu()) - MTU_MARGIN) {
+        SIP_TRACE(TRACE_DEBUG, "Switching to TCP because of MTU");
+        protocol = CTransport::TCP;
+        message.setProtocol(CTransport::TCP);
+        switched = true;
+        if (!rewriteTopVia(message.preformed(), "UDP", "TCP"))
+            return fail(err, E_SEND_FAILED);
+        stopRetransmission(message);
+    }
+
+    char const* text = message.preformed();
+    std::size_t const textLength = message.preformedLength();
+    if (isTraceEnabled(TRACE_SEND)) {
+        trace_out("sip_sendToNetwork SEND1 MESSAGE TO NETWORK (%s:%d [%s]) (BUFF LEN = %d)\n"
+                  "----------------------utf8-----------------------\n%s"
+                  "-------------------------------------------------",
+                  host.c_str(), port, protocolText(protocol), static_cast<int>(textLength),
+                  traceText(text, textLength).c_str());
+    }
+    // The capture holds the bytes as they leave, keys included: its file is its owner's alone.
+    if (protocol == CTransport::TLS && m_pSecureLog != nullptr && m_pSecureLog->isEnabled()) {
+        CMngData const* own = getMngData();
+        m_pSecureLog->tracePcap(
+            reinterpret_cast<unsigned char const*>(text), static_cast<unsigned int>(textLength),
+            mng.getStackIpAddress(message.ethernetInterface()), own ? own->getStackPort(protocol, ETH_0) : 0,
+            host.c_str(), static_cast<unsigned short>(port));
+    }
+    if (message.isAppliTraceEnabled())
+        message.traceAppli(host.c_str(), static_cast<unsigned int>(port), protocol);
+    if (isTraceEnabled(TRACE_MESSAGE_TEXT)) {
+        if (char const* end = std::strstr(text, "\r\n")) {
+            trace_out("SEND1 (%s:%d [%s] %s", host.c_str(), port, protocolText(protocol),
+                      std::string(text, end).c_str());
+        }
+    }
+
+    int answer = -1;
+    if (protocol == CTransport::TCP) {
+        SIP_TRACE(TRACE_DEBUG, "TCP Message: Create ByteArray Object");
+        HeldObject const object(
+            Tcl_NewByteArrayObj(reinterpret_cast<unsigned char const*>(text), static_cast<int>(textLength)));
+        answer = sendStream(message, object.get(), host.c_str(), port, remotePort, ipv6, eth, switched);
+    } else {
+        HeldObject const object(Tcl_NewStringObj(text, static_cast<int>(textLength)));
+        if (protocol == CTransport::UDP)
+            answer = udp->send(host.c_str(), port, object.get(), 1, message.localPort());
+        else if (protocol == CTransport::TLS && !ipv6)
+            answer = sendTls(message, object.get(), host.c_str(), port, eth);
+    }
+
+    if (answer == VIA_NOT_FOUND)
+        return fail(err, E_SEND_FAILED);
+    if (answer < 0) {
+        if (!message.isSendInProgress())
+            message.onSendFailed(503);
+        return fail(err, E_SEND_FAILED);
+    }
+    return 1;
+}
+
+int CIOCom::sendStream(Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
+                       bool ipv6, ETH_INDEX eth, bool switched)
+{
+    SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork tcp Port =%d", port);
+    if (int const mapped = getFromMapByContactPort(host, port); mapped != 0) {
+        SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork tcp: map port from %d to %d for %s", port, mapped, host);
+        if (CTransport* tcp = getTransportTcp(0, eth)) {
+            int const answer = tcp->send(host, mapped, object, 0, 1);
+            if (answer >= 0) {
+                SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork return success connection reuse");
+                remember(message, host, mapped, CTransport::TCP, false);
+                return answer;
+            }
+        }
+        unBindPort(host, mapped);
+        SIP_TRACE(TRACE_DEBUG, "Unbind");
+    }
+
+    CTransport* tcp = getTransportTcp(ipv6, eth);
+    if (tcp == nullptr)
+        return switched ? fallBackToUdp(message, host, port, ipv6, eth) : -1;
+    // A response goes to the source port of its request over the connection that brought it; only
+    // then to the port it names, where a connection may be opened (RFC 3261, 18.2.2).
+    bool const mayOpen = message.isRequest() || port == remotePort;
+    int answer = tcp->send(host, port, object, mayOpen ? 1 : 0, message.localPort());
+    int sentTo = port;
+    if (!mayOpen && answer < 0) {
+        answer = tcp->send(host, remotePort, object, 1, message.localPort());
+        sentTo = remotePort;
+    }
+    if (answer < 0 && switched)
+        return fallBackToUdp(message, host, port, ipv6, eth);
+    if (answer >= 0)
+        remember(message, host, sentTo, CTransport::TCP, switched);
+    return answer;
+}
+
+int CIOCom::sendTls(Outgoing& message, Tcl_Obj* object, char const* host, int port, ETH_INDEX eth)
+{
+    CTransport* tls = getTransportTls(eth);
+    int const mapped = getFromMapByContactPort(host, port);
+    SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork: map port from %d to %d for %s, TranspotObject = %4x", port,
+              mapped, host, static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(tls)));
+    if (tls == nullptr)
+        return -1;
+    if (mapped != 0) {
+        SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork: map port from %d to %d for %s", port, mapped, host);
+        int const answer = tls->send(host, mapped, object, 0, message.isAVekSip());
+        if (answer >= 0) {
+            remember(message, host, mapped, CTransport::TLS, false);
+            return answer;
+        }
+        unBindPort(host, mapped);
+        int const retry = tls->send(host, port, object, 1, message.isAVekSip());
+        if (retry >= 0)
+            remember(message, host, port, CTransport::TLS, false);
+        return retry;
+    }
+    int const answer = tls->send(host, port, object, 1, -1);
+    if (answer >= 0)
+        remember(message, host, port, CTransport::TLS, false);
+    return answer;
+}
+
+int CIOCom::fallBackToUdp(Outgoing& message, char const* host, int port, bool ipv6, ETH_INDEX eth)
+{
+    SIP_TRACE(TRACE_DEBUG, "MTU Transport switched to TCP - connection failed : trying UDP");
+    message.setProtocol(CTransport::UDP);
+    if (!rewriteTopVia(message.preformed(), "TCP", "UDP"))
+        return VIA_NOT_FOUND;
+    char const* text = message.preformed();
+    std::size_t const length = message.preformedLength();
+    if (isTraceEnabled(TRACE_SEND)) {
+        trace_out("MTU - TCP CONNECTION FAILURE : SENDING OVER UDP(%s:%d) (BUFF LEN = %d)\n"
+                  "----------------------utf8-----------------------\n%s"
+                  "-------------------------------------------------",
+                  host, port, static_cast<int>(length), traceText(text, length).c_str());
+    }
+    int answer = -1;
+    if (CTransport* udp = getTransportUdp(ipv6, eth)) {
+        HeldObject const object(Tcl_NewStringObj(text, static_cast<int>(length)));
+        answer = udp->send(host, port, object.get(), 1, message.localPort());
+    }
+    restartRetransmission(message);
+    return answer;
+}
+
+void CIOCom::remember(Outgoing& message, char const* host, int port, CTransport::_TransportProtocol protocol,
+                      bool switched)
+{
+    if (m_inFlight.size() >= MAX_IN_FLIGHT)
+        m_inFlight.pop_front();
+    std::string_view const bytes(message.preformed(), message.preformedLength());
+    m_inFlight.push_back(InFlight{message.finder(), host, port, protocol, bytes.size(), hashOf(bytes),
+                                  switched, message.remotePort()});
+}
+
+void CIOCom::onMessageNotSent(Tcl_Obj* object, char const* address, int port,
+                              CTransport::_TransportProtocol protocol)
+{
+    std::string_view const bytes = sip::transport::messageBytes(object);
+    std::size_t const hash = hashOf(bytes);
+    std::string const host = address ? address : "";
+    auto const found = std::find_if(m_inFlight.begin(), m_inFlight.end(), [&](InFlight const& sent) {
+        return sent.protocol == protocol && sent.port == port && sent.length == bytes.size() &&
+               sent.hash == hash && sent.host == host;
+    });
+    if (found == m_inFlight.end())
+        return;
+    InFlight const sent = *found;
+    m_inFlight.erase(found);
+    std::shared_ptr<Outgoing> message = sent.find ? sent.find() : nullptr;
+    if (!message || message->mngData() == nullptr)
+        return;
+    if (sent.switchedFromUdp) {
+        bool const ipv6 = isipv6(host.c_str()) != 0;
+        if (fallBackToUdp(*message, host.c_str(), sent.destinationPort, ipv6,
+                          interfaceOf(*message, *message->mngData())) >= 0)
+            return;
+    }
+    message->onSendFailed(503);
+}

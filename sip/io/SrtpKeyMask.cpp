@@ -1,0 +1,26 @@
+#include <sip/io/SrtpKeyMask.h>
+
+#include <algorithm>
+
+namespace sip::io {
+
+std::string maskSrtpKeys(std::string_view text)
+{
+    std::string masked(text);
+    constexpr std::string_view attribute = "a=crypto:";
+    constexpr std::string_view keyStart = "inline:";
+    for (std::size_t line = masked.find(attribute); line != std::string::npos;
+         line = masked.find(attribute, line + attribute.size())) {
+        std::size_t const lineEnd = std::min(masked.find_first_of("\r\n", line), masked.size());
+        // A crypto line may carry several keys (RFC 4568, 6.1), each after its own "inline:".
+        for (std::size_t key = masked.find(keyStart, line); key != std::string::npos && key < lineEnd;
+             key = masked.find(keyStart, key)) {
+            key += keyStart.size();
+            for (; key < lineEnd && masked[key] != '|' && masked[key] != ' ' && masked[key] != ';'; ++key)
+                masked[key] = '*';
+        }
+    }
+    return masked;
+}
+
+} // namespace sip::io

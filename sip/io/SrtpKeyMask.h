@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sip::io {
+
+/// The text with the key material of its SDP crypto attributes (the "inline:" keys of
+/// "a=crypto:" lines, RFC 4568) replaced by '*', for traces and print-outs. Everything else is
+/// kept as it is.
+std::string maskSrtpKeys(std::string_view text);
+
+} // namespace sip::io
