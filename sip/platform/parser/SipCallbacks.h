@@ -66,3 +66,12 @@ void sip_freeEventContext(SipEventContext* context) __attribute__((weak));
 /// Hands formed text to the network: non-zero when sent or waiting for DNS.
 SipBool sip_sendToNetwork(char* buffer, SipU32bit length, SipTranspAddr* address, SipS8bit transportType,
                           SipError* err) __attribute__((weak));
+
+// Hooks that the host defines for completeness; the core never calls them (it keeps no timers of
+// its own and receives plain text).
+void sip_indicateTimeOut(void* data);
+SipBool sip_decryptBuffer(char* buffer, SipU32bit length, char** plain, SipU32bit* plainLength,
+                          SipError* err);
+SipBool fast_startTimer(SipU32bit milliseconds, SipS8bit restart, void (*expired)(void*), void* data,
+                        void** key, SipError* err);
+SipBool fast_stopTimer(void* key, void** data, SipError* err);

@@ -332,8 +332,10 @@ private:
     bool badHeader(en_HeaderType kind, std::string_view name, std::string_view value, std::size_t before,
                    SipMessage& message)
     {
-        while (message.slHeaders.elements.size() > before)
-            sip_listDeleteAt(&message.slHeaders, static_cast<SipU32bit>(before), nullptr);
+        auto& headers = message.slHeaders.elements;
+        for (std::size_t at = before; at < headers.size(); ++at)
+            message.slHeaders.freeElement(headers[at]);
+        headers.resize(before);
         if (lenient()) {
             auto* bad = new SipBadHeader;
             bad->dType = kind;

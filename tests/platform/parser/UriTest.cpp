@@ -91,3 +91,50 @@ TEST(Uri, ParameterListsFormWithTheirSeparator)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TelUrl, ReadsGlobalAndLocalNumbersAndWritesThemBack)
+{
+    SipError err;
+    AddrOwner uri;
+    ASSERT_TRUE(sip_setAddrSpecFromString(
+        &uri.addr, "tel:+1-201-555-0123;isub=12;postd=pp22;phone-context=example.com;x=y", &err));
+    ASSERT_TRUE(sip_isTelUrl(uri.addr, &err));
+    TelUrl* tel = nullptr;
+    ASSERT_TRUE(sip_getTelUrlFromAddrSpec(uri.addr, &tel, &err));
+    ASSERT_NE(tel->pGlobal, nullptr);
+    EXPECT_STREQ(tel->pGlobal->pBaseNo, "1-201-555-0123");
+    EXPECT_STREQ(tel->pGlobal->pIsdnSubAddr, "12");
+    EXPECT_STREQ(tel->pGlobal->pPostDial, "pp22");
+    ASSERT_EQ(tel->pGlobal->slAreaSpecifier.elements.size(), 1u);
+    EXPECT_STREQ(static_cast<char*>(tel->pGlobal->slAreaSpecifier.elements[0]), "example.com");
+
+    AddrOwner other;
+    sip_initSipAddrSpec(&other.addr, SipAddrSipUri, &err);
+    ASSERT_TRUE(sip_setTelUrlInAddrSpec(other.addr, tel, &err));
+    EXPECT_EQ(other.addr->dType, SipAddrReqUri);
+    EXPECT_STREQ(other.addr->u.pUri, "tel:+1-201-555-0123;isub=12;postd=pp22;phone-context=example.com;x=y");
+    sip_freeTelUrl(tel);
+
+    AddrOwner local;
+    ASSERT_TRUE(sip_setAddrSpecFromString(&local.addr, "tel:7042;phone-context=+1-201", &err));
+    tel = nullptr;
+    ASSERT_TRUE(sip_getTelUrlFromAddrSpec(local.addr, &tel, &err));
+    ASSERT_NE(tel->pLocal, nullptr);
+    EXPECT_STREQ(tel->pLocal->pLocalPhoneDigit, "7042");
+    sip_freeTelUrl(tel);
+}
+
+TEST(TelUrl, OtherUrisAreNotTelUrls)
+{
+    SipError err;
+    for (char const* text : {"sip:a@b", "mailto:a@b", "tel:+", "tel:--", "tel:+12;=x"}) {
+        AddrOwner uri;
+        if (!sip_setAddrSpecFromString(&uri.addr, text, &err))
+            continue;
+        EXPECT_FALSE(sip_isTelUrl(uri.addr, &err)) << text;
+    }
+}
+
+} // namespace
