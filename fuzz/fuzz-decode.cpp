@@ -1,5 +1,6 @@
-// Decodes any bytes strictly, leniently and without bodies; clones what decodes, forms its text and
-// decodes that again. A message decoded strictly must read back from its own text to the same text.
+// Decodes any bytes strictly, leniently and without reading bodies; clones what decodes, forms its
+// text and decodes that again. A message whose bodies are kept as bytes must read back from its own
+// text to the same text.
 
 #include <sip/platform/parser/SipCore.h>
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         std::string text = formed(copy);
         if (text != formed(message))
             __builtin_trap();
-        if (options == 0 && !text.empty()) {
+        if (options == SIP_OPT_NOPARSEBODY && !text.empty()) {
             SipMessage* again = decoded(text, options);
             if (!again || formed(again) != text)
                 __builtin_trap();
