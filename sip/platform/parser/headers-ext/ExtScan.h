@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces of the SIP grammar that several extension kinds share.
+// Grammar rules that several extension kinds share.
 
 #include <sip/platform/parser/SipList.h>
 #include <sip/platform/parser/SipText.h>
