@@ -1,10 +1,11 @@
 #pragma once
 
 // The rows of the body types table (SipBodyKinds.cpp) that read and write SDP, message-summary,
-// multipart and SIP-message bodies. A SIP-message body that cannot be read as a message is kept
-// as bytes, and so is one nested deeper than maxBodyDepth. Each follows the contract of BodyKind: parse reads
-// bytes into body.u and sets decode.error when it refuses; form appends the text; assign deep-copies body.u
-// into an empty one; release drops body.u.
+// multipart and SIP-message bodies, and the hooks for the MIME headers of parts. Each row follows
+// the contract of BodyKind: parse reads bytes into body.u and sets decode.error when it refuses;
+// form appends the text; assign deep-copies body.u into an empty one; release drops body.u.
+// A SIP-message body that cannot be read as a message, or that is nested deeper than
+// maxBodyDepth, is kept as bytes.
 
 #include <sip/platform/parser/SipBodyKinds.h>
 
