@@ -21,7 +21,7 @@ AresChannel::AresChannel(std::string const& servers, std::string const& localAdd
                          int tries)
 {
     static Library const library;
-    if (!library.ok)
+    if (!library.ok || !Poller::instance().open())
         return;
     ares_options options{};
     options.sock_state_cb = &AresChannel::onSocketState;

@@ -2,6 +2,7 @@
 #include <sip/platform/transport/CDosManager.h>
 #include <sip/platform/transport/CTransport.h>
 #include <sip/platform/transport/Listener.h>
+#include <sip/platform/transport/Poller.h>
 
 #include <cerrno>
 
@@ -36,7 +37,9 @@ CTransport::CTransport(char const* address, unsigned short port, CMessageReceive
                        ListenerSettings const& settings)
     : m_pReceiver(receiver), m_address(address ? address : ""), m_dosNbMsgByPeriod(dosNbMsgByPeriod),
       m_dosPeriodSec(dosPeriodSec), m_mainPort(port), m_mainSettings(settings)
-{}
+{
+    sip::transport::Poller::instance().open();
+}
 
 CTransport::~CTransport() = default;
 

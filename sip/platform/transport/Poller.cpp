@@ -2,6 +2,7 @@
 
 #include <sip/platform/support/Trace.h>
 
+#include <fcntl.h>
 #include <sys/epoll.h>
 #include <tcl.h>
 #include <unistd.h>
@@ -34,7 +35,13 @@ bool Poller::open()
 {
     if (m_epoll >= 0)
         return true;
-    int const fd = epoll_create1(EPOLL_CLOEXEC);
+    int fd = epoll_create1(EPOLL_CLOEXEC);
+    if (fd >= TCL_DESCRIPTOR_LIMIT) {
+        // A host with many files open already: the lowest free number may still do.
+        int const lower = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        ::close(fd);
+        fd = lower;
+    }
     if (fd < 0) {
         send_alarm(ALARM_INIT_FAILED, "[Poller::open] epoll_create1 FAILED => %s", std::strerror(errno));
         return false;

@@ -26,6 +26,10 @@ class Poller
 public:
     static Poller& instance();
 
+    /// Makes the epoll descriptor now, before the sockets take the low descriptor numbers that
+    /// the event loop needs for it; false (after an alarm) when it cannot.
+    bool open();
+
     /// Watches `fd` for the epoll events given; false when the descriptor cannot be watched.
     bool add(int fd, std::uint32_t events, PollClient* client);
     /// Changes the events watched for `fd`.
@@ -39,7 +43,6 @@ public:
 
 private:
     Poller() = default;
-    bool open();
     static void onTclReadable(void* clientData, int mask);
 
     struct Registration

@@ -3,12 +3,14 @@
 #include <sip/platform/transport/CDosManager.h>
 #include <sip/platform/transport/CTransportUdp.h>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
 #include <sys/socket.h>
 #include <tcl.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using namespace transport_test;
@@ -94,6 +96,23 @@ TEST_F(UdpTransport, ReportsTheAddressThatADatagramCameToOnEveryAddress)
     ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 2; }));
     EXPECT_EQ(receiver.messages[0].local, "127.0.0.2");
     EXPECT_EQ(receiver.messages[1].local, "127.0.0.3");
+}
+
+TEST_F(UdpTransport, WorksInAHostThatHasManyFilesOpen)
+{
+    runFor(1ms); // the host's Tcl is up before it opens its files
+    std::vector<int> files;
+    for (int i = 0; i < 1100; ++i)
+        files.push_back(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    close(files[0]); // one low number left for the event loop
+    {
+        auto transport = udp(receiver);
+        RawSocket peer = RawSocket::udp();
+        peer.sendTo("late", "127.0.0.1", transport->getPort());
+        EXPECT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }));
+    }
+    for (std::size_t i = 1; i < files.size(); ++i)
+        close(files[i]);
 }
 
 TEST_F(UdpTransport, FourAndSixShareAPortAndTakeBracketedHosts)
