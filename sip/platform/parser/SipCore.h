@@ -20,10 +20,18 @@
 // Adding a body type: give it a member in SipMsgBody::u and a row in SipBodyKinds.cpp (media
 // type, parse, form, assign, release). The decoder finds the row by the Content-Type of the
 // message (or of the multipart part) and keeps bodies of other types as SipUnknownBody bytes.
+// A multipart reader puts its parts into the message's bodies itself, each with its MIME headers,
+// which the core writes, copies and releases through mimeHeaderHooks (SipBodyKinds.cpp). Readers
+// of nested bodies go through decodeBody, which bounds the nesting.
+//
+// The host: SipCallbacks.h declares what the core calls back (indications, questions, the send).
+// Texts the core hands over for the caller to free (remainders, header texts) are malloc memory.
 
+#include <sip/platform/parser/SipAddrExtra.h>
 #include <sip/platform/parser/SipBodyKinds.h>
 #include <sip/platform/parser/SipCallbacks.h>
 #include <sip/platform/parser/SipCodec.h>
+#include <sip/platform/parser/SipCoreExtraFields.h>
 #include <sip/platform/parser/SipCoreHeaderFields.h>
 #include <sip/platform/parser/SipHeaderKinds.h>
 #include <sip/platform/parser/SipLineFields.h>
