@@ -33,6 +33,19 @@ struct HeaderTraits
 ///
 /// A class with fields of its own (a URI view, a cached key) builds them in its constructors and
 /// gives a `copy(X const&)`, which assignment calls.
+///
+/// A new class, in four steps (CSipCallID is the smallest example, CSipTo one with a URI):
+///   1. derive from HeaderFamily<X> (NameAddrFamily<X> when the body holds a display name and an
+///      address), and state `traits`, INSTANCE_BASE and `m_iC<X>Cpt`;
+///   2. declare the construction modes as one-liners over the family's, and the value
+///      constructors, which set their values only when `holdsBody()` and a value is given;
+///   3. write the getters over `body<Body>()` after `usable("method")`, the text setters with
+///      `setText`, other core calls with `alarm` on refusal, parameters with HeaderParams, tags
+///      with HeaderTags, a URI with AddrSpecSlot;
+///   4. give `isValid`, `dump` (`dumpText`, or `dumpListText` for a header that prints as a
+///      list) and the free operator== that starts with `passesGate`.
+/// A class without SipHeader (the request and status lines) takes InstanceCount, AddrSpecSlot,
+/// handTextToCore and the rules of FamilyRules.h alone.
 template <class X> class HeaderFamily : public CSipHeader, public InstanceCount<X>
 {
 public:
