@@ -24,7 +24,7 @@ void PrintTo(Line const& line, std::ostream* out)
 class ExtHeaderLine : public ::testing::TestWithParam<Line>
 {};
 
-TEST_P(ExtHeaderLine, DecodesIntoItsKindAndIsWrittenAgainTheSameWay)
+TEST_P(ExtHeaderLine, DecodesIntoItsKindAndIsWrittenAgainTheSameWayAlsoByACopy)
 {
     Line const& line = GetParam();
     Decoded first;
@@ -36,6 +36,21 @@ TEST_P(ExtHeaderLine, DecodesIntoItsKindAndIsWrittenAgainTheSameWay)
     std::string name = sip::core::headerKind(line.kind).name;
     std::vector<std::string> expected(line.written.begin(), line.written.end());
     EXPECT_EQ(linesNamed(formed, name), expected) << formed;
+
+    // A deep copy of each header writes the same value.
+    for (SipU32bit index = 0; index < line.count; ++index) {
+        HeaderOwner view;
+        SipError err;
+        ASSERT_TRUE(sip_getHeaderAtIndex(first.get(), line.kind, view.header, index, &err));
+        HeaderOwner copy(view.header->dType);
+        ASSERT_TRUE(sip_cloneSipHeader(copy.header, view.header, &err));
+        EXPECT_NE(copy.header->pHeader, view.header->pHeader);
+        std::string original;
+        std::string copied;
+        sip::core::headerKind(view.header->dType).form(*view.header, original);
+        sip::core::headerKind(copy.header->dType).form(*copy.header, copied);
+        EXPECT_EQ(copied, original);
+    }
 
     Decoded second;
     decode(formed, second);

@@ -103,6 +103,24 @@ TEST(DigestChallenge, RefusesASchemeThatWouldAddALine)
     sip_freeSipGenericChallenge(challenge);
 }
 
+TEST(DigestChallenge, AHeaderKeepsTheChallengeItIsGivenAfterItsMakerLetsGo)
+{
+    HeaderOwner header(SipHdrTypeProxyAuthenticate);
+    SipGenericChallenge* challenge = nullptr;
+    SipError err;
+    ASSERT_TRUE(sip_initSipGenericChallenge(&challenge, &err));
+    sip_setSchemeInChallenge(challenge, strdup("Digest"), &err);
+    ASSERT_TRUE(sip_setChallengeInProxyAuthenticateHdr(header.header, challenge, &err));
+    sip_freeSipGenericChallenge(challenge);
+    SipParam* realm = newParam("realm", "\"biloxi.com\"");
+    ASSERT_TRUE(sip_insertAuthorizationParamAtIndexInChallenge(header.body<SipChallengeHeader>()->pChallenge,
+                                                               realm, 0, &err));
+    sip_freeSipParam(realm);
+    std::string text;
+    sip::core::headerKind(SipHdrTypeProxyAuthenticate).form(*header.header, text);
+    EXPECT_EQ(text, "Digest realm=\"biloxi.com\"");
+}
+
 TEST(DigestCredential, TellsDigestParametersFromABasicToken)
 {
     Decoded decoded;
