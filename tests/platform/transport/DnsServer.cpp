@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ namespace transport_test {
 
 namespace {
 // True once something holds the port on 127.0.0.1.
-bool portTaken(int port, int type = SOCK_DGRAM)
+bool portTaken(int port, int type)
 {
     int const fd = ::socket(AF_INET, type, 0);
     sockaddr_in address{};
@@ -29,6 +30,26 @@ bool portTaken(int port, int type = SOCK_DGRAM)
     bool const taken = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
     ::close(fd);
     return taken;
+}
+// True when a DNS server on the port answers a query for the name that every test server holds:
+// a port that something else took does not.
+bool answers(int port)
+{
+    static unsigned char const query[] = {0x51, 0x7e, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x00, 5,    'r',  'e',  'a',  'd',  'y',  4,    't',
+                                          'e',  's',  't',  0,    0x00, 0x01, 0x00, 0x01};
+    int const fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ::sendto(fd, query, sizeof query, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    pollfd entry{fd, POLLIN, 0};
+    unsigned char reply[512];
+    bool const answered = poll(&entry, 1, 50) > 0 && ::recv(fd, reply, sizeof reply, 0) >= 12 &&
+                          reply[0] == query[0] && reply[1] == query[1] && (reply[2] & 0x80) != 0;
+    ::close(fd);
+    return answered;
 }
 } // namespace
 
@@ -58,6 +79,7 @@ void DnsServer::start(std::vector<std::string> const& records, int ttl)
                                        "--pid-file=" + m_pidFile,
                                        "--local-ttl=" + std::to_string(ttl),
                                        "--log-facility=/dev/null"};
+    arguments.push_back("--host-record=ready.test,127.0.0.1");
     for (auto const& record : records)
         arguments.push_back("--" + record);
     std::vector<char*> argv;
@@ -71,13 +93,18 @@ void DnsServer::start(std::vector<std::string> const& records, int ttl)
         _exit(127);
     }
     auto const deadline = std::chrono::steady_clock::now() + 5s;
-    while (!portTaken(m_port) && std::chrono::steady_clock::now() < deadline) {
+    while (!answers(m_port)) {
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = -1;
             return;
         }
-        std::this_thread::sleep_for(5ms);
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+            return;
+        }
     }
 }
 
