@@ -29,3 +29,5 @@
 #include <sip/stack/CSipTelUrl.h>
 #include <sip/bodies/CSipMsgSummary.h>
 #include <sip/bodies/CSipSummaryLine.h>
+#include <sip/bodies/CSipBulkRegisterLine.h>
+#include <sip/bodies/CSipBulkRegisterMessage.h>
