@@ -79,10 +79,11 @@ public:
     explicit CSipAddrSpec(CSipAddrSpec const* other);
 
     /// Live view of the URI inside a header's core structure (To, From, Refer-To, Referred-By,
-    /// Contact): shares the address that the header's body holds, so edits reach the header and its
-    /// message, and the address lives until both have let go. A null header or body, or a kind that
-    /// carries no address, traces "Invalid parameter"; a header without address (a star Contact)
-    /// traces "Invalid addr-spec in parameter". In both cases the object holds no address.
+    /// Contact, the routing and identity headers, Diversion and History-Info): shares the address that the
+    /// header's body holds, so edits reach the header and its message, and the address lives until both have
+    /// let go. A null header or body, or a kind that carries no address, traces "Invalid parameter"; a header
+    /// without address (a star Contact) traces "Invalid addr-spec in parameter". In both cases the object
+    /// holds no address.
     explicit CSipAddrSpec(SipHeader const* header);
     /// Live view of the Request-URI of a core request line; a null line or one without Request-URI
     /// traces "Invalid parameter".

@@ -4,11 +4,11 @@
 
 #include <sip/platform/parser/SipCoreHeaders.h>
 #include <sip/platform/parser/SipMessage.h>
+#include <sip/platform/parser/headers-ext/SipExtHeaders.h>
 
 namespace {
 
 /// Where the body of a header of an addressed kind keeps its address; null for the other kinds.
-/// The routing, identity and extension kinds join this table with their body types.
 SipAddrSpec* const* addressSlotOf(SipHeader const& header)
 {
     switch (header.dType) {
@@ -16,10 +16,20 @@ SipAddrSpec* const* addressSlotOf(SipHeader const& header)
     case SipHdrTypeFrom:
     case SipHdrTypeReferTo:
     case SipHdrTypeReferredBy:
+    case SipHdrTypeRoute:
+    case SipHdrTypeRecordRoute:
+    case SipHdrTypeServiceRoute:
+    case SipHdrTypeAlso:
+    case SipHdrTypeReplyTo:
+    case SipHdrTypePAssertId:
+    case SipHdrTypePPreferredId:
+    case SipHdrTypeDiversion:
         return &static_cast<SipNameAddrHeader const*>(header.pHeader)->pAddrSpec;
     case SipHdrTypeContactNormal:
     case SipHdrTypeContactWildCard:
         return &static_cast<SipContactHeader const*>(header.pHeader)->pAddrSpec;
+    case SipHdrTypeHistoryInfo:
+        return &static_cast<SipHistoryInfoHeader const*>(header.pHeader)->pAddrSpec;
     default:
         return nullptr;
     }

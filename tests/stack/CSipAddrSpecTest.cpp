@@ -3,6 +3,7 @@
 #include "CSipAddrSpecTraces.h"
 
 #include <sip/platform/parser/SipCoreHeaders.h>
+#include <sip/platform/parser/SipHeaderKinds.h>
 #include <sip/platform/parser/SipMessage.h>
 
 #include <cstdlib>
@@ -247,6 +248,46 @@ TEST_F(Uri, LiveViewEditsTheHeaderAndOutlivesIt)
     to.release();
     EXPECT_STREQ(view->getHost(), "biloxi.com");
     view.reset();
+}
+
+TEST_F(Uri, LiveViewReachesTheAddressOfEveryAddressedKind)
+{
+    struct Case
+    {
+        en_HeaderType kind;
+        char const* value;
+        char const* changed;
+    };
+    constexpr Case cases[] = {
+        {SipHdrTypeTo, "<sip:bob@biloxi.com>;tag=1", "<sip:bob@example.org>;tag=1"},
+        {SipHdrTypeFrom, "<sip:bob@biloxi.com>;tag=1", "<sip:bob@example.org>;tag=1"},
+        {SipHdrTypeReferTo, "<sip:bob@biloxi.com>", "<sip:bob@example.org>"},
+        {SipHdrTypeReferredBy, "<sip:bob@biloxi.com>", "<sip:bob@example.org>"},
+        {SipHdrTypeContactNormal, "<sip:bob@biloxi.com>;expires=60", "<sip:bob@example.org>;expires=60"},
+        {SipHdrTypeRoute, "<sip:p1.biloxi.com;lr>", "<sip:p1.example.org;lr>"},
+        {SipHdrTypeRecordRoute, "<sip:p1.biloxi.com;lr>", "<sip:p1.example.org;lr>"},
+        {SipHdrTypeServiceRoute, "<sip:p1.biloxi.com;lr>", "<sip:p1.example.org;lr>"},
+        {SipHdrTypePAssertId, "<sip:bob@biloxi.com>", "<sip:bob@example.org>"},
+        {SipHdrTypePPreferredId, "<sip:bob@biloxi.com>", "<sip:bob@example.org>"},
+        {SipHdrTypeDiversion, "<sip:bob@biloxi.com>;reason=busy", "<sip:bob@example.org>;reason=busy"},
+        {SipHdrTypeHistoryInfo, "<sip:bob@biloxi.com>;index=1", "<sip:bob@example.org>;index=1"},
+    };
+    for (auto const& c : cases) {
+        auto const& row = sip::core::headerKind(c.kind);
+        SipHeader* header = nullptr;
+        ASSERT_TRUE(sip_initSipHeader(&header, c.kind, nullptr)) << row.name;
+        ASSERT_TRUE(row.parse(c.value, *header)) << row.name;
+        {
+            CSipAddrSpec view(header);
+            ASSERT_TRUE(view.isValid()) << row.name;
+            EXPECT_EQ(view.setHost(view.getUser(0) ? "example.org" : "p1.example.org"), 0);
+        }
+        std::string value;
+        row.form(*header, value);
+        EXPECT_EQ(value, c.changed) << row.name;
+        sip_freeSipHeader(header);
+        std::free(header);
+    }
 }
 
 TEST_F(Uri, LiveViewOfAHeaderWithoutAddressHoldsNone)
