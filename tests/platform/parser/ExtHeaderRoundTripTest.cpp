@@ -118,10 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
              SipHdrTypeServer,
              1,
              {"Server: ExampleProxy/1.0 (Linux; \\(x86\\)) libsip/2.3"}},
-        Line{"User-Agent: a ((((((((((((((((x))))))))))))))))\r\n",
+        // Product texts are kept as they come, whatever their shape.
+        Line{"User-Agent: Foo/1.0/2 @home, beta\r\n",
              SipHdrTypeUserAgent,
              1,
-             {"User-Agent: a ((((((((((((((((x))))))))))))))))"}},
+             {"User-Agent: Foo/1.0/2 @home, beta"}},
+        Line{"Retry-After: 60 ((((((((((((((((x))))))))))))))))\r\n",
+             SipHdrTypeRetryAfterSec,
+             1,
+             {"Retry-After: 60 ((((((((((((((((x))))))))))))))))"}},
         Line{"Max-Forwards: 6\r\n", SipHdrTypeMaxforwards, 1, {"Max-Forwards: 6"}},
         Line{"Organization: Boxes by Bob\r\n", SipHdrTypeOrganization, 1, {"Organization: Boxes by Bob"}},
         Line{"Priority: emergency\r\n", SipHdrTypePriority, 1, {"Priority: emergency"}},
@@ -374,8 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"Retry-After: tomorrow\r\n", SipHdrTypeRetryAfterAny},
         Refused{"Date: 13 Nov 2010 23:29:00\r\n", SipHdrTypeDate},
         Refused{"Allow: INV ITE\r\n", SipHdrTypeAllow}, Refused{"MIME-Version: 1\r\n", SipHdrTypeMimeVersion},
-        Refused{"User-Agent: agent/\r\n", SipHdrTypeUserAgent},
-        Refused{"Server: proxy (((((((((((((((((x)))))))))))))))))\r\n", SipHdrTypeServer}, // nested too deep
+        Refused{"Retry-After: 120 (((((((((((((((((x)))))))))))))))))\r\n",
+                SipHdrTypeRetryAfterAny}, // nested too deep
         Refused{"Content-Language: abcdefghi\r\n", SipHdrTypeContentLanguage},
         Refused{"Route: sip:bare@example.com\r\n", SipHdrTypeRoute},
         Refused{"Record-Route: <sip:p1.example.com;lr\r\n", SipHdrTypeRecordRoute},

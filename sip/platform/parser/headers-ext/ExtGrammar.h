@@ -11,7 +11,6 @@ namespace sip::core::grammar {
 
 // One text (SipTextHeader), checked against the kind's own grammar.
 bool parseToken(std::string_view value, SipHeader& header);
-bool parseProduct(std::string_view value, SipHeader& header);
 bool parseFreeText(std::string_view value, SipHeader& header);
 bool parseMimeVersion(std::string_view value, SipHeader& header);
 bool parseLanguageTag(std::string_view value, SipHeader& header);

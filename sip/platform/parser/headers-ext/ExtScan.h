@@ -9,8 +9,8 @@
 
 namespace sip::core::grammar {
 
-/// Nesting allowed in a comment before it is refused: enough for any product text, and a bound on
-/// what a peer can make the reader do.
+/// Nesting allowed in a comment before it is refused: enough for any comment of Retry-After, and a
+/// bound on what a peer can make the reader do.
 inline constexpr int MaxCommentDepth = 16;
 
 /// comment = LPAREN *(ctext / quoted-pair / comment) RPAREN (RFC 3261, 25.1), nested at most

@@ -25,29 +25,11 @@ bool parseToken(std::string_view value, SipHeader& header)
     return !in.takeToken().empty() && in.done() && keep(value, header);
 }
 
-bool parseProduct(std::string_view value, SipHeader& header)
-{
-    // server-val *(LWS server-val), server-val = product / comment,
-    // product = token [SLASH product-version] (RFC 3261, 20.35 and 25.1)
-    Scanner in(value);
-    do {
-        if (in.peek() == '(') {
-            if (!skipComment(in))
-                return false;
-        } else {
-            if (in.takeToken().empty())
-                return false;
-            if (in.skipSeparator('/') && in.takeToken().empty())
-                return false;
-        }
-        in.skipBlanks();
-    } while (!in.done());
-    return keep(value, header);
-}
-
 bool parseFreeText(std::string_view value, SipHeader& header)
 {
-    // TEXT-UTF8-TRIM, possibly empty (Organization, Subject).
+    // TEXT-UTF8-TRIM, possibly empty: Organization and Subject, and the product texts of User-Agent
+    // and Server, which peers write in many shapes besides RFC 3261's and which are only ever read
+    // as one text.
     return value.find('\0') == std::string_view::npos && keep(value, header);
 }
 
