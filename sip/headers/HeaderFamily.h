@@ -84,8 +84,10 @@ protected:
     /// The base test of getters and setters: a core header with a body of the class's kind.
     bool holdsBody() const
     {
-        return isBodyHeld() &&
-               (sip::core::kindMatches(getType(), X::traits.viewed) || getType() == X::traits.made);
+        if (!isBodyHeld())
+            return false;
+        en_HeaderType const kind = getType();
+        return kind == X::traits.made || sip::core::kindMatches(kind, X::traits.viewed);
     }
     /// The base test, tracing "%4x [X::method] Internal structure is not valid" when it fails.
     bool usable(char const* method) const

@@ -2,7 +2,9 @@
 
 #include <sip/platform/parser/SipCoreExtraFields.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <strings.h>
 
 using stack::SipRequestMethod;
@@ -57,10 +59,15 @@ void CSipCSeq::initKey()
     SipCseqHeader const* cseq = body<SipCseqHeader>();
     if (!isValid() || !cseq)
         return;
-    // A 256-byte buffer with a limit of 255: a key keeps at most 254 characters.
-    char key[256];
-    std::snprintf(key, 255, "%u %s", cseq->dSeqNum, cseq->pMethod);
-    m_key = key;
+    // "%u %s" as formed in a 256-byte buffer with a limit of 255: at most 254 characters.
+    constexpr std::size_t longest = 254;
+    char number[16];
+    auto const end = std::to_chars(number, number + sizeof number, cseq->dSeqNum).ptr;
+    std::string key(number, end);
+    key += ' ';
+    key.append(cseq->pMethod, strnlen(cseq->pMethod, longest));
+    key.resize(std::min(key.size(), longest));
+    m_key = std::move(key);
 }
 
 int CSipCSeq::getCSeqNumber(unsigned int& number) const
