@@ -247,11 +247,18 @@ namespace sip::body {
 
 void formMimeHeaders(SipMimeHeader const& headers, std::string& out)
 {
+    // A line holding CR or LF (put into the list past sip_bcpt_appendMimeHeaderLine) is left out:
+    // it would end the part's headers early.
+    auto writeLine = [&out](std::string_view line) {
+        if (line.find_first_of("\r\n") == std::string_view::npos)
+            out.append(line).append("\r\n");
+    };
     auto const contentType = contentTypeText(&headers);
     if (!contentType.empty())
-        out.append(contentTypeName).append(": ").append(contentType).append("\r\n");
+        writeLine(std::string(contentTypeName) + ": " + contentType);
     for (void* line : headers.slAdditionalMimeHeaders.elements)
-        out.append(static_cast<char const*>(line)).append("\r\n");
+        if (line)
+            writeLine(static_cast<char const*>(line));
 }
 
 SipMimeHeader* copyMimeHeaders(SipMimeHeader const& headers)

@@ -152,12 +152,21 @@ bool isAccount(SipNameValuePair const* pair)
     return pair && pair->pName && equalNoCase(pair->pName, accountName);
 }
 
-void writePair(std::string& text, SipNameValuePair const& pair)
+/// Appends a line and its end, unless it holds CR or LF (a text put into the structure past the
+/// setters), which would add lines of its own.
+bool writeLine(std::string& text, std::string_view line)
 {
-    text.append(pair.pName ? pair.pName : "")
-        .append(": ")
-        .append(pair.pValue ? pair.pValue : "")
-        .append("\r\n");
+    if (line.find_first_of("\r\n") != std::string_view::npos)
+        return false;
+    text.append(line).append("\r\n");
+    return true;
+}
+
+bool writePair(std::string& text, SipNameValuePair const& pair)
+{
+    std::string line(pair.pName ? pair.pName : "");
+    line.append(": ").append(pair.pValue ? pair.pValue : "");
+    return writeLine(text, line);
 }
 
 } // namespace
@@ -230,23 +239,27 @@ SipBool decodeSummary(std::string_view text, MesgSummaryMessage** slot, SipError
     return succeed(err);
 }
 
-void formSummary(MesgSummaryMessage const& summary, std::string& text)
+bool formSummary(MesgSummaryMessage const& summary, std::string& text)
 {
+    bool complete = true;
     text.append(statusName).append(summary.dStatus ? ": yes\r\n" : ": no\r\n");
     for (void* element : summary.slNameValue.elements)
         if (isAccount(static_cast<SipNameValuePair const*>(element)))
-            writePair(text, *static_cast<SipNameValuePair const*>(element));
+            complete = writePair(text, *static_cast<SipNameValuePair const*>(element)) && complete;
     for (void* element : summary.slSummaryLine.elements) {
         auto const* line = static_cast<SummaryLine const*>(element);
         if (!line || !line->pMedia)
             continue;
-        text.append(line->pMedia).append(": ");
-        text.append(std::to_string(line->newMessages)).append("/").append(std::to_string(line->oldMessages));
+        std::string counts(line->pMedia);
+        counts.append(": ");
+        counts.append(std::to_string(line->newMessages))
+            .append("/")
+            .append(std::to_string(line->oldMessages));
         if (line->newUrgentMessages || line->oldUrgentMessages) {
-            text.append(" (").append(std::to_string(line->newUrgentMessages)).append("/");
-            text.append(std::to_string(line->oldUrgentMessages)).append(")");
+            counts.append(" (").append(std::to_string(line->newUrgentMessages)).append("/");
+            counts.append(std::to_string(line->oldUrgentMessages)).append(")");
         }
-        text.append("\r\n");
+        complete = writeLine(text, counts) && complete;
     }
     bool blankWritten = false;
     for (void* element : summary.slNameValue.elements) {
@@ -256,8 +269,9 @@ void formSummary(MesgSummaryMessage const& summary, std::string& text)
         if (!blankWritten)
             text.append("\r\n");
         blankWritten = true;
-        writePair(text, *pair);
+        complete = writePair(text, *pair) && complete;
     }
+    return complete;
 }
 
 bool parseSummaryBody(std::string_view bytes, std::string_view, SipMsgBody& body, BodyDecode& decode)

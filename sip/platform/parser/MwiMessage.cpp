@@ -188,6 +188,7 @@ SipBool sip_formMesgSummaryBody(char const* end, MesgSummaryMessage const* summa
     if (!summary)
         return fail(err, E_INV_PARAM);
     std::string text;
-    sip::body::formSummary(*summary, text);
+    if (!sip::body::formSummary(*summary, text))
+        return fail(err, E_INV_PARAM);
     return sip::body::copyOut(text, cursor, end, err);
 }

@@ -90,9 +90,9 @@ SipBool sip_mwi_getMesgSummaryFromMsgBody(SipMsgBody const* body, MesgSummaryMes
                                           SipError* err);
 
 /// Writes the body text and a NUL at *cursor, `end` being the last byte that may be written, and
-/// moves the cursor to the end of the text:
-/// "Messages-Waiting", the Message-Account, the summary lines, then a blank line and the other
-/// headers. Lines end with CRLF. E_BUFFER_OVERFLOW when it does not fit (the cursor stays).
+/// moves the cursor to the end of the text: "Messages-Waiting", the Message-Account, the summary
+/// lines, then a blank line and the other headers, each line ended by CRLF. E_BUFFER_OVERFLOW when
+/// it does not fit (the cursor stays), E_INV_PARAM for a text holding CR or LF.
 SipBool sip_formMesgSummaryBody(char const* end, MesgSummaryMessage const* summary, char** cursor,
                                 SipError* err);
 
@@ -101,7 +101,8 @@ namespace sip::body {
 /// Reads a message-summary body: E_PARSER_ERROR for a text that breaks RFC 3842, 5.2, or a count
 /// beyond 32 bits. *slot gets a new structure with one reference.
 SipBool decodeSummary(std::string_view text, MesgSummaryMessage** slot, SipError* err);
-/// Appends the text of sip_formMesgSummaryBody.
-void formSummary(MesgSummaryMessage const& summary, std::string& text);
+/// Appends the text of sip_formMesgSummaryBody. A line whose text holds CR or LF (put into the
+/// structure past the setters) is left out, and the answer is then false.
+bool formSummary(MesgSummaryMessage const& summary, std::string& text);
 
 } // namespace sip::body

@@ -16,9 +16,9 @@ SipBool sip_decodeSdpMessage(SdpMessage** slot, char* text, SipError* err);
 
 /// Writes the SDP text of `sdp` at *cursor, lines in the order of RFC 4566 ended by CRLF, and a NUL;
 /// `end` is the last byte that may be written (it may get the NUL). Moves *cursor to the end of the
-/// text. E_BUFFER_OVERFLOW when it does not fit (the
-/// cursor stays), E_INV_PARAM for a media description without a media type. Incorrect lines kept
-/// by a lenient decode are not written.
+/// text. E_BUFFER_OVERFLOW when it does not fit (the cursor stays); E_INV_PARAM for a media
+/// description without a media type, or a text holding CR or LF (put into a list or a crypto past
+/// the setters). Incorrect lines kept by a lenient decode are not written.
 SipBool sip_formSdpBody(char const* end, SdpMessage const* sdp, char** cursor, SipError* err);
 
 namespace sip::body {
@@ -27,8 +27,8 @@ namespace sip::body {
 /// without asking (the lenient decode of a message).
 SipBool decodeSdp(std::string_view text, bool keepIncorrect, SdpMessage** slot, SipError* err);
 
-/// Appends the text of sip_formSdpBody. A media description without a media type is left out, and
-/// the answer is then false.
+/// Appends the text of sip_formSdpBody. A line holding CR or LF is left out, and so is a media
+/// description without a media type or whose m= line is left out; the answer is then false.
 bool formSdp(SdpMessage const& sdp, std::string& text);
 
 } // namespace sip::body

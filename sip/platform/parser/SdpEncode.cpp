@@ -8,32 +8,52 @@ using sip::core::fail;
 
 namespace {
 
-constexpr std::string_view crlf = "\r\n";
+/// Ends a line.
+struct LineEnd
+{};
+constexpr LineEnd crlf;
 
-/// Appends pieces of a line to a text.
+/// Writes lines into a text. A line is kept only whole: one whose pieces hold CR or LF (texts put
+/// into a list or a crypto directly, past the setters) is left out, so that no text adds a line of
+/// its own, and the writer is then not `complete`.
 class Out
 {
 public:
     explicit Out(std::string& text) : m_text(text) {}
     Out& operator<<(std::string_view piece)
     {
-        m_text.append(piece);
+        m_clean = m_clean && piece.find_first_of("\r\n") == std::string_view::npos;
+        m_line.append(piece);
         return *this;
     }
     Out& operator<<(char const* piece) { return *this << std::string_view(piece ? piece : ""); }
-    Out& operator<<(char c)
-    {
-        m_text.push_back(c);
-        return *this;
-    }
+    Out& operator<<(char c) { return *this << std::string_view(&c, 1); }
     template <typename N>
     requires std::is_integral_v<N> &&(!std::is_same_v<N, char>)Out& operator<<(N number)
     {
         return *this << std::string_view(std::to_string(number));
     }
+    Out& operator<<(LineEnd)
+    {
+        if (m_clean)
+            m_text.append(m_line).append("\r\n");
+        m_complete = m_complete && m_clean;
+        m_lastKept = m_clean;
+        m_line.clear();
+        m_clean = true;
+        return *this;
+    }
+    /// Leaves out what must not be written, and says so.
+    void refuse() { m_complete = false; }
+    bool complete() const { return m_complete; }
+    bool lastLineKept() const { return m_lastKept; }
 
 private:
     std::string& m_text;
+    std::string m_line;
+    bool m_clean = true;
+    bool m_complete = true;
+    bool m_lastKept = true;
 };
 
 /// A field of o= or c= that was never set still keeps its place in the line.
@@ -106,6 +126,9 @@ bool writeMedia(Out& out, SdpMedia const& media)
     if (media.pPortNum)
         out << '/' << *media.pPortNum;
     out << ' ' << media.pProtocol << ' ' << media.pFormat << crlf;
+    // Without its m= line, the lines of the media would fall to the one before it.
+    if (!out.lastLineKept())
+        return false;
     writeLine(out, 'i', media.pInformation);
     for (void* c : media.slConnection.elements)
         writeConnection(out, static_cast<SdpConnection const*>(c));
@@ -142,11 +165,10 @@ bool formSdp(SdpMessage const& sdp, std::string& text)
             writeTime(out, *time);
     writeLine(out, 'k', sdp.pKey);
     writeAttributes(out, sdp.slAttr);
-    bool complete = true;
     for (std::size_t i = 0; i < sdp.slMedia.elements.size(); ++i)
-        if (auto const* media = at<SdpMedia>(sdp.slMedia, i))
-            complete = writeMedia(out, *media) && complete;
-    return complete;
+        if (auto const* media = at<SdpMedia>(sdp.slMedia, i); media && !writeMedia(out, *media))
+            out.refuse();
+    return out.complete();
 }
 
 } // namespace sip::body

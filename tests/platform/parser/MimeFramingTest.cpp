@@ -1,5 +1,7 @@
 #include <sip/platform/parser/MimeMessage.h>
 
+#include <sip/platform/parser/BodyRows.h>
+
 #include <sip/platform/parser/MwiMessage.h>
 #include <sip/platform/parser/SdpBody.h>
 #include <sip/platform/parser/SdpCodec.h>
@@ -296,6 +298,11 @@ TEST(MimeHeaders, ShareTheirContentTypeAndRefuseInjectedLines)
     EXPECT_FALSE(sip_bcpt_appendMimeHeaderLine(mime, injected, &err));
     free(injected);
     ASSERT_TRUE(sip_bcpt_appendMimeHeaderLine(mime, strdup("Content-ID: <a>"), &err));
+    // A line put into the list past the setter is left out when the headers are written.
+    ASSERT_TRUE(sip_listAppend(&mime->slAdditionalMimeHeaders, strdup("X: 1\r\n\r\nbody"), &err));
+    std::string lines;
+    sip::body::formMimeHeaders(*mime, lines);
+    EXPECT_EQ(lines, "Content-Type: text/plain\r\nContent-ID: <a>\r\n");
 
     sip_bcpt_freeSipMimeHeader(mime);
     EXPECT_EQ(own->dRefCount, 1u);

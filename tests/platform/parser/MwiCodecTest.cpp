@@ -177,6 +177,15 @@ TEST(MwiForm, BuildsABodyThatReadsBack)
     EXPECT_FALSE(sip_formMesgSummaryBody(small + sizeof small - 1, summary, &cursor, &err));
     EXPECT_EQ(err, E_BUFFER_OVERFLOW);
     EXPECT_EQ(cursor, small);
+
+    // A value put into a pair past its setter cannot add a line.
+    auto* pair = static_cast<SipNameValuePair*>(summary->slNameValue.elements[0]);
+    free(pair->pValue);
+    pair->pValue = strdup("hello\r\nMessages-Waiting: no");
+    EXPECT_EQ(form(summary), "form failed " + std::to_string(E_INV_PARAM));
+    std::string partial;
+    EXPECT_FALSE(sip::body::formSummary(*summary, partial));
+    EXPECT_EQ(partial.find("Messages-Waiting: no"), std::string::npos);
 }
 
 TEST(MwiAccess, SharesLinesAndRefusesTextsThatAddALine)

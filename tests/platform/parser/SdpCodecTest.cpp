@@ -384,6 +384,34 @@ TEST(SdpSetters, RefuseTextsThatWouldAddALine)
     sip_freeSdpMedia(audio);
 }
 
+TEST(SdpForm, LeavesOutLinesThatTextsPutPastTheSettersWouldSplit)
+{
+    auto const sdp =
+        decode("v=0\r\nm=audio 4000 RTP/SAVP 0\r\n"
+               "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:PS1uQCVeeCFCanVmcjkpPywjNWhcYD0mXXtxaVBR\r\n"
+               "m=video 4002 RTP/AVP 31\r\n");
+    ASSERT_TRUE(sdp);
+    SipError err;
+    ASSERT_TRUE(sip_listAppend(&sdp->slEmail, strdup("a@example.com\r\na=injected"), &err));
+    auto* crypto = static_cast<SdpCrypto*>(media(sdp.get(), 0)->slCrypto.elements[0]);
+    free(crypto->pCryptoSuite);
+    crypto->pCryptoSuite = strdup("AES\nm=audio 1 RTP/AVP 0");
+    EXPECT_EQ(form(sdp.get()), "form failed " + std::to_string(E_INV_PARAM));
+
+    std::string text;
+    EXPECT_FALSE(sip::body::formSdp(*sdp, text));
+    EXPECT_EQ(text, "v=0\r\nm=audio 4000 RTP/SAVP 0\r\nm=video 4002 RTP/AVP 31\r\n");
+
+    // A media whose m= line cannot be written goes whole: its lines would fall to the one before.
+    auto* video = static_cast<SdpMedia*>(sdp->slMedia.elements[1]);
+    ASSERT_TRUE(sip_listAppend(&video->slBandwidth, strdup("TIAS:64000"), &err));
+    free(video->pProtocol);
+    video->pProtocol = strdup("RTP/AVP\r\n");
+    text.clear();
+    sip::body::formSdp(*sdp, text);
+    EXPECT_EQ(text, "v=0\r\nm=audio 4000 RTP/SAVP 0\r\n");
+}
+
 TEST(SdpClone, CopiesDeeplyAndGettersCount)
 {
     auto const sdp = decode(offer);
