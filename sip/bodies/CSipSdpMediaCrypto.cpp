@@ -67,17 +67,12 @@ CSipSdpMediaCrypto::~CSipSdpMediaCrypto()
 
 void CSipSdpMediaCrypto::makeCopyOf(SdpCrypto const* source)
 {
-    // The new structure is made before the old one goes: the source may be the one held.
+    // The new structure is made before the old one goes: the source may be the one held. A source
+    // that cannot be cloned leaves the new structure empty.
     SdpCrypto* fresh = nullptr;
     SipError err = E_NO_ERROR;
-    if (!sip_initSdpCrypto(&fresh, &err)) {
-        m_pSdpCrypto.reset();
-        return;
-    }
-    if (!source || !sdp_cloneSdpCrypto(fresh, source, &err)) {
-        sip_freeSdpCrypto(fresh);
-        fresh = nullptr;
-    }
+    if (sip_initSdpCrypto(&fresh, &err) && source)
+        sdp_cloneSdpCrypto(fresh, source, &err);
     m_pSdpCrypto.reset(fresh);
 }
 

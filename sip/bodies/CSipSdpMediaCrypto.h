@@ -61,7 +61,7 @@ private:
     using CryptoHandle = sip::bodies::CoreHandle<SdpCrypto, sip_freeSdpCrypto>;
 
     void traceBirth() const;
-    /// A new structure with a copy of `source`; none when either step fails.
+    /// A new structure with a copy of `source` (empty when there is none); none when it cannot be made.
     void makeCopyOf(SdpCrypto const* source);
     int setText(char* SdpCrypto::*field, char const* text);
 

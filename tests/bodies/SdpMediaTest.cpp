@@ -260,6 +260,26 @@ TEST_F(SdpCryptoAttribute, ComparesAllButTheSessionParameters)
     EXPECT_EQ(a.getTag(), 1);
 }
 
+TEST_F(SdpCryptoAttribute, WithoutStructureTouchesNone)
+{
+    CSipSdpMediaCrypto none(static_cast<SdpCrypto*>(nullptr));
+    EXPECT_EQ(none.getCoreSdpCrypto(), nullptr);
+    EXPECT_EQ(none.setTag(3), -1);
+    EXPECT_EQ(none.setMki("1:4"), -1);
+    EXPECT_EQ(none.appendSessionParam("FEC_ORDER=FEC_SRTP"), -1);
+    CBrvStr text;
+    none.dump(&text);
+    EXPECT_STREQ(text.chars(), "a=crypto:0 ");
+    EXPECT_TRUE(none == CSipSdpMediaCrypto(static_cast<CSipSdpMediaCrypto const*>(nullptr)));
+    CSipSdpMediaCrypto copied(none);
+    ASSERT_NE(copied.getCoreSdpCrypto(), nullptr) << "a new, empty structure";
+    EXPECT_EQ(copied.getLifetime(), -1);
+    CSipMediaDescription media;
+    CSipSdpMediaCrypto missing(&media, 0);
+    EXPECT_EQ(missing.getCoreSdpCrypto(), nullptr);
+    EXPECT_EQ(media.appendCrypto(&none), -1);
+}
+
 TEST_F(SdpCryptoAttribute, NumbersItsObjectsFromOneTo256ThenZero)
 {
     while (CSipSdpMediaCrypto::updateInstCount() != 0) {
