@@ -282,12 +282,13 @@ private:
         std::size_t before = message.slHeaders.elements.size();
         if (kind == SipHdrTypeUnknown || !row.shape || !parses(kind))
             return keepUnknown(name, value, message);
-        bool read = row.listing == Listing::commas
-                        ? forEachListItem(value,
-                                          [&](std::string_view item) {
-                                              return !item.empty() && readValue(kind, row, item, message);
-                                          })
-                        : readValue(kind, row, value, message);
+        // Empty elements of a list stand for nothing (RFC 3261, 7.3.1); an empty value is the
+        // grammar's to judge.
+        auto readItem = [&](std::string_view item) {
+            return (item.empty() && !value.empty()) || readValue(kind, row, item, message);
+        };
+        bool read = row.listing == Listing::commas ? forEachListItem(value, readItem)
+                                                   : readValue(kind, row, value, message);
         if (read)
             return true;
         return badHeader(kind, name, value, before, message);

@@ -180,7 +180,6 @@ SipBool sip_getHeaderAtIndex(SipMessage const* message, en_HeaderType kind, SipH
     if (at == message->slHeaders.elements.size())
         return fail(err, index == 0 ? E_NO_EXIST : E_INV_INDEX);
     auto const* found = static_cast<SipHeader const*>(message->slHeaders.elements[at]);
-    sip_freeSipHeader(header);
     *header = *found;
     if (found->pHeader)
         ++static_cast<SipCounted*>(found->pHeader)->dRefCount;

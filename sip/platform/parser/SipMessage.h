@@ -95,8 +95,9 @@ SipBool sip_cloneSipMessage(SipMessage* to, SipMessage const* from, SipError* er
 
 /// Headers of a kind. A variant's "Any" kind (Expires, Contact, Retry-After) counts and finds both
 /// variants. sip_getHeaderAtIndex fills a shell that the caller made (sip_initSipHeader with
-/// SipHdrTypeAny) over the message's own body, whose count it raises: the caller drops it with
-/// sip_freeSipHeader. sip_getHeader is sip_getHeaderAtIndex of index 0.
+/// SipHdrTypeAny, or any empty SipHeader) over the message's own body, whose count it raises: the
+/// caller drops it with sip_freeSipHeader. What the shell held before is overwritten, not released.
+/// sip_getHeader is sip_getHeaderAtIndex of index 0.
 SipBool sip_getHeaderCount(SipMessage const* message, en_HeaderType kind, SipU32bit* count, SipError* err);
 SipBool sip_getHeaderAtIndex(SipMessage const* message, en_HeaderType kind, SipHeader* header,
                              SipU32bit index, SipError* err);
