@@ -142,6 +142,21 @@ TEST(ResourcePriority, TwinsHoldNamespaceAndPriority)
     EXPECT_STREQ(priority, "flash");
 }
 
+TEST(EmptyLists, ReadAsOneHeaderWithoutValueWhereTheGrammarAllowsThem)
+{
+    // Accept, Accept-Encoding, Accept-Language, Allow and Supported may be empty (RFC 3261, 20.1 to
+    // 20.5 and 20.37); Require may not.
+    for (en_HeaderType kind : {SipHdrTypeAccept, SipHdrTypeAcceptEncoding, SipHdrTypeAcceptLanguage,
+                               SipHdrTypeAllow, SipHdrTypeSupported}) {
+        HeaderOwner header(kind);
+        auto const& row = sip::core::headerKind(kind);
+        ASSERT_TRUE(row.parse("", *header.header)) << row.name;
+        EXPECT_EQ(formed(*header.header), "") << row.name;
+    }
+    HeaderOwner require(SipHdrTypeRequire);
+    EXPECT_FALSE(sip::core::headerKind(SipHdrTypeRequire).parse("", *require.header));
+}
+
 struct TextKind
 {
     en_HeaderType kind;

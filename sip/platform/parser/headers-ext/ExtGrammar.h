@@ -11,6 +11,7 @@ namespace sip::core::grammar {
 
 // One text (SipTextHeader), checked against the kind's own grammar.
 bool parseToken(std::string_view value, SipHeader& header);
+bool parseTokenOrNone(std::string_view value, SipHeader& header);
 bool parseFreeText(std::string_view value, SipHeader& header);
 bool parseMimeVersion(std::string_view value, SipHeader& header);
 bool parseLanguageTag(std::string_view value, SipHeader& header);

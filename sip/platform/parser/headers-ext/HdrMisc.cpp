@@ -52,7 +52,10 @@ bool takePart(Scanner& in, std::string_view& part)
 bool parseAccept(std::string_view value, SipHeader& header)
 {
     // media-range *( SEMI accept-param ), media-range = type "/" subtype (either may be "*")
-    // (RFC 3261, 20.1); the parameters are checked and kept as one text.
+    // (RFC 3261, 20.1); the parameters are checked and kept as one text. An empty Accept accepts
+    // no body at all: a header without value.
+    if (value.empty())
+        return true;
     auto& accept = body<SipAcceptHeader>(header);
     Scanner in(value);
     if (in.takeToken().empty() || !in.skipSeparator('/') || in.takeToken().empty())
@@ -78,7 +81,10 @@ void formAccept(SipHeader const& header, std::string& out)
 
 bool parseAcceptParams(std::string_view value, SipHeader& header)
 {
-    // codings / language-range, then *( SEMI accept-param ) (RFC 3261, 20.2 and 20.3)
+    // codings / language-range, then *( SEMI accept-param ) (RFC 3261, 20.2 and 20.3); either
+    // header may be empty.
+    if (value.empty())
+        return true;
     auto& accept = body<SipAcceptParamsHeader>(header);
     Scanner in(value);
     std::string_view range = in.take(Token);

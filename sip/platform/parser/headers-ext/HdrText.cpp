@@ -25,6 +25,12 @@ bool parseToken(std::string_view value, SipHeader& header)
     return !in.takeToken().empty() && in.done() && keep(value, header);
 }
 
+bool parseTokenOrNone(std::string_view value, SipHeader& header)
+{
+    // Allow and Supported may be empty (RFC 3261, 20.5 and 20.37): a header without value.
+    return value.empty() || parseToken(value, header);
+}
+
 bool parseFreeText(std::string_view value, SipHeader& header)
 {
     // TEXT-UTF8-TRIM, possibly empty: Organization and Subject, and the product texts of User-Agent
