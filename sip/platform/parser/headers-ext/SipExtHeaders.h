@@ -3,6 +3,10 @@
 // Body types of the routing, authentication, option-tag, event, session-timer and extension header
 // kinds. As in the core kinds, every text is malloc memory owned by the body, lists own their
 // elements, and texts are kept in their wire form (quoted strings keep their quotes).
+//
+// Route, Record-Route, Service-Route, Also, Reply-To, P-Asserted-Identity, P-Preferred-Identity and
+// Diversion are held in the core's SipNameAddrHeader (address first, no tags), headers of unknown
+// name in SipUnknownHeader; every other kind has its body type below, named in its comment.
 
 #include <sip/platform/parser/SipCoreHeaders.h>
 
