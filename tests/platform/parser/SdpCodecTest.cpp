@@ -1,3 +1,5 @@
+#include "CoreHost.h"
+
 #include <sip/platform/parser/SdpCodec.h>
 #include <sip/platform/parser/SipCodec.h>
 
@@ -266,6 +268,17 @@ TEST(SdpMalformed, LenientDecodeKeepsTheLineWhereItCame)
             EXPECT_EQ(err, E_INV_INDEX);
         }
     }
+}
+
+TEST(SdpMalformed, TheHostDecidesWhetherALineIsKept)
+{
+    std::string const text = "v=0\r\nt=0\r\nm=audio 4000 RTP/AVP 0\r\nc=IN\r\n";
+    EXPECT_FALSE(decode(text));
+    host().acceptIncorrectSdpLine = 1;
+    auto const sdp = decode(text);
+    ASSERT_TRUE(sdp);
+    EXPECT_THAT(texts(sdp->slIncorrectLines), ElementsAre("t=0"));
+    EXPECT_THAT(texts(media(sdp.get(), 0)->slIncorrectLines), ElementsAre("c=IN"));
 }
 
 TEST(SdpMalformed, AnOddCryptoStaysAPlainAttribute)
