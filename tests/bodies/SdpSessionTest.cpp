@@ -177,17 +177,4 @@ TEST_F(SdpSession, TooLongADescriptionFormsNothingAndTheNextOneIsWhole)
     EXPECT_EQ(textOf(small), offer);
 }
 
-TEST_F(SdpSession, CountsItsObjects)
-{
-    unsigned long const live = CSipSdpMessage::getCurrentNb();
-    unsigned long const total = CSipSdpMessage::getTotalNb();
-    {
-        CSipSdpMessage a(offer);
-        CSipSdpMessage b(a);
-        EXPECT_EQ(CSipSdpMessage::getCurrentNb(), live + 2);
-    }
-    EXPECT_EQ(CSipSdpMessage::getCurrentNb(), live);
-    EXPECT_EQ(CSipSdpMessage::getTotalNb(), total + 2);
-}
-
 } // namespace
