@@ -188,6 +188,7 @@ public:
         std::string_view line;
         if (!lines.next(line))
             return refuse(E_INCOMPLETE);
+        m_mayHoldNul = std::memchr(text.data(), '\0', text.size()) != nullptr;
         MessageHandle message(new SipMessage);
         message->slHeaders.elements.reserve(32);
         if (line.find('\0') != std::string_view::npos)
@@ -206,6 +207,7 @@ private:
     SipU32bit m_options;
     SipEventContext const* m_context;
     std::string m_clean;
+    bool m_mayHoldNul = true; ///< false once the whole text is known to hold no NUL
     std::string_view m_contentType;
     std::string m_contentTypeText;
     bool m_hasLength = false;
@@ -263,7 +265,7 @@ private:
             return false;
         }
         std::string_view value = in.rest();
-        if (folded || std::memchr(value.data(), '\0', value.size())) {
+        if (folded || (m_mayHoldNul && std::memchr(value.data(), '\0', value.size()))) {
             if (!cleanValue(value, m_clean)) {
                 error = E_PARSER_ERROR;
                 return false;
