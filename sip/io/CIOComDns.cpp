@@ -3,6 +3,7 @@
 #include <sip/io/Outgoing.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/CBrvString.h>
+#include <sip/platform/support/Host.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/platform/transport/CAdnsMngt.h>
 #include <sip/stack/CDnsLocate.h>
@@ -24,24 +25,23 @@ void copyServer(char* buffer, CBrvString const& server)
         std::memcpy(buffer, server.chars(), server.length() + 1);
 }
 
-/// The address of a host text as the DNS manager keeps it: IPv6, or IPv4-mapped. All zero when
-/// an IPv6 text does not convert.
+/// The address of a host text as the DNS manager keeps it: IPv6, or IPv4-mapped. All zero for a
+/// text that is no address literal: a name is never reported as a failed address.
 sockaddr_in6 socketAddressOf(char const* host)
 {
     sockaddr_in6 address{};
     address.sin6_family = AF_INET6;
-    std::string text = host ? host : "";
-    if (text.find(':') != std::string::npos) {
-        if (text.size() >= 2 && text.front() == '[' && text.back() == ']')
+    if (isipv4(host)) {
+        in_addr_t const ipv4 = inet_addr(host);
+        address.sin6_addr.s6_addr[10] = 0xff;
+        address.sin6_addr.s6_addr[11] = 0xff;
+        std::memcpy(&address.sin6_addr.s6_addr[12], &ipv4, sizeof ipv4);
+    } else if (isipv6(host)) {
+        std::string text = host;
+        if (text.front() == '[')
             text = text.substr(1, text.size() - 2);
-        if (inet_pton(AF_INET6, text.c_str(), &address.sin6_addr) != 1)
-            address.sin6_addr = in6addr_any;
-        return address;
+        inet_pton(AF_INET6, text.c_str(), &address.sin6_addr);
     }
-    in_addr_t const ipv4 = inet_addr(text.c_str());
-    address.sin6_addr.s6_addr[10] = 0xff;
-    address.sin6_addr.s6_addr[11] = 0xff;
-    std::memcpy(&address.sin6_addr.s6_addr[12], &ipv4, sizeof ipv4);
     return address;
 }
 

@@ -128,12 +128,25 @@ TEST_F(DnsSupport, MovesAFailedRequestToTheNextAddressOfItsDomain)
     EXPECT_EQ(mng->getBlackListCount(), 0);
 }
 
-TEST_F(DnsSupport, ReportsOnlyAddressesThatItCanRead)
+TEST_F(DnsSupport, ReportsOnlyAddressLiteralsAsFailed)
 {
     message.domain = "two.sip.test";
-    message.host = "fe80::zz";
-    ioCom->sendRequestFails(message);
+    for (char const* host : {"fe80::zz", "proxy.sip.test", ""}) {
+        message.host = host;
+        ioCom->sendRequestFails(message);
+    }
     EXPECT_EQ(ioCom->getBlackListCount(), 0);
+
+    for (char const* host : {"192.0.2.7", "[2001:db8::7]"}) {
+        message.host = host;
+        ioCom->sendRequestFails(message);
+    }
+    EXPECT_EQ(ioCom->getBlackListCount(), 2);
+    CBrvString line;
+    ioCom->getBlackListNext(line, 0);
+    CBrvString second;
+    ioCom->getBlackListNext(second, 1);
+    EXPECT_NE((std::string(line.chars()) + std::string(second.chars())).find("192.0.2.7"), std::string::npos);
 }
 
 TEST_F(DnsSupport, ConfigurationForwardsNothingWithoutCommunicator)

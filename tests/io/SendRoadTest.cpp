@@ -246,13 +246,14 @@ protected:
         mng->setPrimaryDnsType(0);
     }
 
-    transport_test::DnsServer dns{{"host-record=proxy.sip.test,127.0.0.1"}};
+    // A name of its own for the peer's address: TLS tests verify servers by the name that was dialled.
+    transport_test::DnsServer dns{{"host-record=proxy.sip.test,127.0.0.53"}};
 };
 
 TEST_F(SendRoadDns, ResolvesAHostNameAndSendsWhenTheAnswerComes)
 {
     ASSERT_TRUE(dns.isRunning());
-    RawSocket peer = RawSocket::udp();
+    RawSocket peer = RawSocket::udp("127.0.0.53");
     message.host = "proxy.sip.test";
     message.port = peer.port();
     std::string const text = requestText(300);
@@ -265,7 +266,7 @@ TEST_F(SendRoadDns, ResolvesAHostNameAndSendsWhenTheAnswerComes)
 
     ASSERT_TRUE(readableSoon(peer));
     EXPECT_EQ(peer.receiveFrom().first, text);
-    EXPECT_EQ(message.host, "127.0.0.1");
+    EXPECT_EQ(message.host, "127.0.0.53");
 
     // The next message to that name is sent from the cache before the send returns.
     TestMessage next(mng.get());

@@ -10,6 +10,7 @@ TEST(Statistics, CountsEachMethodAndClassBesideTheTotals)
     unsigned int const byes = CIOCom::getTotalReceivedRequestsNb(stack::BYE);
     unsigned int const responses = CIOCom::getTotalReceivedResponsesNb();
     unsigned int const provisional = CIOCom::getTotalReceivedResponsesNb(stack::ClassProvisional);
+    unsigned int const none = CIOCom::getTotalReceivedResponsesNb(stack::ClassNone);
     unsigned int const rejected = CIOCom::getTotalRejectedMessagesNb();
 
     CIOCom::incrTotalReceivedRequestsNb(stack::BYE);
@@ -21,7 +22,7 @@ TEST(Statistics, CountsEachMethodAndClassBesideTheTotals)
     EXPECT_EQ(CIOCom::getTotalReceivedRequestsNb(stack::BYE), byes + 1);
     EXPECT_EQ(CIOCom::getTotalReceivedResponsesNb(), responses + 2);
     EXPECT_EQ(CIOCom::getTotalReceivedResponsesNb(stack::ClassProvisional), provisional + 1);
-    EXPECT_EQ(CIOCom::getTotalReceivedResponsesNb(stack::ClassNone), 1u);
+    EXPECT_EQ(CIOCom::getTotalReceivedResponsesNb(stack::ClassNone), none + 1);
     EXPECT_EQ(CIOCom::getTotalRejectedMessagesNb(), rejected + 1);
 }
 

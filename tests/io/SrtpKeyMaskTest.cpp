@@ -1,0 +1,26 @@
+#include <sip/io/SrtpKeyMask.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SrtpKeyMask, HidesTheKeysOfCryptoAttributesOnly)
+{
+    struct Case
+    {
+        char const* text;
+        char const* masked;
+    };
+    Case const cases[] = {
+        {"a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:PS1uQCVeeCFCanVmcjkpPywjNWhcYD0mXXtxaVBR|2^20|1:32\r\n",
+         "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:****************************************|2^20|1:32\r\n"},
+        {"a=crypto:2 F8_128_HMAC_SHA1_80 inline:MTIz|2^20 inline:NDU2;kdr=4\r\na=rtpmap:0 PCMU/8000\r\n",
+         "a=crypto:2 F8_128_HMAC_SHA1_80 inline:****|2^20 inline:****;kdr=4\r\na=rtpmap:0 PCMU/8000\r\n"},
+        {"Subject: inline:secret\r\n", "Subject: inline:secret\r\n"},
+        {"a=crypto:1 AES_CM_128_HMAC_SHA1_32 inline:abc", "a=crypto:1 AES_CM_128_HMAC_SHA1_32 inline:***"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(sip::io::maskSrtpKeys(c.text), c.masked) << c.text;
+}
+
+} // namespace
