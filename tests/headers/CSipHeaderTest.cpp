@@ -62,6 +62,20 @@ TEST(HeaderRefCount, IsRaisedOnlyForKindsThatAClassWraps)
     static_cast<SipCounted*>(core->pHeader)->dRefCount = 1;
 }
 
+TEST(SharedWrapper, OfEveryKindThatAClassWrapsIsValid)
+{
+    for (int kind = 0; kind < SipHdrTypeAny; ++kind) {
+        if (kind == SipHdrTypeAcceptContact || kind == SipHdrTypeRejectContact ||
+            kind == SipHdrTypeRequestDisposition)
+            continue;
+        CSipHeader made(static_cast<en_HeaderType>(kind));
+        ASSERT_TRUE(made.isValid()) << CSipHeader::Headers_As_String[kind];
+        CSipHeader shared(&made);
+        EXPECT_TRUE(shared.isValid()) << CSipHeader::Headers_As_String[kind];
+        EXPECT_EQ(shared.getCoreHeader()->pHeader, made.getCoreHeader()->pHeader);
+    }
+}
+
 TEST(SharedWrapper, ReleasesTheBodyOnceInEitherOrder)
 {
     auto source = std::make_unique<CSipCallID>("first@host");
