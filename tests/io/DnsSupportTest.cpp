@@ -1,6 +1,7 @@
 #include "IoTesting.h"
 #include "platform/transport/DnsServer.h"
 
+#include <sip/platform/support/CBrvList.h>
 #include <sip/platform/support/CBrvString.h>
 #include <sip/stack/CDnsLocate.h>
 
@@ -126,6 +127,32 @@ TEST_F(DnsSupport, MovesAFailedRequestToTheNextAddressOfItsDomain)
     // Switching the black list off empties it.
     mng->useBlackList(0);
     EXPECT_EQ(mng->getBlackListCount(), 0);
+}
+
+TEST_F(DnsSupport, LetsTheConfigurationListAndEmptyTheCache)
+{
+    transport_test::DnsServer dns({"host-record=list.sip.test,127.0.0.21"});
+    ASSERT_TRUE(dns.isRunning());
+    mng->setPrimaryDnsServerAd(dns.address().c_str());
+    mng->setSecondaryDnsServerAd(dns.address().c_str());
+    mng->setPrimaryDnsType(0);
+    message.host = "list.sip.test";
+    ASSERT_EQ(message.send(requestText(300)), 1);
+    ASSERT_TRUE(runUntil([&] { return message.dnsCompletions == 1; }));
+
+    EXPECT_EQ(mng->getDnsCacheCount(), 1);
+    EXPECT_EQ(mng->getDnsCacheCount(CBrvStr("list.sip.test"), CTransport::UDP), 1);
+    CBrvString line;
+    mng->getDnsCacheNext(line, 0);
+    EXPECT_NE(std::string(line.chars()).find("list.sip.test"), std::string::npos) << line.chars();
+    CBrvList* list = nullptr;
+    mng->getDnsList(CDnsRequest::TYPE_A, CBrvStr("list.sip.test"), &list, CTransport::UDP);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 1u);
+    delete list;
+
+    mng->resetDnsCache();
+    EXPECT_EQ(mng->getDnsCacheCount(), 0);
 }
 
 TEST_F(DnsSupport, ReportsOnlyAddressLiteralsAsFailed)

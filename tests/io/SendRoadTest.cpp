@@ -206,6 +206,24 @@ TEST_F(SendRoad, ReportsAStreamThatCannotBeOpenedAsUnavailable)
     EXPECT_EQ(result == 0, err == E_SEND_FAILED);
 }
 
+TEST_F(SendRoad, FailsAMessageForWhichNoTransportExists)
+{
+    message.transport = CTransport::TLS; // TLS is off in this configuration
+    SipError err = E_NO_ERROR;
+
+    EXPECT_EQ(message.send(requestText(300), &err), 0);
+    EXPECT_EQ(err, E_SEND_FAILED);
+    EXPECT_THAT(message.failures, ElementsAre(503));
+
+    // Inside the message's own send the failure is left to that send's result.
+    TestMessage encoding(mng.get());
+    encoding.transport = CTransport::TLS;
+    encoding.inProgress = true;
+    EXPECT_EQ(encoding.send(requestText(300), &err), 0);
+    EXPECT_EQ(err, E_SEND_FAILED);
+    EXPECT_THAT(encoding.failures, IsEmpty());
+}
+
 TEST_F(SendRoad, RefusesWhatItCannotSend)
 {
     AlarmCatcher alarms;
