@@ -198,6 +198,18 @@ TEST_F(MsgSummary, LineDumpsItsCounts)
     EXPECT_EQ(line.getNewMessagesNum(), 2u);
 }
 
+TEST_F(MsgSummary, TooLongABodyFormsNothing)
+{
+    CSipMsgSummary summary;
+    summary.appendOptMsgHeader("Subject", std::string(3000, 's').c_str());
+    forget();
+    EXPECT_EQ(textOf(summary), "");
+    EXPECT_THAT(alarms, ElementsAre(::testing::StartsWith(
+                            "3 [CSipMsgSummary::display] sip_formMesgSummaryBody FAILED => ")));
+    summary.removeAllOptMsgHeaders();
+    EXPECT_EQ(textOf(summary), "Messages-Waiting: no\r\n");
+}
+
 TEST_F(MsgSummary, WithoutBodyOrStructureIsNotValid)
 {
     std::string const text =

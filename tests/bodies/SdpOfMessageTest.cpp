@@ -59,6 +59,8 @@ TEST_F(SdpOfMessage, SharesTheBodyOfTheMessage)
     CSipSdpMessage copied(again);
     copied.setSession("copy");
     EXPECT_EQ(sessionOf(CSipSdpMessage(request.get())), "edited");
+    CSipSdpMessage(request.get()).copy(CSipSdpMessage(sdpB));
+    EXPECT_EQ(sessionOf(CSipSdpMessage(request.get())), "b") << "copy into a live view edits the message";
 }
 
 TEST_F(SdpOfMessage, FindsTheFirstSdpPartDepthFirst)
