@@ -132,7 +132,8 @@ bool readMimeHeaders(std::string_view headers, SipMimeHeader& mime, std::string&
         headers.remove_prefix(end == std::string_view::npos ? headers.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.find('\0') != std::string_view::npos)
+        // A NUL would cut the kept text, a lone CR end its line when it is written again.
+        if (line.find_first_of(std::string_view("\0\r", 2)) != std::string_view::npos)
             return false;
         if (!line.empty() && isBlank(line.front())) {
             if (lines.empty())

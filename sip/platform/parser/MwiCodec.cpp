@@ -50,6 +50,13 @@ std::vector<std::string_view> splitLines(std::string_view text)
     return lines;
 }
 
+/// A NUL would cut the text that the structure keeps, and a lone CR would end its line when it is
+/// written again.
+bool hasControlBreak(std::string_view line)
+{
+    return line.find_first_of(std::string_view("\0\r", 2)) != std::string_view::npos;
+}
+
 struct HeaderLine
 {
     std::string_view name, value;
@@ -58,7 +65,7 @@ struct HeaderLine
 std::optional<HeaderLine> readHeader(std::string_view line)
 {
     auto const colon = line.find(':');
-    if (colon == std::string_view::npos || line.find('\0') != std::string_view::npos)
+    if (colon == std::string_view::npos || hasControlBreak(line))
         return std::nullopt;
     auto const name = trim(line.substr(0, colon));
     if (!isToken(name) || isBlank(line.front()))
@@ -221,7 +228,7 @@ SipBool decodeSummary(std::string_view text, MesgSummaryMessage** slot, SipError
             continue;
         }
         if (isBlank(line.front())) {
-            if (name.empty() || line.find('\0') != std::string_view::npos)
+            if (name.empty() || hasControlBreak(line))
                 return fail(err, E_PARSER_ERROR);
             if (auto const more = trim(line); !more.empty())
                 value.append(value.empty() ? "" : " ").append(more);

@@ -180,6 +180,7 @@ TEST(MimeDecode, RefusesBrokenFramingAndDeepNesting)
         {"no delimiter", "just text\r\n"},
         {"no close delimiter", "--b1\r\n\r\nHello\r\n"},
         {"a part header without colon", "--b1\r\nContent-Type application/sdp\r\n\r\nx\r\n--b1--\r\n"},
+        {"a lone CR in a part header", "--b1\r\nX-A: 1\r2\r\n\r\nx\r\n--b1--\r\n"},
         {"a bad part Content-Type", "--b1\r\nContent-Type: application\r\n\r\nx\r\n--b1--\r\n"},
         {"a bad SDP part", "--b1\r\nContent-Type: application/sdp\r\n\r\nv=0\r\nm=audio x\r\n--b1--\r\n"},
         {"six levels of nesting", deep},

@@ -124,8 +124,9 @@ TEST(MwiDecode, RefusesBodiesThatBreakTheGrammar)
         EXPECT_FALSE(decode(text, &err)) << text;
         EXPECT_EQ(err, E_PARSER_ERROR) << text;
     }
-    // A NUL would cut the text that the structure keeps.
+    // A NUL would cut the text that the structure keeps, a lone CR end its line.
     using namespace std::string_view_literals;
+    EXPECT_FALSE(decode("Messages-Waiting: yes\r\n\r\nTo: <a>\r=Subject: x\r\n"));
     EXPECT_FALSE(decode("Messages-Waiting: yes\r\nMessage-Account: sip:a\0b\r\n"sv));
     EXPECT_FALSE(decode("Messages-Waiting: yes\r\n\r\nSubject: a\r\n b\0c\r\n"sv));
 }
