@@ -164,9 +164,13 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
                           SipTranspAddr const& address, unsigned char flags, SipError* err)
 {
     *err = E_NO_ERROR;
+    if (message.mngData() == nullptr)
+        return fail(err, E_INV_PARAM);
     CMngData const& mng = *message.mngData();
-    if (message.preformed() == nullptr)
+    if (message.preformed() == nullptr && buffer != nullptr)
         message.setPreformed(buffer, length);
+    if (message.preformed() == nullptr)
+        return fail(err, E_INV_PARAM);
 
     bool const hasHostText = address.dIpv4[0] != '\0' || address.dIpv6[0] != '\0';
     char const* remoteHost = message.remoteHost();
