@@ -3,7 +3,8 @@
 
 namespace sip::core {
 
-#if SIP_CORE_POOL
+// The pool's state is defined in every build, so that a room built with other sanitizer flags
+// than this one still links; within one build every room takes the same road.
 constinit CorePool corePool{};
 
 void* poolRefill(std::size_t sizeClass)
@@ -30,17 +31,6 @@ void poolReleaseLarge(void* block) noexcept
 {
     ::operator delete(block);
 }
-#else
-void* poolAllocate(std::size_t size)
-{
-    return ::operator new(size);
-}
-
-void poolRelease(void* block, std::size_t) noexcept
-{
-    ::operator delete(block);
-}
-#endif
 
 } // namespace sip::core
 

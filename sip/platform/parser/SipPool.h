@@ -21,7 +21,6 @@ namespace sip::core {
 #define SIP_CORE_POOL 1
 #endif
 
-#if SIP_CORE_POOL
 struct CorePool
 {
     static constexpr std::size_t grain = 16;
@@ -41,6 +40,8 @@ extern constinit CorePool corePool;
 void* poolRefill(std::size_t sizeClass);
 void* poolLarge(std::size_t size);
 void poolReleaseLarge(void* block) noexcept;
+
+#if SIP_CORE_POOL
 
 inline void* poolAllocate(std::size_t size)
 {
@@ -66,8 +67,15 @@ inline void poolRelease(void* block, std::size_t size) noexcept
     corePool.free[sizeClass] = free;
 }
 #else
-void* poolAllocate(std::size_t size);
-void poolRelease(void* block, std::size_t size) noexcept;
+inline void* poolAllocate(std::size_t size)
+{
+    return poolLarge(size);
+}
+
+inline void poolRelease(void* block, std::size_t) noexcept
+{
+    poolReleaseLarge(block);
+}
 #endif
 
 /// The allocator of core lists.
