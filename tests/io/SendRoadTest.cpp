@@ -192,6 +192,37 @@ TEST_F(SendRoad, ReusesTheConnectionBoundToTheContactPortUntilItCloses)
     EXPECT_EQ(ioCom->getFromMapByContactPort("127.0.0.1", contactPort), 0);
 }
 
+TEST_F(SendRoad, DropsABindingWhoseConnectionIsGoneAndOpensOneToTheContactPort)
+{
+    unsigned short const contactPort = freeSipPort();
+    RawSocket listener = tcpListenerAt(contactPort);
+    ioCom->bindPort("127.0.0.1", contactPort, freeSipPort()); // no connection from there
+    message.transport = CTransport::TCP;
+    message.port = contactPort;
+    std::string const text = requestText(400, "OPTIONS");
+
+    EXPECT_EQ(message.send(text), 1);
+    EXPECT_EQ(ioCom->getFromMapByContactPort("127.0.0.1", contactPort), 0);
+    RawSocket connection = listener.accept();
+    ASSERT_TRUE(readableSoon(connection));
+    EXPECT_EQ(connection.readExactly(text.size()), text);
+}
+
+TEST_F(SendRoad, SendsToAnIpv6DestinationOverTheIpv6Transport)
+{
+    mng->setStackIpAddress_v6("::1", ETH_0);
+    ioCom->reinitTransport(mng.get());
+    RawSocket peer = RawSocket::udp("::1");
+    message.host = "::1";
+    message.port = peer.port();
+    std::string const text = requestText(300);
+
+    EXPECT_EQ(message.send(text), 1);
+    auto const [received, from] = peer.receiveFrom();
+    EXPECT_EQ(received, text);
+    EXPECT_EQ(from, stackPort());
+}
+
 TEST_F(SendRoad, ReportsAStreamThatCannotBeOpenedAsUnavailable)
 {
     message.transport = CTransport::TCP;
