@@ -54,10 +54,14 @@ public:
     explicit SdpBuilder(SdpMessage* sdp) : m_sdp(sdp) {}
 
     /// Takes one line into the structure; false when it breaks the grammar or its place.
-    bool take(grammar::Line const& line)
+    bool take(grammar::Line line)
     {
         if (line.type == 0 || !grammar::isLineText(line.value))
             return false;
+        // Blanks that some agents leave at the end of a line of fields are no fault; the texts of
+        // s=, i=, u=, e=, p= and a= values keep theirs.
+        if (std::string_view("vocbtrzkm").find(line.type) != std::string_view::npos)
+            line.value = grammar::trimEnd(line.value);
         if (line.type == 'm')
             return startMedia(line.value);
         return m_media ? takeMediaLine(line) : takeSessionLine(line);

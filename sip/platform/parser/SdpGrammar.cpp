@@ -259,15 +259,25 @@ bool readKey(std::string_view value)
     return (method == "clear" || method == "uri") && !key.empty();
 }
 
+std::string_view trimEnd(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 std::optional<Attribute> readAttribute(std::string_view value)
 {
     auto const colon = value.find(':');
+    if (colon == std::string_view::npos) {
+        // A property attribute; blanks after its name are no fault.
+        auto const name = trimEnd(value);
+        return isWord(name, Token) ? std::optional<Attribute>(Attribute{name, std::nullopt}) : std::nullopt;
+    }
     auto const name = value.substr(0, colon);
     if (!isWord(name, Token)) {
         return std::nullopt;
-    }
-    if (colon == std::string_view::npos) {
-        return Attribute{name, std::nullopt};
     }
     return Attribute{name, value.substr(colon + 1)};
 }

@@ -33,6 +33,8 @@ private:
 
 /// True for a text that may stand in an SDP line: no NUL, CR or LF (RFC 4566, byte-string).
 bool isLineText(std::string_view text);
+/// The text without the blanks (SP, HTAB) at its end.
+std::string_view trimEnd(std::string_view text);
 
 struct Origin
 {

@@ -151,6 +151,17 @@ TEST(SdpDecode, TakesBareLineFeedsAndALastLineWithoutEnd)
     EXPECT_STREQ(media(sdp.get(), 0)->pFormat, "0");
 }
 
+TEST(SdpDecode, BlanksAtTheEndOfALineOfFieldsAreNoFault)
+{
+    auto const sdp = decode("v=0 \r\no=- 1 1 IN IP4 192.0.2.1\t\r\ns= \r\nc=IN IP4 192.0.2.1 \r\nt=0 0 \r\n"
+                            "m=audio 4000 RTP/AVP 0 8  \r\nb=AS:64 \r\na=sendrecv \r\na=ptime:20 \r\n");
+    ASSERT_TRUE(sdp);
+    EXPECT_STREQ(sdp->pSession, " ");
+    EXPECT_STREQ(media(sdp.get(), 0)->pFormat, "0 8");
+    EXPECT_STREQ(attr(media(sdp.get(), 0)->slAttr, 0)->pName, "sendrecv");
+    EXPECT_STREQ(attr(media(sdp.get(), 0)->slAttr, 1)->pValue, "20 ");
+}
+
 TEST(SdpDecode, LacksOfMandatoryLinesAreNoFault)
 {
     auto const sdp = decode("v=0\r\nt=0 0\r\n");
