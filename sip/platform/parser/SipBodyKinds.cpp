@@ -73,8 +73,8 @@ bool sameMediaType(std::string_view contentType, std::string_view mediaType)
     std::string_view type = trim(contentType.substr(0, contentType.find(';')));
     // "multipart/*": every subtype (RFC 2046, 5.1.7: an unknown subtype is read as mixed).
     if (mediaType.ends_with("/*"))
-        return type.size() > mediaType.size() - 1 && equalNoCase(type.substr(0, mediaType.size() - 1),
-                                                                 mediaType.substr(0, mediaType.size() - 1));
+        return type.size() > mediaType.size() - 1 &&
+               equalNoCase(type.substr(0, mediaType.size() - 1), mediaType.substr(0, mediaType.size() - 1));
     return equalNoCase(type, mediaType);
 }
 
