@@ -282,7 +282,7 @@ private:
         }
         HeaderKind const& row = headerKind(kind);
         std::size_t before = message.slHeaders.elements.size();
-        if (kind == SipHdrTypeUnknown || !row.shape || !parses(kind))
+        if (kind == SipHdrTypeUnknown || !row.shape || !row.parse || !parses(kind))
             return keepUnknown(name, value, message);
         // Empty elements of a list stand for nothing (RFC 3261, 7.3.1); an empty value is the
         // grammar's to judge.

@@ -55,6 +55,17 @@ bool formHeaderLine(SipHeader const& header, std::string& out)
 
 namespace {
 
+/// A Content-Length header, parsed or kept as text (a decode that does not parse the kind).
+bool isContentLength(SipHeader const& header)
+{
+    if (header.dType == SipHdrTypeContentLength)
+        return true;
+    if (header.dType != SipHdrTypeUnknown)
+        return false;
+    char const* name = static_cast<SipUnknownHeader const*>(header.pHeader)->pName;
+    return name && headerKindOfName(name) == SipHdrTypeContentLength;
+}
+
 /// The Content-Type value of the message, for the body writers (the boundary of a multipart).
 std::string contentTypeOf(SipMessage const& message)
 {
@@ -98,7 +109,7 @@ bool formMessageText(SipMessage const& message, std::string& out, SipError& erro
         auto const* header = static_cast<SipHeader const*>(element);
         if (!header->pHeader)
             continue;
-        if (header->dType == SipHdrTypeContentLength) {
+        if (isContentLength(*header)) {
             // Written once, with the length of the bodies as formed.
             if (lengthWritten)
                 continue;

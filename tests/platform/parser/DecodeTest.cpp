@@ -150,9 +150,10 @@ TEST(Decode, KindsOutsideTheContextTableStayText)
     EXPECT_EQ(countOf(decoded.get(), SipHdrTypeCallId), 1u);
     EXPECT_EQ(countOf(decoded.get(), SipHdrTypeVia), 0u);
     EXPECT_EQ(countOf(decoded.get(), SipHdrTypeUnknown), 7u);
-    // Written again as they came.
-    EXPECT_NE(encode(decoded.get()).find("\r\nVia: SIP/2.0/UDP host.example.com;branch=z9hG4bK1\r\n"),
-              std::string::npos);
+    // Written again as they came, but for the length, which is the body's.
+    std::string text = encode(decoded.get());
+    EXPECT_NE(text.find("\r\nVia: SIP/2.0/UDP host.example.com;branch=z9hG4bK1\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("Content-Length"), text.rfind("Content-Length"));
 }
 
 TEST(Decode, RefusesABadHeaderUnlessTheHostKeepsIt)
