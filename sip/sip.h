@@ -2,32 +2,35 @@
 
 // The whole public interface of the stack.
 
-#include <sip/stack/SipPackage.h>
-#include <sip/stack/StackTables.h>
+#include <sip/stack/CContextID.h>
 #include <sip/stack/CDnsLocate.h>
 #include <sip/stack/CMngData.h>
-#include <sip/stack/Logger.h>
 #include <sip/stack/CSipAddrSpec.h>
-#include <sip/stack/CContextID.h>
+#include <sip/stack/CSipTelUrl.h>
+#include <sip/stack/Logger.h>
+#include <sip/stack/SipPackage.h>
+#include <sip/stack/StackTables.h>
+
 #include <sip/headers/CSipToken.h>
 #include <sip/headers/CSipTokenList.h>
-#include <sip/headers/core/CSipCallID.h>
 #include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipCallID.h>
 #include <sip/headers/core/CSipContentType.h>
 #include <sip/headers/core/CSipExpires.h>
 #include <sip/headers/core/CSipFrom.h>
 #include <sip/headers/core/CSipReferTo.h>
 #include <sip/headers/core/CSipReferredBy.h>
 #include <sip/headers/core/CSipTo.h>
+
+#include <sip/bodies/CSipBulkRegisterLine.h>
+#include <sip/bodies/CSipBulkRegisterMessage.h>
+#include <sip/bodies/CSipMediaDescription.h>
+#include <sip/bodies/CSipMsgSummary.h>
+#include <sip/bodies/CSipSdpMediaCrypto.h>
+#include <sip/bodies/CSipSdpMessage.h>
+#include <sip/bodies/CSipSummaryLine.h>
+#include <sip/bodies/CSipTimeDescription.h>
+
 #include <sip/message/CMessage.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
-#include <sip/bodies/CSipSdpMessage.h>
-#include <sip/bodies/CSipTimeDescription.h>
-#include <sip/bodies/CSipMediaDescription.h>
-#include <sip/bodies/CSipSdpMediaCrypto.h>
-#include <sip/stack/CSipTelUrl.h>
-#include <sip/bodies/CSipMsgSummary.h>
-#include <sip/bodies/CSipSummaryLine.h>
-#include <sip/bodies/CSipBulkRegisterLine.h>
-#include <sip/bodies/CSipBulkRegisterMessage.h>
