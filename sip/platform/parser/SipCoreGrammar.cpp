@@ -235,7 +235,9 @@ bool readNameAddrHeader(std::string_view value, SipNameAddrHeader& nameAddr, boo
     for (void* element : params) {
         auto* param = static_cast<SipParam*>(element);
         if (param->pName && equalNoCase(param->pName, "tag") && param->slValue.elements.size() == 1) {
-            nameAddr.slTag.elements.push_back(copyText(static_cast<char const*>(param->slValue.elements[0])));
+            // The value moves to the tags.
+            nameAddr.slTag.elements.push_back(param->slValue.elements[0]);
+            param->slValue.elements.clear();
             sip_freeSipParam(param);
         } else {
             params[kept++] = element;
