@@ -34,3 +34,4 @@
 #include <sip/message/CMessage.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
+#include <sip/io/CIOCom.h>

@@ -1,9 +1,8 @@
 #include <sip/io/Outgoing.h>
 #include <sip/io/SendRoad.h>
 
+#include <sip/message/CMessage.h>
 #include <sip/platform/parser/SipCallbacks.h>
-
-class CMessage;
 
 namespace sip::io {
 
@@ -18,7 +17,7 @@ public:
 
     CMessage* message() override { return m_message; }
     CMngData const* mngData() const override { return nullptr; }
-    unsigned long instNumber() const override { return 0; }
+    unsigned long instNumber() const override { return m_message->getInstNumber(); }
 
     char* preformed() override { return nullptr; }
     std::size_t preformedLength() const override { return 0; }
