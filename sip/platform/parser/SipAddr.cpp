@@ -289,6 +289,8 @@ SipBool sip_setUrlParamAtIndexInUrl(SipUrl* url, SipParam* param, SipU32bit inde
 {
     if (!url || !param)
         return fail(err, E_INV_PARAM);
+    if (index < url->slParam.elements.size() && url->slParam.elements[index] == param)
+        return succeed(err);
     if (!sip_listSetAt(&url->slParam, index, param, err))
         return SipFail;
     ++param->dRefCount;

@@ -122,6 +122,9 @@ SipBool sip_setMsgBodyAtIndex(SipMessage* message, SipMsgBody* body, SipU32bit i
 {
     if (!message || !body)
         return fail(err, E_INV_PARAM);
+    auto const& bodies = message->slMessageBody.elements;
+    if (index < bodies.size() && bodies[index] == body)
+        return succeed(err);
     if (!sip_listSetAt(&message->slMessageBody, index, body, err))
         return SipFail;
     ++body->dRefCount;

@@ -140,6 +140,9 @@ SipBool setInList(SipHeader* header, en_HeaderType kind, List Body::*list, Eleme
     Body* body = bodyOf<Body>(header, kind);
     if (!body || !element)
         return fail(err, E_INV_PARAM);
+    auto const& elements = (body->*list).elements;
+    if (index < elements.size() && elements[index] == element)
+        return succeed(err);
     ++element->dRefCount;
     if (!sip_listSetAt(&(body->*list), index, element, err)) {
         --element->dRefCount;

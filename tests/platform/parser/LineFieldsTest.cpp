@@ -127,3 +127,23 @@ TEST(StartLines, RequestMethodMustBeAToken)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ViaFields, SettingAParameterInItsOwnPlaceKeepsOneReference)
+{
+    Decoded decoded;
+    decode(request, decoded);
+    ASSERT_TRUE(decoded.ok());
+    HeaderOwner via;
+    SipError err;
+    ASSERT_TRUE(sip_getHeader(decoded.get(), SipHdrTypeVia, via.header, &err));
+    SipParam* param = nullptr;
+    ASSERT_TRUE(sip_getViaParamAtIndexFromViaHdr(via.header, &param, 0, &err));
+    SipU32bit before = param->dRefCount;
+    ASSERT_TRUE(sip_setViaParamAtIndexInViaHdr(via.header, param, 0, &err));
+    EXPECT_EQ(param->dRefCount, before);
+    sip_freeSipParam(param);
+}
+
+} // namespace
