@@ -21,6 +21,10 @@
 #include <sip/headers/core/CSipReferTo.h>
 #include <sip/headers/core/CSipReferredBy.h>
 #include <sip/headers/core/CSipTo.h>
+#include <sip/headers/extension/CSipMinExpires.h>
+#include <sip/headers/extension/CSipReplaces.h>
+#include <sip/headers/extension/CSipRetryAfter.h>
+#include <sip/headers/extension/CSipWarning.h>
 
 #include <sip/bodies/CSipBulkRegisterLine.h>
 #include <sip/bodies/CSipBulkRegisterMessage.h>

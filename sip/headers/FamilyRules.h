@@ -23,13 +23,14 @@ template <class X> bool passesGate(X const& a, X const& b)
 }
 
 /// A dump's output: the text goes into `out`, or is traced after the instance number and a line
-/// break when there is no string.
-inline void dumpOut(CBrvStr* out, CBrvStr const& text, unsigned int instNumber)
+/// break (in the trace category `mask`) when there is no string.
+inline void dumpOut(CBrvStr* out, CBrvStr const& text, unsigned int instNumber,
+                    unsigned int mask = TRACE_STACK)
 {
     if (out)
         *out = text;
     else
-        SIP_TRACE(TRACE_STACK, "%4x \n%s", instNumber, text.chars());
+        SIP_TRACE(mask, "%4x \n%s", instNumber, text.chars());
 }
 
 /// The dump of a header that repeats and prints as one list: the first (bFirst not 0) begins

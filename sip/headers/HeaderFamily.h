@@ -18,6 +18,7 @@ struct HeaderTraits
     char const* gateTrace;     ///< traced when operator== meets an operand that is not valid
     bool gateNumbered = false; ///< the gate trace begins with the left operand's number
     unsigned int traceMask = TRACE_STACK;
+    unsigned int dumpMask = TRACE_STACK; ///< the category of a dump traced without string
     char const* notValidText = "Internal structure is not valid";
 };
 
@@ -122,7 +123,7 @@ protected:
     /// The dump's output: into `out`, or traced after the instance number.
     void dumpText(CBrvStr* out, CBrvStr const& text) const
     {
-        sip::headers::dumpOut(out, text, getInstNumber());
+        sip::headers::dumpOut(out, text, getInstNumber(), X::traits.dumpMask);
     }
     /// The dump of a header that repeats and prints as one list (", " before all but the first).
     void dumpListText(CBrvStr* out, char bFirst, char const* value) const

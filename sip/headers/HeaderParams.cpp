@@ -11,7 +11,7 @@ int HeaderParams::count() const
     SipU32bit count = 0;
     SipError err = E_NO_ERROR;
     if (!m_access.count(m_header, &count, &err)) {
-        alarm(m_access.countLabel, m_access.countName, err);
+        alarm(m_access.countLabel, m_access.countName, err, m_access.countLevel);
         return 0;
     }
     return static_cast<int>(count);
@@ -27,12 +27,12 @@ char const* HeaderParams::valueAt(int index, CBrvStr& name) const
     ParamRef param;
     SipError err = E_NO_ERROR;
     if (!m_access.getAt(m_header, param.out(), static_cast<SipU32bit>(index), &err)) {
-        alarm("getParam", m_access.getAtName, err);
+        alarm(m_access.getLabel, m_access.getAtName, err);
         return nullptr;
     }
     SipU32bit values = 0;
     if (!sip_getValueCountFromSipParam(param.get(), &values, &err)) {
-        alarm("getParam", "sip_getValueCountFromSipParam", err);
+        alarm(m_access.getLabel, "sip_getValueCountFromSipParam", err);
         return nullptr;
     }
     if (values == 0)
@@ -60,25 +60,100 @@ char const* HeaderParams::find(char const* name) const
 
 int HeaderParams::set(char const* name, char const* value)
 {
-    bool const removing = !value || !*value;
+    bool const nameOnly = value && !*value && m_access.emptyLeavesName;
+    bool const removing = !nameOnly && (!value || !*value);
     for (int index = 0, n = count(); index < n; ++index) {
         ParamRef param;
         SipError err = E_NO_ERROR;
         if (!m_access.getAt(m_header, param.out(), static_cast<SipU32bit>(index), &err)) {
-            alarm("setParam", m_access.getAtNameInSet, err);
+            alarm(m_access.setLabel, m_access.getAtNameInSet, err);
             return -1;
         }
         if (!param->pName || strcasecmp(param->pName, name) != 0)
             continue;
+        if (nameOnly)
+            return stripValues(param.get());
         if (!removing)
             return setValue(param.get(), value);
         if (!m_access.deleteAt(m_header, static_cast<SipU32bit>(index), &err)) {
-            alarm("setParam", m_access.deleteName, err);
+            alarm(m_access.setLabel, m_access.deleteName, err);
             return -1;
         }
         return 0;
     }
-    return removing ? 0 : add(name, value);
+    return removing ? 0 : add(name, value, m_access.newGoesLast);
+}
+
+ParamRef HeaderParams::fetch(char const* name, unsigned int& index) const
+{
+    for (int at = 0, n = count(); at < n; ++at) {
+        ParamRef param;
+        SipError err = E_NO_ERROR;
+        if (!m_access.getAt(m_header, param.out(), static_cast<SipU32bit>(at), &err)) {
+            alarm(m_access.getLabel, m_access.getAtName, err);
+            return {};
+        }
+        if (param->pName && strcasecmp(param->pName, name) == 0) {
+            index = static_cast<unsigned int>(at);
+            return param;
+        }
+    }
+    return {};
+}
+
+char const* HeaderParams::firstValue(SipParam const* param, char const* method) const
+{
+    SipU32bit values = 0;
+    SipError err = E_NO_ERROR;
+    if (!sip_getValueCountFromSipParam(param, &values, &err)) {
+        alarm(method, "sip_getValueCountFromSipParam", err);
+        return nullptr;
+    }
+    char* value = nullptr;
+    if (values > 0 && !sip_getValueAtIndexFromSipParam(param, &value, 0, &err)) {
+        alarm(method, "sip_getValueAtIndexFromSipParam", err);
+        return nullptr;
+    }
+    return value;
+}
+
+char const* HeaderParams::nameAt(int index) const
+{
+    ParamRef param;
+    SipError err = E_NO_ERROR;
+    if (index < 0 || !m_access.getAt(m_header, param.out(), static_cast<SipU32bit>(index), &err))
+        return nullptr;
+    // The header keeps its own reference on the parameter, so the name outlives ours.
+    return param->pName;
+}
+
+int HeaderParams::removeAt(int index)
+{
+    SipError err = E_NO_ERROR;
+    if (index < 0 || index >= count())
+        return -1;
+    if (!m_access.deleteAt(m_header, static_cast<SipU32bit>(index), &err)) {
+        alarm("removeParam", m_access.deleteName, err);
+        return -1;
+    }
+    return 0;
+}
+
+int HeaderParams::stripValues(SipParam* param)
+{
+    SipU32bit values = 0;
+    SipError err = E_NO_ERROR;
+    if (!sip_getValueCountFromSipParam(param, &values, &err)) {
+        alarm(m_access.setLabel, "sip_getValueCountFromSipParam", err);
+        return -1;
+    }
+    while (values > 0) {
+        if (!sip_deleteValueAtIndexInSipParam(param, --values, &err)) {
+            alarm(m_access.setLabel, "sip_deleteValueAtIndexInSipParam", err);
+            return -1;
+        }
+    }
+    return 0;
 }
 
 int HeaderParams::setValue(SipParam* param, char const* value)
@@ -86,7 +161,7 @@ int HeaderParams::setValue(SipParam* param, char const* value)
     SipU32bit values = 0;
     SipError err = E_NO_ERROR;
     if (!sip_getValueCountFromSipParam(param, &values, &err)) {
-        alarm("setParam", "sip_getValueCountFromSipParam", err);
+        alarm(m_access.setLabel, "sip_getValueCountFromSipParam", err);
         return -1;
     }
     // The copy is made before the old value goes, so a parameter's own value may be handed back.
@@ -95,35 +170,36 @@ int HeaderParams::setValue(SipParam* param, char const* value)
                                   : sip_setValueAtIndexInSipParam(param, copy, 0, &err);
     if (!done) {
         std::free(copy);
-        alarm("setParam", values == 0 ? "sip_insertValueAtIndexInSipParam" : "sip_setValueAtIndexInSipParam",
-              err);
+        alarm(m_access.setLabel,
+              values == 0 ? "sip_insertValueAtIndexInSipParam" : "sip_setValueAtIndexInSipParam", err);
         return -1;
     }
     return 0;
 }
 
-int HeaderParams::add(char const* name, char const* value)
+int HeaderParams::add(char const* name, char const* value, bool last)
 {
     ParamRef param;
     SipError err = E_NO_ERROR;
     if (!sip_initSipParam(param.out(), &err)) {
-        alarm("setParam", "sip_initSipParam", err, ALARM_INIT_FAILED);
+        alarm(m_access.setLabel, "sip_initSipParam", err, ALARM_INIT_FAILED);
         return -1;
     }
     char* nameCopy = textForCore(name);
     if (!sip_setNameInSipParam(param.get(), nameCopy, &err)) {
         std::free(nameCopy);
-        alarm("setParam", "sip_setNameInSipParam", err);
+        alarm(m_access.setLabel, "sip_setNameInSipParam", err);
         return -1;
     }
     char* copy = textForCore(value);
-    if (!sip_insertValueAtIndexInSipParam(param.get(), copy, 0, &err)) {
+    if (copy && !sip_insertValueAtIndexInSipParam(param.get(), copy, 0, &err)) {
         std::free(copy);
-        alarm("setParam", "sip_insertValueAtIndexInSipParam", err);
+        alarm(m_access.setLabel, "sip_insertValueAtIndexInSipParam", err);
         return -1;
     }
-    if (!m_access.insertAt(m_header, param.get(), 0, &err)) {
-        alarm("setParam", m_access.insertName, err);
+    SipU32bit const at = last ? static_cast<SipU32bit>(count()) : 0;
+    if (!m_access.insertAt(m_header, param.get(), at, &err)) {
+        alarm(m_access.setLabel, m_access.insertName, err);
         return -1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sip/headers/CoreCalls.h>
+#include <sip/headers/CoreRef.h>
 #include <sip/platform/support/CBrvStr.h>
 
 /// The core functions that reach one header kind's parameter list, with the names that the
@@ -18,11 +19,17 @@ struct ParamListAccess
     char const* deleteName;
     char const* countLabel = "getParams"; ///< the method named when counting fails
     char const* valueLabel = "getParam";  ///< the method named when reading value 0 fails
+    char const* getLabel = "getParam";    ///< the method named when a fetch fails
+    char const* setLabel = "setParam";    ///< the method named when a change fails
+    int countLevel = ALARM_CORE_FAILED;   ///< the alarm level when counting fails
+    bool newGoesLast = false;             ///< set() adds a parameter after the others, not in front
+    bool emptyLeavesName = false;         ///< set() with "" leaves the parameter without value, not removed
 };
 
 /// The parameters of one header (";name=value" items): read by index or by name, set, added or
 /// removed by name. Names match whole and without regard to case; only the first value of a
-/// parameter is read and written; a new parameter goes first. Failures of the core are alarms of
+/// parameter is read and written; a new parameter goes first unless the kind says last. Failures of
+/// the core are alarms of
 /// level 3 in the class's own words (level 2 when a parameter cannot be made). The caller has
 /// passed its base test.
 class HeaderParams
@@ -40,8 +47,23 @@ public:
     /// The first value of the first parameter of that name that has a value; null when none.
     char const* find(char const* name) const;
     /// A non-empty value replaces the first value of the parameter of that name, or adds the
-    /// parameter first; a null or empty value removes it (nothing to remove is no failure). 0 or -1.
+    /// parameter first (last); a null or empty value removes it (nothing to remove is no failure),
+    /// or, for a kind whose "" leaves the name, "" strips its values or adds it without value.
+    /// 0 or -1.
     int set(char const* name, char const* value);
+
+    /// The first parameter of that name, with or without value, counted for the caller; its
+    /// position goes to `index`. Empty when there is none (`index` untouched).
+    ParamRef fetch(char const* name, unsigned int& index) const;
+    /// The first value of a parameter, the parameter's own text; null when it has none.
+    char const* firstValue(SipParam const* param, char const* method) const;
+    /// The name of the parameter at that index, the header's own text; null past the end.
+    char const* nameAt(int index) const;
+    /// Adds a parameter in front of the others, or after them, whatever the header holds already;
+    /// a null or empty value leaves it without value. 0 or -1.
+    int add(char const* name, char const* value, bool last);
+    /// Removes the parameter at that index: 0, or -1 for an index out of range or a refusal.
+    int removeAt(int index);
 
 private:
     void alarm(char const* method, char const* function, SipError err, int level = ALARM_CORE_FAILED) const
@@ -49,7 +71,7 @@ private:
         sip::headers::alarmAbout(m_who, level, {method, function}, err);
     }
     int setValue(SipParam* param, char const* value);
-    int add(char const* name, char const* value);
+    int stripValues(SipParam* param);
 
     SipHeader* m_header;
     ParamListAccess const& m_access;

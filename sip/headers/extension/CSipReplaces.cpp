@@ -1,0 +1,146 @@
+#include <sip/headers/extension/CSipReplaces.h>
+
+#include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
+#include <sip/stack/CSipAddrSpec.h>
+
+#include <algorithm>
+#include <string_view>
+#include <strings.h>
+
+namespace {
+
+bool holdsControl(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+} // namespace
+
+CSipReplaces::CSipReplaces(char const* callId, char const* toTag, char const* fromTag)
+{
+    if (!holdsBody())
+        return;
+    if (callId)
+        setCallId(callId);
+    if (toTag)
+        setToTag(toTag);
+    if (fromTag)
+        setFromTag(fromTag);
+}
+
+CSipReplaces::CSipReplaces(CSipAddrSpec const* uri)
+{
+    if (!uri) {
+        trace("CSipReplaces", "Invalid parameter");
+        dropCoreHeader();
+        return;
+    }
+    char const* found = nullptr;
+    for (char const* header = uri->getFirstHeader(); header; header = uri->getNextHeader()) {
+        if (startsWithNoCase(header, "Replaces")) {
+            found = header;
+            break;
+        }
+    }
+    if (!found) {
+        trace("CSipReplaces", "No Replaces header in SIP-URL");
+        dropCoreHeader();
+        return;
+    }
+    char const* equals = std::strchr(found, '=');
+    if (!equals) {
+        trace("CSipReplaces", "No content in Replaces");
+        dropCoreHeader();
+        return;
+    }
+    initParamsFromBody(equals + 1);
+}
+
+char const* CSipReplaces::getCallId() const
+{
+    return usable("getCallId") ? body<SipReplacesHeader>()->pCallid : nullptr;
+}
+
+char const* CSipReplaces::getToTag() const
+{
+    return usable("getToTag") ? body<SipReplacesHeader>()->pToTag : nullptr;
+}
+
+char const* CSipReplaces::getFromTag() const
+{
+    return usable("getFromTag") ? body<SipReplacesHeader>()->pFromTag : nullptr;
+}
+
+int CSipReplaces::setField(SipBool (*setter)(SipHeader*, char*, SipError*), char const* text,
+                           sip::headers::CoreCall call)
+{
+    if (!usable(call.method))
+        return -1;
+    if (text && holdsControl(text)) {
+        alarm(ALARM_CORE_FAILED, call, E_INV_PARAM);
+        return -1;
+    }
+    return setText(setter, text, call);
+}
+
+int CSipReplaces::setCallId(char const* callId)
+{
+    return setField(sip_setCallidInReplacesHdr, callId, {"setCallId", "sip_setCallidInReplacesHdr"});
+}
+
+int CSipReplaces::setToTag(char const* toTag)
+{
+    return setField(sip_setToTagInReplacesHdr, toTag, {"setToTag", "sip_setToTagInReplacesHdr"});
+}
+
+int CSipReplaces::setFromTag(char const* fromTag)
+{
+    return setField(sip_setFromTagInReplacesHdr, fromTag, {"setFromTag", "sip_setFromTagInReplacesHdr"});
+}
+
+void CSipReplaces::initParamsFromBody(char const* body)
+{
+    if (!body)
+        return;
+    std::string_view text(body);
+    if (holdsControl(text)) {
+        trace("initParamsFromBody", "Control character in Replaces");
+        dropCoreHeader();
+        return;
+    }
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    std::size_t const semicolon = text.find(';');
+    setCallId(std::string(text.substr(0, semicolon)).c_str());
+    if (semicolon == std::string_view::npos)
+        return;
+    std::string_view rest = text.substr(semicolon + 1);
+    while (true) {
+        std::size_t const end = rest.find(';');
+        std::string_view const piece = rest.substr(0, end);
+        if (startsWithNoCase(piece, "to-tag="))
+            setToTag(std::string(piece.substr(7)).c_str());
+        else if (startsWithNoCase(piece, "from-tag="))
+            setFromTag(std::string(piece.substr(9)).c_str());
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+}
+
+void CSipReplaces::dump(CBrvStr* out) const
+{
+    CBrvStr text(traits.dumpLabel);
+    if (char const* callId = getCallId())
+        text << callId;
+    if (char const* fromTag = getFromTag())
+        text << ";from-tag=" << fromTag;
+    if (char const* toTag = getToTag())
+        text << ";to-tag=" << toTag;
+    dumpText(out, text);
+}
