@@ -2,6 +2,7 @@
 
 #include <sip/platform/parser/BodyWriter.h>
 
+#include <charconv>
 #include <string>
 
 using sip::core::fail;
@@ -19,11 +20,11 @@ constexpr LineEnd crlf;
 class Out
 {
 public:
-    explicit Out(std::string& text) : m_text(text) {}
+    explicit Out(std::string& text) : m_text(text), m_lineStart(text.size()) {}
     Out& operator<<(std::string_view piece)
     {
         m_clean = m_clean && piece.find_first_of("\r\n") == std::string_view::npos;
-        m_line.append(piece);
+        m_text.append(piece);
         return *this;
     }
     Out& operator<<(char const* piece) { return *this << std::string_view(piece ? piece : ""); }
@@ -31,15 +32,19 @@ public:
     template <typename N>
     requires std::is_integral_v<N> &&(!std::is_same_v<N, char>)Out& operator<<(N number)
     {
-        return *this << std::string_view(std::to_string(number));
+        char digits[24];
+        auto const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        return *this << std::string_view(digits, end - digits);
     }
     Out& operator<<(LineEnd)
     {
         if (m_clean)
-            m_text.append(m_line).append("\r\n");
+            m_text.append("\r\n");
+        else
+            m_text.resize(m_lineStart);
         m_complete = m_complete && m_clean;
         m_lastKept = m_clean;
-        m_line.clear();
+        m_lineStart = m_text.size();
         m_clean = true;
         return *this;
     }
@@ -50,7 +55,7 @@ public:
 
 private:
     std::string& m_text;
-    std::string m_line;
+    std::size_t m_lineStart;
     bool m_clean = true;
     bool m_complete = true;
     bool m_lastKept = true;
@@ -147,6 +152,7 @@ namespace sip::body {
 
 bool formSdp(SdpMessage const& sdp, std::string& text)
 {
+    text.reserve(text.size() + 512);
     Out out(text);
     writeLine(out, 'v', sdp.pVersion);
     if (auto const* o = sdp.pOrigin) {

@@ -69,30 +69,47 @@ template <typename T> std::optional<T> number(std::string_view text)
     return value;
 }
 
-/// Splits at blanks; runs of blanks count as one. Nothing when a field breaks the class or the count
-/// is below `minimum`.
-std::optional<std::vector<std::string_view>> fields(std::string_view value, std::size_t minimum,
-                                                    CharClass cls = NonWs)
+/// Reads the fields of a line, separated by blanks (runs of blanks count as one).
+class FieldReader
 {
-    std::vector<std::string_view> out;
-    while (!value.empty()) {
-        auto const start = value.find_first_not_of(' ');
-        if (start == std::string_view::npos) {
-            break;
-        }
-        value.remove_prefix(start);
-        auto const end = value.find(' ');
-        auto const field = value.substr(0, end);
-        if (!allOf(field, cls)) {
-            return std::nullopt;
-        }
-        out.push_back(field);
-        value.remove_prefix(field.size());
+public:
+    explicit FieldReader(std::string_view value) : m_rest(value) {}
+
+    /// The next field; empty at the end of the line.
+    std::string_view next()
+    {
+        skipBlanks();
+        auto const field = m_rest.substr(0, m_rest.find(' '));
+        m_rest.remove_prefix(field.size());
+        return field;
     }
-    if (out.size() < minimum) {
-        return std::nullopt;
+    bool atEnd()
+    {
+        skipBlanks();
+        return m_rest.empty();
     }
-    return out;
+
+private:
+    void skipBlanks()
+    {
+        while (!m_rest.empty() && m_rest.front() == ' ') {
+            m_rest.remove_prefix(1);
+        }
+    }
+    std::string_view m_rest;
+};
+
+/// Reads as many fields as `out` holds, each of the class; false when one is missing or breaks it.
+template <std::size_t N>
+bool takeFields(FieldReader& in, std::array<std::string_view, N>& out, CharClass cls = NonWs)
+{
+    for (auto& field : out) {
+        field = in.next();
+        if (field.empty() || !allOf(field, cls)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 /// proto = token *("/" token)
@@ -180,20 +197,22 @@ bool readVersion(std::string_view value)
 
 std::optional<Origin> readOrigin(std::string_view value)
 {
-    auto const f = fields(value, 6);
-    if (!f || f->size() != 6) {
+    FieldReader in(value);
+    std::array<std::string_view, 6> f;
+    if (!takeFields(in, f) || !in.atEnd()) {
         return std::nullopt;
     }
-    return Origin{(*f)[0], (*f)[1], (*f)[2], (*f)[3], (*f)[4], (*f)[5]};
+    return Origin{f[0], f[1], f[2], f[3], f[4], f[5]};
 }
 
 std::optional<Connection> readConnection(std::string_view value)
 {
-    auto const f = fields(value, 3);
-    if (!f || f->size() != 3 || !isWord((*f)[0], Token) || !isWord((*f)[1], Token)) {
+    FieldReader in(value);
+    std::array<std::string_view, 3> f;
+    if (!takeFields(in, f) || !in.atEnd() || !isWord(f[0], Token) || !isWord(f[1], Token)) {
         return std::nullopt;
     }
-    return Connection{(*f)[0], (*f)[1], (*f)[2]};
+    return Connection{f[0], f[1], f[2]};
 }
 
 bool readBandwidth(std::string_view value)
@@ -205,43 +224,43 @@ bool readBandwidth(std::string_view value)
 
 std::optional<Time> readTime(std::string_view value)
 {
-    auto const f = fields(value, 2, Digit);
-    if (!f || f->size() != 2 || !number<std::uint64_t>((*f)[0]) || !number<std::uint64_t>((*f)[1])) {
+    FieldReader in(value);
+    std::array<std::string_view, 2> f;
+    if (!takeFields(in, f, Digit) || !in.atEnd() || !number<std::uint64_t>(f[0]) ||
+        !number<std::uint64_t>(f[1])) {
         return std::nullopt;
     }
-    return Time{(*f)[0], (*f)[1]};
+    return Time{f[0], f[1]};
 }
 
 bool readRepeat(std::string_view value)
 {
-    auto const f = fields(value, 3);
-    if (!f) {
-        return false;
-    }
-    for (auto field : *f) {
+    // repeat-interval active-duration 1*offset
+    FieldReader in(value);
+    std::size_t count = 0;
+    for (auto field = in.next(); !field.empty(); field = in.next(), ++count) {
         if (!isTypedTime(field)) {
             return false;
         }
     }
-    return true;
+    return count >= 3;
 }
 
 bool readZone(std::string_view value)
 {
-    auto const f = fields(value, 2);
-    if (!f || f->size() % 2 != 0) {
-        return false;
-    }
-    for (std::size_t i = 0; i < f->size(); i += 2) {
-        auto offset = (*f)[i + 1];
+    // 1*(time SP ["-"] typed-time)
+    FieldReader in(value);
+    std::size_t pairs = 0;
+    for (auto time = in.next(); !time.empty(); time = in.next(), ++pairs) {
+        auto offset = in.next();
         if (offset.starts_with('-')) {
             offset.remove_prefix(1);
         }
-        if (!isWord((*f)[i], Digit) || !isTypedTime(offset)) {
+        if (!isWord(time, Digit) || !isTypedTime(offset)) {
             return false;
         }
     }
-    return true;
+    return pairs > 0;
 }
 
 bool readKey(std::string_view value)
@@ -284,13 +303,14 @@ std::optional<Attribute> readAttribute(std::string_view value)
 
 std::optional<Media> readMedia(std::string_view value)
 {
-    auto const f = fields(value, 4);
-    if (!f || !isWord((*f)[0], Token) || !isProto((*f)[2])) {
+    FieldReader in(value);
+    std::array<std::string_view, 3> f;
+    if (!takeFields(in, f) || !isWord(f[0], Token) || !isProto(f[2])) {
         return std::nullopt;
     }
     Media media;
-    media.type = (*f)[0];
-    auto const portText = (*f)[1];
+    media.type = f[0];
+    auto const portText = f[1];
     auto const slash = portText.find('/');
     auto const port = number<std::uint16_t>(portText.substr(0, slash));
     if (!port) {
@@ -303,14 +323,19 @@ std::optional<Media> readMedia(std::string_view value)
             return std::nullopt;
         }
     }
-    media.proto = (*f)[2];
-    for (std::size_t i = 3; i < f->size(); ++i) {
-        if (!isWord((*f)[i], Token)) {
+    media.proto = f[2];
+    // 1*(SP fmt); the formats are kept as they stand.
+    auto const first = in.next();
+    auto last = first;
+    for (auto format = first; !format.empty(); format = in.next()) {
+        if (!isWord(format, Token)) {
             return std::nullopt;
         }
+        last = format;
     }
-    auto const first = (*f)[3];
-    auto const last = f->back();
+    if (first.empty()) {
+        return std::nullopt;
+    }
     media.formats = std::string_view(first.data(), last.data() + last.size() - first.data());
     return media;
 }
@@ -318,22 +343,23 @@ std::optional<Media> readMedia(std::string_view value)
 std::optional<Crypto> readCrypto(std::string_view value)
 {
     // crypto-attribute = tag 1*WSP crypto-suite 1*WSP key-params *(1*WSP session-param)  (RFC 4568, 9.1)
-    auto const f = fields(value, 3);
-    if (!f || (*f)[0].size() > 9) {
+    FieldReader in(value);
+    std::array<std::string_view, 3> f;
+    if (!takeFields(in, f) || f[0].size() > 9) {
         return std::nullopt;
     }
-    auto const tag = number<std::int32_t>((*f)[0]);
-    if (!tag || !isWord((*f)[1], Token)) {
+    auto const tag = number<std::int32_t>(f[0]);
+    if (!tag || !isWord(f[1], Token)) {
         return std::nullopt;
     }
-    auto keyParams = (*f)[2];
+    auto keyParams = f[2];
     if (!keyParams.starts_with("inline:") || keyParams.find(';') != std::string_view::npos) {
         return std::nullopt;
     }
     keyParams.remove_prefix(7);
     Crypto crypto;
     crypto.tag = *tag;
-    crypto.suite = (*f)[1];
+    crypto.suite = f[1];
     auto const bar = keyParams.find('|');
     crypto.keySalt = keyParams.substr(0, bar);
     if (!isBase64(crypto.keySalt)) {
@@ -368,7 +394,12 @@ std::optional<Crypto> readCrypto(std::string_view value)
             return std::nullopt; // a third part
         }
     }
-    crypto.sessionParams.assign(f->begin() + 3, f->end());
+    for (auto param = in.next(); !param.empty(); param = in.next()) {
+        if (!allOf(param, NonWs)) {
+            return std::nullopt;
+        }
+        crypto.sessionParams.push_back(param);
+    }
     return crypto;
 }
 
