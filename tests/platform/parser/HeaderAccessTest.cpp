@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -142,6 +143,34 @@ TEST(CoreList, AdoptsOnAppendAndBorrowsOnGet)
     SipU32bit size = 0;
     sip_listSizeOf(&list, &size, &err);
     EXPECT_EQ(size, 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MessageClone, IsDeepAndReplacesWhatTheDestinationHeld)
+{
+    std::string const text = "MESSAGE sip:a@b SIP/2.0\r\nCall-ID: one\r\nX-Kept: as it came\r\n"
+                             "Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nhi";
+    SipMessage* original = nullptr;
+    SipError err;
+    ASSERT_TRUE(sip_decodeMessageWithoutCallback(
+        text.data(), &original, 0, static_cast<SipU32bit>(text.size()), nullptr, nullptr, &err));
+    Message copy;
+    Shell stale(SipHdrTypeCallId);
+    sip_setValueInCallIdHdr(stale.header, strdup("stale"), &err);
+    sip_setHeader(copy.message, stale.header, &err);
+    ASSERT_TRUE(sip_cloneSipMessage(copy.message, original, &err));
+    sip_deleteAllHeaderType(original, SipHdrTypeCallId, &err);
+    sip_freeSipMessage(original);
+
+    EXPECT_STREQ(callIdAt(copy.message, 0), "one");
+    EXPECT_EQ(callIdAt(copy.message, 1), nullptr);
+    SipU32bit bodies = 0;
+    sip_getMsgBodyCount(copy.message, &bodies, &err);
+    EXPECT_EQ(bodies, 1u);
+    EXPECT_FALSE(sip_cloneSipMessage(copy.message, nullptr, &err));
 }
 
 } // namespace
