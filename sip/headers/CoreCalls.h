@@ -49,15 +49,18 @@ inline char* textForCore(char const* text)
 
 /// Hands a heap copy of `text` to a core setter, `give(copy, &err)`, which owns it on success.
 /// When the core refuses (a text with CR or LF among others) the copy is freed, the alarm of
-/// level 3 is raised and the item keeps its old value: -1. Otherwise 0.
-template <class Give> int handTextToCore(Who const& who, char const* text, CoreCall call, Give&& give)
+/// `level` (3 unless the class says otherwise) is raised and the item keeps its old value: -1.
+/// Otherwise 0.
+template <class Give>
+int handTextToCore(Who const& who, char const* text, CoreCall call, Give&& give,
+                   int level = ALARM_CORE_FAILED)
 {
     char* copy = textForCore(text);
     SipError err = E_NO_ERROR;
     if (give(copy, &err))
         return 0;
     std::free(copy);
-    alarmAbout(who, ALARM_CORE_FAILED, call, err);
+    alarmAbout(who, level, call, err);
     return -1;
 }
 

@@ -67,7 +67,11 @@ protected:
         }
         m_uri.rebuild(field());
     }
-    explicit NameAddrFamily(CMessage const* message) : HeaderFamily<X>(message) { m_uri.rebuild(field()); }
+    /// Live view of the class's header at that index in the message (0 is the first).
+    explicit NameAddrFamily(CMessage const* message, unsigned int index = 0) : HeaderFamily<X>(message, index)
+    {
+        m_uri.rebuild(field());
+    }
     explicit NameAddrFamily(SipHeader const* core) : HeaderFamily<X>(core) { m_uri.rebuild(field()); }
     NameAddrFamily(NameAddrFamily const& other) : HeaderFamily<X>(other) { m_uri.rebuild(field()); }
     explicit NameAddrFamily(X const* other) : HeaderFamily<X>(other) { m_uri.rebuild(field()); }

@@ -3,6 +3,7 @@
 // own values handed back to it.
 
 #include "HeaderSamples.h"
+#include "routing/RoutingSamples.h"
 
 #include <gmock/gmock.h>
 
@@ -121,7 +122,8 @@ TYPED_TEST_P(EveryHeader, WithoutSuchHeaderOrCoreHeaderNothingIsValid)
     }
     this->reports.clear();
     EXPECT_EQ(S::setText(none, S::otherText), -1);
-    EXPECT_THAT(this->reports.traces, Contains(HasSubstr("Internal structure is not valid")));
+    EXPECT_THAT(this->reports.traces, Contains(AnyOf(HasSubstr("Internal structure is not valid"),
+                                                     HasSubstr("Object is not valid"))));
 }
 
 TYPED_TEST_P(EveryHeader, ACoreHeaderOfAnotherKindGivesNoHeader)
@@ -171,8 +173,11 @@ TYPED_TEST_P(EveryHeader, EqualityGateRefusesAnInvalidOperandWithOneTrace)
     EXPECT_FALSE(valid == invalid);
     EXPECT_FALSE(invalid == valid);
     EXPECT_TRUE(valid != invalid);
-    EXPECT_THAT(this->reports.traces, Each(Eq(S::gateTrace)));
-    EXPECT_EQ(this->reports.traces.size(), 3u);
+    // One gate trace for each comparison (after the number for the classes that print one); the
+    // validity test of some classes traces too.
+    EXPECT_EQ(std::count_if(this->reports.traces.begin(), this->reports.traces.end(),
+                            [](std::string const& trace) { return trace.ends_with(S::gateTrace); }),
+              3);
 }
 
 TYPED_TEST_P(EveryHeader, OwnValueHandedBackIsKept)
@@ -185,18 +190,34 @@ TYPED_TEST_P(EveryHeader, OwnValueHandedBackIsKept)
     EXPECT_EQ(S::text(header), before);
 }
 
+/// The dump of one header: the single form, or the first of a list line.
+template <class X> bool dumpInto(X const& header, CBrvStr* out)
+{
+    if constexpr (requires { header.dump(out); })
+        header.dump(out);
+    else if constexpr (requires { header.dump(out, 1); })
+        header.dump(out, 1);
+    else
+        return false;
+    return true;
+}
+
 TYPED_TEST_P(EveryHeader, DumpWithoutStringIsTracedAfterTheNumber)
 {
     using X = TypeParam;
     using S = Sample<X>;
     X header = S::make();
     CBrvStr text("old");
-    header.dump(&text);
+    if (!dumpInto(header, &text))
+        GTEST_SKIP() << "the class has no dump";
     EXPECT_THAT(text.chars(), StartsWith(X::traits.dumpLabel));
     this->reports.clear();
-    header.dump(nullptr);
+    dumpInto(header, static_cast<CBrvStr*>(nullptr));
     char number[16];
-    snprintf(number, sizeof number, "%4x \n", header.getInstNumber());
+    if constexpr (requires { S::dumpTraceFormat; })
+        snprintf(number, sizeof number, S::dumpTraceFormat, header.getInstNumber());
+    else
+        snprintf(number, sizeof number, "%4x \n", header.getInstNumber());
     EXPECT_THAT(this->reports.traces, Contains(std::string(number) + text.chars()));
 }
 
@@ -210,6 +231,7 @@ REGISTER_TYPED_TEST_SUITE_P(EveryHeader, CountsEveryModeAndNumbersObjectsFromIts
                             DumpWithoutStringIsTracedAfterTheNumber);
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Core, EveryHeader, testing_headers::CoreHeaders);
+INSTANTIATE_TYPED_TEST_SUITE_P(Routing, EveryHeader, testing_headers::RoutingHeaders);
 
 template <class X> class EveryTextSetter : public Test
 {
@@ -235,3 +257,4 @@ TYPED_TEST_P(EveryTextSetter, TextWithALineBreakIsRefusedAndTheOldValueStays)
 
 REGISTER_TYPED_TEST_SUITE_P(EveryTextSetter, TextWithALineBreakIsRefusedAndTheOldValueStays);
 INSTANTIATE_TYPED_TEST_SUITE_P(Core, EveryTextSetter, testing_headers::TextHeaders);
+INSTANTIATE_TYPED_TEST_SUITE_P(Routing, EveryTextSetter, testing_headers::RoutingTextHeaders);

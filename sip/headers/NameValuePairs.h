@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sip/headers/CoreCalls.h>
+#include <sip/platform/support/CBrvStr.h>
+
+/// The core functions that reach one header kind's list of name-value pairs (Session-Expires,
+/// Authentication-Info and the like), with the names that the class's alarms give them.
+struct NameValueListAccess
+{
+    SipBool (*count)(SipHeader const*, SipU32bit*, SipError*);
+    SipBool (*getAt)(SipHeader const*, SipNameValuePair**, SipU32bit, SipError*);
+    SipBool (*insertAt)(SipHeader*, SipNameValuePair*, SipU32bit, SipError*); ///< null when not written
+    char const* countName;
+    char const* getAtName;
+    char const* insertName;
+    char const* countLabel; ///< the method named when counting fails
+    char const* getAtLabel; ///< the method named when a fetch fails
+};
+
+/// The name-value pairs of one header, read by index or by name and added in front. Names match
+/// whole and without regard to case. Failures of the core are alarms of level 3 in the class's
+/// own words. The caller has passed its base test.
+class NameValuePairs
+{
+public:
+    NameValuePairs(SipHeader* header, NameValueListAccess const& access, sip::headers::Who who)
+        : m_header(header), m_access(access), m_who(who)
+    {}
+
+    /// The number of pairs; -1 when the core cannot count them (alarmed).
+    int count() const;
+    /// The value of pair `index` (the header's own text, null for a pair without value), its name
+    /// written into `name`; null and `name` untouched past the end or when the core refuses.
+    char const* valueAt(int index, CBrvStr& name) const;
+    /// The value of the first pair of that name that has a value; the whole list is searched.
+    char const* find(char const* name) const;
+    /// Adds the pair in front of all others; nothing is looked up first. `value` is a malloc text
+    /// that is taken over in any case. 0, or -1 when the core refuses (alarmed, nothing changed).
+    int addFirst(char const* name, char* value, char const* method);
+
+private:
+    SipHeader* m_header;
+    NameValueListAccess const& m_access;
+    sip::headers::Who m_who;
+};

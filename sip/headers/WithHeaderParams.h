@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sip/headers/HeaderParams.h>
+
+/// The parameter operations of a header class X whose body keeps ";name=value" parameters (Route,
+/// Event, Subscription-State and the like), over the family base `Base` that X derives from
+/// otherwise (HeaderFamily<X>, NameAddrFamily<X>). X names the core functions of its kind in
+/// `static const ParamListAccess paramAccess`.
+///
+/// Every operation first passes the base test, tracing "Internal structure is not valid" after
+/// its own method name when it fails.
+template <class X, class Base> class WithHeaderParams : public Base
+{
+public:
+    /// The number of parameters; 0 without core header and when the core cannot count them.
+    int getParamsCount() const { return this->usable("getParamsCount") ? params().count() : 0; }
+
+    /// The first value of parameter `index` (0 is the first), the core's own text, its name written
+    /// into `name`. Null, the name emptied, for a parameter without value or an index out of range
+    /// (traced "Index is not valid"); null with `name` untouched without core header.
+    char const* getParam(unsigned int index, CBrvStr& name) const
+    {
+        if (!this->usable("getParam"))
+            return nullptr;
+        return params().valueAt(index > static_cast<unsigned int>(INT32_MAX) ? -1 : static_cast<int>(index),
+                                name);
+    }
+
+    /// The first value of the first parameter of that name that has one, names compared without
+    /// regard to case; the whole list is searched. Null when there is none.
+    char const* getParam(char const* pcszParamLabel) const
+    {
+        if (!this->usable("getParam") || !labelGiven("getParam", pcszParamLabel))
+            return nullptr;
+        return params().find(pcszParamLabel);
+    }
+
+    /// A value replaces the first value of the first parameter of that name, or adds the parameter
+    /// in front of the others; null or "" removes it (nothing to remove is no failure). 0 or -1.
+    int setParam(char const* pcszParamLabel, char const* value)
+    {
+        if (!this->usable("setParam") || !labelGiven("setParam", pcszParamLabel))
+            return -1;
+        return params().set(pcszParamLabel, value);
+    }
+
+protected:
+    using Base::Base;
+
+    HeaderParams params() const { return HeaderParams(this->coreHeader(), X::paramAccess, this->who()); }
+
+private:
+    bool labelGiven(char const* method, char const* label) const
+    {
+        if (label)
+            return true;
+        this->trace(method, "pcszParamLabel parameter is not valid");
+        return false;
+    }
+};
