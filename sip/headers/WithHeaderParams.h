@@ -2,6 +2,8 @@
 
 #include <sip/headers/HeaderParams.h>
 
+#include <climits>
+
 /// The parameter operations of a header class X whose body keeps ";name=value" parameters (Route,
 /// Event, Subscription-State and the like), over the family base `Base` that X derives from
 /// otherwise (HeaderFamily<X>, NameAddrFamily<X>). X names the core functions of its kind in
@@ -22,7 +24,7 @@ public:
     {
         if (!this->usable("getParam"))
             return nullptr;
-        return params().valueAt(index > static_cast<unsigned int>(INT32_MAX) ? -1 : static_cast<int>(index),
+        return params().valueAt(index > static_cast<unsigned int>(INT_MAX) ? -1 : static_cast<int>(index),
                                 name);
     }
 

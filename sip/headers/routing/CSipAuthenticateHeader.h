@@ -77,7 +77,7 @@ protected:
 
 private:
     sip::headers::Who who() const { return {getInstNumber(), "CSipAuthenticateHeader"}; }
-    /// The header's challenge, or null (traced under `method` when `traced`).
+    /// The challenge of the header's body, or null when it holds none.
     SipGenericChallenge* challenge() const;
 
     ChallengeKind const* m_kind;

@@ -5,6 +5,8 @@
 
 #include <sip/headers/HeaderParams.h>
 
+#include <string>
+
 namespace sip::headers {
 
 /// The challenge that a WWW-Authenticate or Proxy-Authenticate header holds, or the challenge

@@ -2,6 +2,7 @@
 
 #include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
 
+#include <climits>
 #include <strings.h>
 
 namespace {
@@ -67,7 +68,7 @@ char const* CSipSessionExpires::getParamAtIndex(unsigned int idx, CBrvStr& name)
 {
     if (!usable("getParamAtIndex"))
         return nullptr;
-    if (idx > static_cast<unsigned int>(INT32_MAX))
+    if (idx > static_cast<unsigned int>(INT_MAX))
         return nullptr;
     return pairs().valueAt(static_cast<int>(idx), name);
 }
