@@ -21,6 +21,10 @@
 #include <sip/headers/core/CSipReferTo.h>
 #include <sip/headers/core/CSipReferredBy.h>
 #include <sip/headers/core/CSipTo.h>
+#include <sip/headers/extension/CSipMinExpires.h>
+#include <sip/headers/extension/CSipReplaces.h>
+#include <sip/headers/extension/CSipRetryAfter.h>
+#include <sip/headers/extension/CSipWarning.h>
 #include <sip/headers/routing/CSipAllow.h>
 #include <sip/headers/routing/CSipAllowEvents.h>
 #include <sip/headers/routing/CSipAuthenticationInfo.h>
@@ -45,10 +49,6 @@
 #include <sip/headers/session/CSipRSeq.h>
 #include <sip/headers/session/CSipSessionExpires.h>
 #include <sip/headers/session/CSipSubscriptionState.h>
-#include <sip/headers/extension/CSipMinExpires.h>
-#include <sip/headers/extension/CSipReplaces.h>
-#include <sip/headers/extension/CSipRetryAfter.h>
-#include <sip/headers/extension/CSipWarning.h>
 
 #include <sip/bodies/CSipBulkRegisterLine.h>
 #include <sip/bodies/CSipBulkRegisterMessage.h>
