@@ -132,6 +132,32 @@ TEST(Challenge, ParametersAreReplacedInPlaceAddedLastAndRemovedByAnEmptyForm)
     EXPECT_STREQ(challenge.getRealm(), "\"b\"");
 }
 
+TEST(Challenge, OnlyTheFirstOfTwoNamesakesIsChangedAndAValuelessOneGetsItsValue)
+{
+    Request request;
+    CSipWwwAuthenticate received;
+    request.with(received);
+    CSipWwwAuthenticate challenge(request.get());
+    SipGenericChallenge* held =
+        static_cast<SipChallengeHeader*>(challenge.getCoreHeader()->pHeader)->pChallenge;
+    SipError err;
+    for (char const* name : {"stale", "realm", "realm"}) {
+        ParamRef param;
+        ASSERT_TRUE(sip_initSipParam(param.out(), &err));
+        sip_setNameInSipParam(param.get(), strdup(name), &err);
+        sip_insertAuthorizationParamAtIndexInChallenge(held, param.get(), held->slParam.elements.size(),
+                                                       &err);
+    }
+    EXPECT_EQ(challenge.getStale(), nullptr);
+    EXPECT_EQ(challenge.setStale("true"), 0);
+    EXPECT_STREQ(challenge.getStale(), "\"true\"");
+    EXPECT_EQ(challenge.setRealm("a"), 0);
+    EXPECT_THAT(labelsOf(challenge), ElementsAre("stale", "realm", "realm"));
+    auto const* second = static_cast<SipParam const*>(held->slParam.elements[2]);
+    EXPECT_TRUE(second->slValue.elements.empty()) << "the second realm is left alone";
+    EXPECT_STREQ(CSipWwwAuthenticate(request.get()).getRealm(), "\"a\"");
+}
+
 TEST(Challenge, DumpJoinsParametersAndAppendsFurtherChallenges)
 {
     CSipWwwAuthenticate first, second;
