@@ -13,6 +13,7 @@
 #include <sip/headers/core/CSipReferTo.h>
 #include <sip/headers/core/CSipReferredBy.h>
 #include <sip/headers/core/CSipTo.h>
+#include <sip/headers/core/CSipVia.h>
 
 #include <string>
 
@@ -128,11 +129,28 @@ template <> struct Sample<CSipReferredBy> : ReferSample<CSipReferredBy>
     static constexpr char const* gateTrace = "[operator==] A ReferredBy parameter is not valid";
 };
 
+/// Via: the sample text is the branch.
+template <> struct Sample<CSipVia>
+{
+    static CSipVia make()
+    {
+        CSipVia via(CTransport::UDP, "pc33.atlanta.example.com:5060");
+        via.setBranchParam("z9hG4bK776asdhds");
+        return via;
+    }
+    static constexpr char const* otherText = "z9hG4bKnashds8";
+    static constexpr char const* gateTrace =
+        "[operator==(IN const CSipVia&, IN const CSipVia&)] A Via parameter is not valid";
+    static std::string text(CSipVia const& h) { return h.getBranchParam() ? h.getBranchParam() : ""; }
+    static int setText(CSipVia& h, char const* text) { return h.setBranchParam(text); }
+    static int setOwnText(CSipVia& h) { return h.setBranchParam(h.getBranchParam()); }
+};
+
 namespace testing_headers {
 /// Every class of the family.
 using CoreHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipExpires, CSipContentType, CSipTo, CSipFrom,
-                                     CSipReferTo, CSipReferredBy>;
+                                     CSipReferTo, CSipReferredBy, CSipVia>;
 /// The classes whose sample text is a text handed to the core.
-using TextHeaders =
-    ::testing::Types<CSipCallID, CSipCSeq, CSipContentType, CSipTo, CSipFrom, CSipReferTo, CSipReferredBy>;
+using TextHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipContentType, CSipTo, CSipFrom, CSipReferTo,
+                                     CSipReferredBy, CSipVia>;
 } // namespace testing_headers
