@@ -62,4 +62,5 @@
 #include <sip/message/CMessage.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
+
 #include <sip/io/CIOCom.h>
