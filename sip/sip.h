@@ -20,7 +20,10 @@
 #include <sip/headers/core/CSipFrom.h>
 #include <sip/headers/core/CSipReferTo.h>
 #include <sip/headers/core/CSipReferredBy.h>
+#include <sip/headers/core/CSipReqLine.h>
+#include <sip/headers/core/CSipStatusLine.h>
 #include <sip/headers/core/CSipTo.h>
+#include <sip/headers/core/CSipVia.h>
 #include <sip/headers/extension/CSipMinExpires.h>
 #include <sip/headers/extension/CSipReplaces.h>
 #include <sip/headers/extension/CSipRetryAfter.h>
