@@ -1,13 +1,22 @@
 #include <sip/message/CMessage.h>
 
-#include <sip/headers/CSipHeader.h>
+#include <sip/bodies/CSipBulkRegisterMessage.h>
+#include <sip/bodies/CSipMsgSummary.h>
+#include <sip/bodies/CSipSdpMessage.h>
+#include <sip/headers/core/CSipFrom.h>
+#include <sip/headers/core/CSipTo.h>
+#include <sip/message/BodyCache.h>
+#include <sip/message/MessageOwners.h>
+#include <sip/message/WrapperCache.h>
 #include <sip/platform/support/Trace.h>
-#include <sip/stack/CoreErrors.h>
+#include <sip/stack/StackDefaults.h>
 
-using stack::getVoziruErrorAsString;
+#include <cstdlib>
+#include <cstring>
 
 CMessage::CMessage(SipMessage* message, CMngData const* mngData) : m_pMngData(mngData)
 {
+    initAttributes();
     if (!mngData)
         send_alarm(ALARM_INIT_FAILED, "[CMessage::CMessage] Invalid Management data");
     if (!message) {
@@ -18,10 +27,153 @@ CMessage::CMessage(SipMessage* message, CMngData const* mngData) : m_pMngData(mn
     m_bValid = 1;
 }
 
+CMessage::CMessage(CDialog* dialog, CMngData const* mngData) : m_pParentDialog(dialog), m_pMngData(mngData)
+{
+    initAttributes();
+    if (!mngData)
+        send_alarm(ALARM_INIT_FAILED, "[CMessage::CMessage] Invalid Management data");
+}
+
+CMessage::CMessage(CTransaction* transaction, CMngData const* mngData)
+    : m_pParentTransaction(transaction), m_pMngData(mngData)
+{
+    initAttributes();
+    if (!mngData)
+        send_alarm(ALARM_INIT_FAILED, "[CMessage::CMessage] Invalid Management data");
+}
+
+void CMessage::initAttributes()
+{
+    m_iRefCount = 1;
+    m_strRemoteHost = "";
+    m_iRemotePort = stack::DEFAULT_SIP_PORT;
+    m_iLocalPort = -1;
+    SIP_TRACE(TRACE_STACK, "[CMessage::CMessage] m_pTargetURI = NULL");
+}
+
 CMessage::~CMessage()
+{
+    // The derived destructors have run: the derived caches are gone, and freeAttributes is ours.
+    CMessage::freeAttributes();
+    m_iRefCount = 0;
+    m_strRemoteHost = "";
+    resetDnsTimer();
+    SIP_TRACE(TRACE_DEBUG, "[CMessage::~CMessage Ends]");
+}
+
+void CMessage::release(CMessage* message)
+{
+    if (!message)
+        return;
+    message->decrRef();
+    if (message->getRef() == 0)
+        delete message;
+}
+
+void CMessage::freeAttributes()
+{
+    m_ulHeadersSet = 0;
+    m_ulWrappersBuilt = 0;
+    m_ulWrappersBuilt2 = 0;
+    if (m_pszFormedMessage)
+        freeFormedMessage();
+    else
+        SIP_TRACE(TRACE_DEBUG, "[DBG: CMessage::freeAttributes Start Alert freeAttributes !!!!!!!!]:");
+    m_pTargetURI.reset();
+    // The wrappers view the core message: they go before it.
+    m_pWrappers.reset();
+    m_pBodies.reset();
+    if (m_bValid)
+        sip_freeSipMessage(m_pSipMessage);
+    m_pSipMessage = nullptr;
+    m_bValid = 0;
+}
+
+void CMessage::adoptSipMessage(SipMessage* message)
 {
     if (m_bValid)
         sip_freeSipMessage(m_pSipMessage);
+    m_pSipMessage = message;
+    m_bValid = message ? 1 : 0;
+}
+
+void CMessage::setFormedMessage(char const* bytes, int length)
+{
+    freeFormedMessage();
+    if (!bytes || length < 0)
+        return;
+    m_pszFormedMessage = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+    if (!m_pszFormedMessage)
+        return;
+    std::memcpy(m_pszFormedMessage, bytes, static_cast<std::size_t>(length));
+    m_pszFormedMessage[length] = '\0';
+    m_iFormedMessageLength = length;
+}
+
+void CMessage::freeFormedMessage()
+{
+    std::free(m_pszFormedMessage);
+    m_pszFormedMessage = nullptr;
+    m_iFormedMessageLength = 0;
+}
+
+CDialog* CMessage::getParentDialog() const
+{
+    if (m_pParentDialog)
+        return m_pParentDialog;
+    if (m_pParentTransaction)
+        return sip::message::owners().transactionDialog(m_pParentTransaction);
+    return nullptr;
+}
+
+char CMessage::isAProxy() const
+{
+    if (m_pParentTransaction)
+        return sip::message::owners().transactionIsAProxy(m_pParentTransaction);
+    if (m_pParentDialog)
+        return sip::message::owners().dialogIsAProxy(m_pParentDialog);
+    return isProxiedMessage();
+}
+
+CContextID* CMessage::getValidContext()
+{
+    if (m_Context.isValid())
+        return &m_Context;
+    SIP_TRACE(TRACE_STACK, "%lX [CMessage::getContext] m_Context is not valid", getInstNumber());
+    return nullptr;
+}
+
+int CMessage::getContext(CContextID& out) const
+{
+    if (!m_Context.isValid()) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getContext] m_Context is not valid", getInstNumber());
+        return -1;
+    }
+    out = m_Context;
+    return 0;
+}
+
+char const* CMessage::getTransactionKey() const
+{
+    char const* key = m_Context.getTransactionKey();
+    return key && *key ? key : nullptr;
+}
+
+char const* CMessage::getDialogKey() const
+{
+    return containsTags() ? m_Context.getDialogKey() : nullptr;
+}
+
+int CMessage::containsTags() const
+{
+    CSipFrom const* from = getFrom();
+    return containsTagInToHeader() && from && from->getTag() ? 1 : 0;
+}
+
+int CMessage::containsTagInToHeader() const
+{
+    CSipTo const* to = getTo();
+    return to && to->getTag() ? 1 : 0;
 }
 
 int CMessage::isValid() const
@@ -34,22 +186,57 @@ SipMessage* CMessage::getSipMessage() const
     return m_bValid ? m_pSipMessage : nullptr;
 }
 
-SipHeader* CMessage::getHeaderAtIndexFromSipMessage(en_HeaderType kind, unsigned int index) const
+int CMessage::getMessageType() const
 {
-    if (!isValid())
-        return nullptr;
-    HeaderShell shell;
-    SipError err = E_NO_ERROR;
-    if (!sip_initSipHeader(shell.out(), SipHdrTypeAny, &err)) {
-        send_alarm(ALARM_INIT_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
-                   "getHeaderAtIndexFromSipMessage", "sip_initSipHeader", getVoziruErrorAsString(err));
-        return nullptr;
+    if (!isValid()) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getMessageType] SipMessage is not valid", getInstNumber());
+        return 2;
     }
-    if (!sip_getHeaderAtIndex(m_pSipMessage, kind, shell.get(), index, &err)) {
-        SIP_TRACE(TRACE_STACK,
-                  "%lX [CMessage::getHeaderAtIndexFromSipMessage(%s, %u)] sip_getHeaderAtIndex FAILED => %s",
-                  getInstNumber(), CSipHeader::HEADERS_AS_STRING(kind), index, getVoziruErrorAsString(err));
-        return nullptr;
+    switch (m_pSipMessage->dType) {
+    case SipMessageRequest:
+        return 0;
+    case SipMessageResponse:
+        return 1;
+    default:
+        send_alarm(ALARM_OP_FAILED, "%lX [CMessage::getMessageType] No type", getInstNumber());
+        return 2;
     }
-    return shell.release();
+}
+
+void CMessage::setProtocol(CTransport::_TransportProtocol protocol)
+{
+    m_iProtocol = protocol;
+    m_Context.setTransport(protocol);
+}
+
+unsigned int* CMessage::wrapperWord(sip::message::Word word) const
+{
+    auto* self = const_cast<CMessage*>(this);
+    return word == sip::message::Word::Second ? &self->m_ulWrappersBuilt2 : &self->m_ulWrappersBuilt;
+}
+
+unsigned int* CMessage::headerSetWord(sip::message::Word word) const
+{
+    auto* self = const_cast<CMessage*>(this);
+    return word == sip::message::Word::Second ? &self->m_ulHeadersSet2 : &self->m_ulHeadersSet;
+}
+
+void CMessage::markWrappersStale(sip::message::Wrapped kind)
+{
+    sip::message::WrapperCache::clearBuilt(*this, kind);
+}
+
+bool CMessage::areWrappersBuilt(sip::message::Wrapped kind) const
+{
+    return sip::message::WrapperCache::built(*this, kind);
+}
+
+void CMessage::markHeaderSet(sip::message::Wrapped kind)
+{
+    *headerSetWord(sip::message::kindOf(kind).word) |= sip::message::kindOf(kind).bit;
+}
+
+bool CMessage::isHeaderSet(sip::message::Wrapped kind) const
+{
+    return (*headerSetWord(sip::message::kindOf(kind).word) & sip::message::kindOf(kind).bit) != 0;
 }

@@ -1,9 +1,41 @@
 #include <sip/message/CRequest.h>
 
+#include <sip/message/CResponse.h>
+#include <sip/message/MessageText.h>
+#include <sip/message/WrapperCache.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
 
+#include <strings.h>
+
+#include <utility>
+
 CRequest::CRequest(SipMessage* message, CMngData const* mngData) : CMessage(message, mngData)
+{
+    initRequestAttributes();
+    m_bClient = 0;
+}
+
+CRequest::CRequest(CResponse* previous, CDialog* dialog, CMngData const* mngData) : CMessage(dialog, mngData)
+{
+    initRequestAttributes();
+    m_bClient = 1;
+    m_pPreviousResponse = previous;
+    if (previous)
+        previous->incrRef();
+}
+
+CRequest::CRequest(CResponse* previous, CTransaction* transaction, CMngData const* mngData)
+    : CMessage(transaction, mngData)
+{
+    initRequestAttributes();
+    m_bClient = 1;
+    m_pPreviousResponse = previous;
+    if (previous)
+        previous->incrRef();
+}
+
+void CRequest::initRequestAttributes()
 {
     ++m_ulCurrentRequestsNb;
     ++m_ulTotalRequestsNb;
@@ -12,6 +44,10 @@ CRequest::CRequest(SipMessage* message, CMngData const* mngData) : CMessage(mess
 
 CRequest::~CRequest()
 {
+    freeProxiedRequests();
+    freeReceivedContext();
+    setCancelledRequest(nullptr);
+    CMessage::release(std::exchange(m_pPreviousResponse, nullptr));
     --m_ulCurrentRequestsNb;
 }
 
@@ -19,6 +55,71 @@ unsigned long CRequest::updateInstCount()
 {
     m_ulCRequestCpt = m_ulCRequestCpt > 999999 ? 0 : m_ulCRequestCpt + 1;
     return m_ulCRequestCpt;
+}
+
+void CRequest::freeAttributes()
+{
+    freeResourcePriorityWrappers();
+    m_ulRequestWrappersBuilt = 0;
+    m_ulRequestHeadersSet = 0;
+    freeProxiedRequests();
+    freeReceivedContext();
+    CMessage::freeAttributes();
+}
+
+unsigned int* CRequest::wrapperWord(sip::message::Word word) const
+{
+    return word == sip::message::Word::Request ? &m_ulRequestWrappersBuilt : CMessage::wrapperWord(word);
+}
+
+unsigned int* CRequest::headerSetWord(sip::message::Word word) const
+{
+    return word == sip::message::Word::Request ? &m_ulRequestHeadersSet : CMessage::headerSetWord(word);
+}
+
+stack::SipRequestMethod CRequest::getMethod() const
+{
+    if (!isValid() || !m_pSipMessage->pRequestLine || !m_pSipMessage->pRequestLine->pMethod)
+        return stack::NO_METHOD;
+    char const* text = m_pSipMessage->pRequestLine->pMethod;
+    // The CSeq header reads its method in any case: the two must agree for a transaction.
+    for (int method = stack::ACK; method < stack::NOT_VALID; ++method) {
+        if (strcasecmp(text, stack::SipRequestMethodChars[method]) == 0)
+            return static_cast<stack::SipRequestMethod>(method);
+    }
+    return stack::UNKNOWN_METHOD;
+}
+
+int CRequest::getProxyContext(CContextID& out) const
+{
+    if (m_pReceivedContext) {
+        out = *m_pReceivedContext;
+        return 0;
+    }
+    return getContext(out);
+}
+
+int CRequest::isReceivedMsgTypeAppliTraceByStack()
+{
+    switch (getMethod()) {
+    case stack::INVITE:
+    case stack::OPTIONS:
+    case stack::SUBSCRIBE:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+void CRequest::dump(CBrvStr* out) const
+{
+    std::string text;
+    if (!isValid() || !sip::message::formMessageText(m_pSipMessage, 0x5d, text))
+        text = "[CRequest::dump] SipMessage is not valid";
+    if (out)
+        *out = text.c_str();
+    else
+        SIP_TRACE(TRACE_STACK, "%lX %s", getInstNumber(), text.c_str());
 }
 
 SipReqLine* CRequest::getReqLineFromSipMessage() const
@@ -36,4 +137,54 @@ SipReqLine* CRequest::getReqLineFromSipMessage() const
         return nullptr;
     }
     return line;
+}
+
+void CRequest::setCancelledRequest(CRequest* r)
+{
+    CMessage::release(std::exchange(m_pCancelledRequest, r));
+    if (r)
+        r->incrRef();
+}
+
+void CRequest::setReceivedContext(CRequest* received)
+{
+    if (!received)
+        return;
+    if (!m_pReceivedContext)
+        m_pReceivedContext = std::make_unique<CContextID>();
+    *m_pReceivedContext = *received->getContext();
+}
+
+void CRequest::addProxiedRequest(CRequest* r)
+{
+    if (!r)
+        return;
+    r->incrRef();
+    m_pProxiedRequests.push_back(r);
+}
+
+unsigned int CRequest::getProxiedRequestsCount() const
+{
+    return static_cast<unsigned int>(m_pProxiedRequests.size());
+}
+
+CRequest* CRequest::getProxiedRequest(unsigned int i) const
+{
+    return i < m_pProxiedRequests.size() ? m_pProxiedRequests[i] : nullptr;
+}
+
+void CRequest::freeProxiedRequests()
+{
+    for (CRequest* r : std::exchange(m_pProxiedRequests, {}))
+        CMessage::release(r);
+}
+
+void CRequest::setNATIPAddress(char const* address)
+{
+    m_pszNATIPAddress = address ? address : "";
+}
+
+void CRequest::freeResourcePriorityWrappers()
+{
+    sip::message::WrapperCache::freeList(*this, sip::message::Wrapped::ResourcePriority);
 }

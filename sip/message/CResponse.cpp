@@ -1,9 +1,31 @@
 #include <sip/message/CResponse.h>
 
+#include <sip/headers/core/CSipCSeq.h>
+#include <sip/message/CRequest.h>
+#include <sip/message/MessageText.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
 
+#include <utility>
+
 CResponse::CResponse(SipMessage* message, CMngData const* mngData) : CMessage(message, mngData)
+{
+    initResponseAttributes();
+    m_bClient = 1;
+}
+
+CResponse::CResponse(CRequest* request, CTransaction* transaction, CMngData const* mngData)
+    : CMessage(transaction, mngData), m_pRequest(request)
+{
+    initResponseAttributes();
+    m_bClient = 0;
+    if (request) {
+        request->incrRef();
+        m_iRemoteEmitPort = request->getRemoteEmitPort();
+    }
+}
+
+void CResponse::initResponseAttributes()
 {
     ++m_ulCurrentResponsesNb;
     ++m_ulTotalResponsesNb;
@@ -12,6 +34,7 @@ CResponse::CResponse(SipMessage* message, CMngData const* mngData) : CMessage(me
 
 CResponse::~CResponse()
 {
+    CMessage::release(std::exchange(m_pRequest, nullptr));
     --m_ulCurrentResponsesNb;
 }
 
@@ -19,6 +42,33 @@ unsigned long CResponse::updateInstCount()
 {
     m_ulCResponseCpt = m_ulCResponseCpt > 999999 ? 0 : m_ulCResponseCpt + 1;
     return m_ulCResponseCpt;
+}
+
+stack::SipRequestMethod CResponse::getMethod() const
+{
+    CSipCSeq const* cseq = getCSeq();
+    return cseq ? cseq->getCSeqMethod() : stack::NO_METHOD;
+}
+
+int CResponse::getProxyContext(CContextID& out) const
+{
+    return m_pRequest ? m_pRequest->getProxyContext(out) : getContext(out);
+}
+
+char CResponse::isRouted() const
+{
+    return m_pRequest ? m_pRequest->isRouted() : 0;
+}
+
+void CResponse::dump(CBrvStr* out) const
+{
+    std::string text;
+    if (!isValid() || !sip::message::formMessageText(m_pSipMessage, 0x5d, text))
+        text = "[CResponse::dump] SipMessage is not valid";
+    if (out)
+        *out = text.c_str();
+    else
+        SIP_TRACE(TRACE_STACK, "%lX %s", getInstNumber(), text.c_str());
 }
 
 SipStatusLine* CResponse::getStatusLineFromSipMessage() const

@@ -1,0 +1,191 @@
+// Headers of a message by core type: count, fetch, delete, print; and the Organization text.
+
+#include <sip/message/CMessage.h>
+
+#include <sip/headers/CSipHeader.h>
+#include <sip/platform/support/MemPool.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CoreErrors.h>
+
+#include <cstring>
+
+using stack::getVoziruErrorAsString;
+
+namespace {
+
+/// The kind that a variant is counted among; any other kind is its own.
+en_HeaderType genericKindOf(en_HeaderType kind)
+{
+    switch (kind) {
+    case SipHdrTypeExpiresDate:
+    case SipHdrTypeExpiresSec:
+        return SipHdrTypeExpiresAny;
+    case SipHdrTypeContactNormal:
+    case SipHdrTypeContactWildCard:
+        return SipHdrTypeContactAny;
+    case SipHdrTypeRetryAfterDate:
+    case SipHdrTypeRetryAfterSec:
+        return SipHdrTypeRetryAfterAny;
+    default:
+        return kind;
+    }
+}
+
+} // namespace
+
+SipHeader* CMessage::getHeaderAtIndexFromSipMessage(en_HeaderType kind, unsigned int index) const
+{
+    if (!isValid())
+        return nullptr;
+    HeaderShell shell;
+    SipError err = E_NO_ERROR;
+    if (!sip_initSipHeader(shell.out(), SipHdrTypeAny, &err)) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
+                   "getHeaderAtIndexFromSipMessage", "sip_initSipHeader", getVoziruErrorAsString(err));
+        return nullptr;
+    }
+    if (!sip_getHeaderAtIndex(m_pSipMessage, kind, shell.get(), index, &err)) {
+        SIP_TRACE(TRACE_STACK,
+                  "%lX [CMessage::getHeaderAtIndexFromSipMessage(%s, %u)] sip_getHeaderAtIndex FAILED => %s",
+                  getInstNumber(), CSipHeader::HEADERS_AS_STRING(kind), index, getVoziruErrorAsString(err));
+        return nullptr;
+    }
+    return shell.release();
+}
+
+unsigned int CMessage::getHeaderCountFromSipMessage(en_HeaderType kind) const
+{
+    if (!isValid())
+        return 0;
+    en_HeaderType const generic = genericKindOf(kind);
+    SipU32bit count = 0;
+    SipError err = E_NO_ERROR;
+    if (!sip_getHeaderCount(m_pSipMessage, generic, &count, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
+                   "getHeaderCountFromSipMessage", "sip_getHeaderCount", getVoziruErrorAsString(err));
+        return 0;
+    }
+    if (generic == kind)
+        return count;
+    // A variant: the message's own shells say which variant each header is, so no shell of ours
+    // is made for the count.
+    unsigned int variants = 0;
+    for (void* element : m_pSipMessage->slHeaders.elements) {
+        if (static_cast<SipHeader const*>(element)->dType == kind)
+            ++variants;
+    }
+    return variants;
+}
+
+int CMessage::deleteHeaderAtIndexInSipMessage(en_HeaderType kind, unsigned int index)
+{
+    if (!isValid())
+        return -1;
+    if (index >= getHeaderCountFromSipMessage(kind))
+        return 0;
+    SipError err = E_NO_ERROR;
+    if (!sip_deleteHeaderAtIndex(m_pSipMessage, kind, index, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
+                   "deleteHeaderAtIndexInSipMessage", "sip_deleteHeaderAtIndex", getVoziruErrorAsString(err));
+        return -1;
+    }
+    return 0;
+}
+
+int CMessage::deleteHeadersInSipMessage(en_HeaderType kind)
+{
+    if (!isValid())
+        return -1;
+    if (getHeaderCountFromSipMessage(kind) == 0)
+        return 0;
+    SipError err = E_NO_ERROR;
+    if (!sip_deleteAllHeaderType(m_pSipMessage, kind, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
+                   "deleteHeadersInSipMessage", "sip_deleteAllHeaderType", getVoziruErrorAsString(err));
+        return -1;
+    }
+    return 0;
+}
+
+int CMessage::getHeaderAsString(unsigned int index, en_HeaderType kind, CBrvStr& out) const
+{
+    out = "";
+    char const* const name = CSipHeader::HEADERS_AS_STRING(kind);
+    if (!isValid()) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getHeaderAsStringd(%s)] SipMessage is not valid",
+                  getInstNumber(), name);
+        return -1;
+    }
+    if (index >= getHeaderCountFromSipMessage(kind)) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getHeaderAsString(%s)] Index is not valid", getInstNumber(),
+                  name);
+        return -1;
+    }
+    char* text = nullptr;
+    SipError err = E_NO_ERROR;
+    if (!sip_getHeaderAsStringAtIndex(m_pSipMessage, kind, &text, index, &err)) {
+        send_alarm(ALARM_OP_FAILED,
+                   "%lX [CMessage::getHeaderAsString(%s)] sip_getHeaderAsStringAtIndex FAILED => %s",
+                   getInstNumber(), name, getVoziruErrorAsString(err));
+        return -1;
+    }
+    if (text) {
+        out = text;
+        fast_memfree(6, text, nullptr);
+    }
+    return 0;
+}
+
+char const* CMessage::getOrganization() const
+{
+    if (!isValid()) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getOrganization] SipMessage is not valid", getInstNumber());
+        return nullptr;
+    }
+    HeaderShell header(getHeaderFromSipMessage(SipHdrTypeOrganization));
+    if (!header || !header->pHeader)
+        return nullptr;
+    // The text is the message's own header's: it outlives the shell.
+    char* text = nullptr;
+    SipError err = E_NO_ERROR;
+    if (!sip_getOrganizationFromOrganizationHdr(header.get(), &text, &err))
+        return nullptr;
+    return text;
+}
+
+int CMessage::setOrganizationHeaderInSipMessage(char const* pcszOrganization)
+{
+    if (!isValid()) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::setOrganizationHeader] SipMessage is not valid",
+                  getInstNumber());
+        return -1;
+    }
+    if (!pcszOrganization) {
+        SIP_TRACE(TRACE_STACK,
+                  "%lX [CMessage::setOrganizationHeader] pcszOrganization parameter is not valid",
+                  getInstNumber());
+        return -1;
+    }
+    HeaderShell header;
+    SipError err = E_NO_ERROR;
+    if (!sip_initSipHeader(header.out(), SipHdrTypeOrganization, &err)) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
+                   "setOrganizationHeader", "sip_initSipHeader(SipHdrTypeOrganization)",
+                   getVoziruErrorAsString(err));
+        return -1;
+    }
+    char* copy = strdup(pcszOrganization);
+    if (!sip_setOrganizationInOrganizationHdr(header.get(), copy, &err)) {
+        free(copy);
+        send_alarm(ALARM_CORE_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
+                   "setOrganizationHeader", "sip_setOrganizationInOrganizationHdr",
+                   getVoziruErrorAsString(err));
+        return -1;
+    }
+    if (!sip_setHeader(m_pSipMessage, header.get(), &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
+                   "setOrganizationHeader", "sip_setHeader", getVoziruErrorAsString(err));
+        return -1;
+    }
+    return 0;
+}

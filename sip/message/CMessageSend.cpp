@@ -1,0 +1,275 @@
+// Sending: the core forms and hands the text to the network callback, which may suspend the
+// message for DNS; the resumption after DNS, and the report of the outcome to the owner.
+
+#include <sip/message/CMessage.h>
+
+#include <sip/io/CIOCom.h>
+#include <sip/message/MessageOwners.h>
+#include <sip/platform/support/Host.h>
+#include <sip/platform/support/MemPool.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CMngData.h>
+#include <sip/stack/ProtocolStates.h>
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr SipU32bit SendOptions = 0x5d;
+constexpr SipU32bit PreformedSendOptions = 0x800;
+constexpr SipU32bit ExplicitSendOptions = 0x49;
+constexpr SipU32bit FirstBufferSize = 3000;
+constexpr int MaxRefusedFormations = 3;
+constexpr stack::SipResponseValue DnsFailure = 404;
+
+/// The transport-type byte of a send: 4 with 2 for UDP, 1 for TCP, 0x10 for TLS; -1 for another.
+int transportTypeOf(CTransport::_TransportProtocol protocol)
+{
+    switch (protocol) {
+    case CTransport::UDP:
+        return 4 | 2;
+    case CTransport::TCP:
+        return 4 | 1;
+    case CTransport::TLS:
+        return 4 | 0x10;
+    default:
+        return -1;
+    }
+}
+
+std::unique_ptr<SipTranspAddr> newAddress(CMessage* message)
+{
+    auto address = std::make_unique<SipTranspAddr>();
+    std::memset(address.get(), 0, sizeof(SipTranspAddr));
+    address->pData = message;
+    return address;
+}
+
+/// A send's context, which the core owns from sip_sendMessage on (sip_freeEventContext below).
+SipEventContext* newContext(std::unique_ptr<SipTranspAddr> address, CMessage* message)
+{
+    auto* context = new SipEventContext{};
+    context->pTranspAddr = address.release();
+    context->pData = message;
+    return context;
+}
+
+} // namespace
+
+// The core releases every context that a send gave it here, exactly once: the message stays.
+void sip_freeEventContext(SipEventContext* context)
+{
+    if (!context)
+        return;
+    context->pData = nullptr;
+    delete context->pTranspAddr;
+    delete context;
+}
+
+int CMessage::sendFormed(unsigned int traceMask, SipTranspAddr& address, SipS8bit type)
+{
+    SipError err = E_NO_ERROR;
+    if (sip_sendToNetwork &&
+        sip_sendToNetwork(m_pszFormedMessage, static_cast<SipU32bit>(m_iFormedMessageLength), &address, type,
+                          &err))
+        return 0;
+    SIP_TRACE(traceMask, "%lX [CMessage::send] sip_sendToNetwork FAILED", getInstNumber());
+    return -1;
+}
+
+int CMessage::send()
+{
+    SIP_TRACE(TRACE_STACK, "%lX [CMessage::send] Invoked ", getInstNumber());
+    if (!isValid()) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::send] SipMessage is not valid", getInstNumber());
+        return -1;
+    }
+    if (m_bAdnsInProgress)
+        return 0;
+    int const type = transportTypeOf(m_iProtocol);
+    if (type < 0) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CMessage::send] Invalid protocol", getInstNumber());
+        return -1;
+    }
+    std::unique_ptr<SipTranspAddr> address = newAddress(this);
+    if (m_pszFormedMessage)
+        return sendFormed(TRACE_DISPATCH, *address, static_cast<SipS8bit>(type));
+
+    SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::send] sip_sendMessage (%s:%d)", getInstNumber(),
+              getRemoteHost(), getRemotePort());
+    // The core keeps the address record with the context; this call keeps a pointer for retries.
+    SipTranspAddr* const to = address.get();
+    setSendInProgress(1);
+    SipError err = E_NO_ERROR;
+    if (sip_sendMessage(m_pSipMessage, SendOptions, to, static_cast<SipS8bit>(type),
+                        newContext(std::move(address), this), &err)) {
+        if (!m_bAdnsInProgress)
+            onSendSuccess();
+        setSendInProgress(0);
+        return 0;
+    }
+    // The core's buffer was too small: form the text into larger buffers and send that.
+    SipU32bit size = FirstBufferSize;
+    // Every attempt counts, also one whose send overflowed after its formation, so the loop ends.
+    for (int attempt = 1; err == E_BUFFER_OVERFLOW && attempt <= MaxRefusedFormations; ++attempt) {
+        size *= 2;
+        char* buffer = static_cast<char*>(fast_memget(5, size, &err));
+        if (!buffer)
+            break;
+        SipU32bit length = size;
+        if (!sip_formMessage(m_pSipMessage, SendOptions | SIP_OPT_DIRECTBUFFER, buffer, &length, &err)) {
+            fast_memfree(5, buffer, nullptr);
+            continue;
+        }
+        std::unique_ptr<SipTranspAddr> retry = newAddress(this);
+        SipTranspAddr* const retryTo = retry.get();
+        SipEventContext* context = newContext(std::move(retry), this);
+        context->pPreformedBuffer = buffer;
+        SipBool const sent = sip_sendMessage(m_pSipMessage, PreformedSendOptions, retryTo,
+                                             static_cast<SipS8bit>(type), context, &err);
+        fast_memfree(5, buffer, nullptr);
+        if (sent) {
+            setSendInProgress(0);
+            if (!m_bAdnsInProgress)
+                onSendSuccess();
+            return 0;
+        }
+    }
+    if (err != E_NO_ERROR)
+        SIP_TRACE(TRACE_DISPATCH, "[CMessage::send] sip_sendMessage FAILED");
+    setSendInProgress(0);
+    return -1;
+}
+
+int CMessage::send(char const* host, int port, CTransport::_TransportProtocol protocol)
+{
+    if (!isValid()) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::send] SipMessage is not valid", getInstNumber());
+        return -1;
+    }
+    if (!host || !isipv4(host))
+        return -1;
+    int const type = transportTypeOf(protocol);
+    if (type < 0) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CMessage::send] Invalid protocol", getInstNumber());
+        return -1;
+    }
+    std::unique_ptr<SipTranspAddr> address = newAddress(this);
+    if (isipv6(host) == 1)
+        std::strncpy(address->dIpv6, host, 46);
+    else
+        std::strncpy(address->dIpv4, host, 15);
+    address->dPort = static_cast<SipU16bit>(port);
+    if (m_pszFormedMessage)
+        return sendFormed(TRACE_DEBUG, *address, static_cast<SipS8bit>(type));
+
+    SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::send] sip_sendMessage (%s:%d)", getInstNumber(),
+              getRemoteHost(), getRemotePort());
+    SipTranspAddr* const to = address.get();
+    SipError err = E_NO_ERROR;
+    if (sip_sendMessage(m_pSipMessage, ExplicitSendOptions, to, static_cast<SipS8bit>(type),
+                        newContext(std::move(address), this), &err)) {
+        if (!m_bAdnsInProgress)
+            onSendSuccess();
+        return 0;
+    }
+    if (err != E_NO_ERROR)
+        SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::send] sip_sendMessage (%s:%d) FAILED", getInstNumber(),
+                  getRemoteHost(), getRemotePort());
+    return -1;
+}
+
+void CMessage::onSendSuccess()
+{
+    SIP_TRACE(TRACE_STACK, "%lX [CMessage::onSendSuccess] Invoked", getInstNumber());
+    if (m_pParentTransaction)
+        sip::message::owners().transactionSendSuccess(m_pParentTransaction, this);
+    else if (m_pParentDialog)
+        sip::message::owners().dialogSendSuccess(m_pParentDialog, this);
+}
+
+void CMessage::onSendFailed(stack::SipResponseValue code)
+{
+    SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::onSendFailed]", getInstNumber());
+    if (m_pParentTransaction) {
+        SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::onSendFailed] : call the parent transaction",
+                  getInstNumber());
+        sip::message::owners().transactionSendFailed(m_pParentTransaction, this, code);
+    } else if (m_pParentDialog) {
+        SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::onSendFailed] : call the parent dialog", getInstNumber());
+        sip::message::owners().dialogSendFailed(m_pParentDialog, this, code);
+    } else if (m_pMngData && m_pMngData->getIOCom()) {
+        SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::onSendFailed] : call the IO Com", getInstNumber());
+        sip::message::owners().ioComSendFailed(m_pMngData, this, code);
+    }
+}
+
+void CMessage::fnCallBackAfterDns(void* message)
+{
+    auto* self = static_cast<CMessage*>(message);
+    if (!self)
+        return;
+    self->callBackAfterDns();
+    release(self); // the reference the network callback took for the query
+}
+
+int CMessage::callBackAfterDns()
+{
+    sockaddr_in6 address{};
+    CIOCom* ioCom = m_pMngData ? m_pMngData->getIOCom() : nullptr;
+    if (!ioCom || ioCom->DnsQueryInCache(getRemoteHostCBrvStr(), address, getProtocol()) != 1) {
+        onSendFailed(DnsFailure);
+        return 0;
+    }
+    sendAfterDnsResolution(address);
+    if (m_pParentTransaction &&
+        sip::message::owners().transactionReason(m_pParentTransaction) == stack::RequestEmissionFailed)
+        return 0;
+    return 1;
+}
+
+void CMessage::sendAfterDnsResolution(sockaddr_in6 address)
+{
+    if (updateAfterDnsResolution(address) != 1)
+        return;
+    if (send() == -1) {
+        onSendFailed(DnsFailure);
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::sendAfterDnsResolution] send FAILED", getInstNumber());
+        return;
+    }
+    SIP_TRACE(TRACE_STACK, "%lX [CMessage::sendAfterDnsResolution] send SUCCESS", getInstNumber());
+    onSendSuccess();
+}
+
+int CMessage::updateAfterDnsResolution(sockaddr_in6 address)
+{
+    setAdnsInProgress(0);
+    resetDnsTimer();
+    static constexpr unsigned char none[16] = {};
+    if (std::memcmp(&address.sin6_addr, none, sizeof none) == 0) {
+        onSendFailed(DnsFailure);
+        return 0;
+    }
+    if (address.sin6_port != 0)
+        m_iRemotePort = ntohs(address.sin6_port);
+    char text[INET6_ADDRSTRLEN] = {};
+    if (IN6_IS_ADDR_V4MAPPED(&address.sin6_addr))
+        inet_ntop(AF_INET, &address.sin6_addr.s6_addr[12], text, sizeof text);
+    else
+        inet_ntop(AF_INET6, &address.sin6_addr, text, sizeof text);
+    SIP_TRACE(TRACE_DNS, "%lx [CMessage::updateAfterDnsResolution] resolution %s => %s, port:%d",
+              getInstNumber(), getRemoteHost(), text, m_iRemotePort);
+    m_strRemoteHost = text;
+    if (getMessageType() != 0)
+        return 1;
+    // A request's Via is about to change: its text is formed again on the next send.
+    freeFormedMessage();
+    if (updateRequestAfterDns() != 1) {
+        onSendFailed(DnsFailure);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,11 @@
+#include <sip/message/MessageOwners.h>
+
+namespace sip::message {
+
+MessageOwners& owners()
+{
+    static MessageOwners installed;
+    return installed;
+}
+
+} // namespace sip::message

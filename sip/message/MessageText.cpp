@@ -1,0 +1,39 @@
+#include <sip/message/MessageText.h>
+
+#include <sip/platform/support/MemPool.h>
+
+namespace sip::message {
+
+namespace {
+
+/// One formation into a pool buffer of `size` bytes: true with the text.
+bool formInto(SipMessage const* message, SipU32bit options, SipU32bit size, std::string& out, SipError& err)
+{
+    char* buffer = static_cast<char*>(fast_memget(5, size, &err));
+    if (!buffer)
+        return false;
+    SipU32bit length = size;
+    bool const formed = sip_formMessage(message, options, buffer, &length, &err) != SipFail;
+    if (formed)
+        out.assign(buffer, length);
+    fast_memfree(5, buffer, nullptr);
+    return formed;
+}
+
+} // namespace
+
+bool formMessageText(SipMessage const* message, SipU32bit options, std::string& out)
+{
+    SipError err = E_NO_ERROR;
+    SipU32bit size = FirstTextSize;
+    if (formInto(message, options, size, out, err))
+        return true;
+    for (int refused = 1; err == E_BUFFER_OVERFLOW && refused <= MaxRefusedFormations; ++refused) {
+        size *= 2;
+        if (formInto(message, options | SIP_OPT_DIRECTBUFFER, size, out, err))
+            return true;
+    }
+    return false;
+}
+
+} // namespace sip::message

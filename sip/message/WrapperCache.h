@@ -1,0 +1,119 @@
+#pragma once
+
+// The wrapper family, written once: the cache of every header kind of a message and the build,
+// read, set and free operations that each kind's members are one line over.
+
+#include <sip/headers/CSipHeader.h>
+#include <sip/message/CMessage.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace sip::message {
+
+/// The wrappers a message has built. A single kind holds one live view of header 0 (none when the
+/// message has no such header). A list kind holds the number of headers found by its build and the
+/// views made so far: a view of header i is made when i is first read, so counting a kind makes
+/// no view and reading one makes one.
+class WrapperCache
+{
+public:
+    struct List
+    {
+        unsigned int count = 0;
+        std::vector<std::unique_ptr<CSipHeader>> views;
+    };
+
+    // --- Flags ---------------------------------------------------------------------------------
+    static bool built(CMessage const& m, Wrapped k)
+    {
+        return (*m.wrapperWord(kindOf(k).word) & kindOf(k).bit) != 0;
+    }
+    static void setBuilt(CMessage const& m, Wrapped k) { *m.wrapperWord(kindOf(k).word) |= kindOf(k).bit; }
+    static void clearBuilt(CMessage const& m, Wrapped k) { *m.wrapperWord(kindOf(k).word) &= ~kindOf(k).bit; }
+
+    static WrapperCache& of(CMessage const& m)
+    {
+        if (!m.m_pWrappers)
+            m.m_pWrappers = std::make_unique<WrapperCache>();
+        return *m.m_pWrappers;
+    }
+    static WrapperCache* ifAny(CMessage const& m) { return m.m_pWrappers.get(); }
+
+    // --- Single kinds --------------------------------------------------------------------------
+    /// Builds the view of header 0: 0, or -1 when the message is not valid (cache kept).
+    template <class X> static int buildSingle(CMessage const& m, Wrapped k)
+    {
+        setBuilt(m, k);
+        if (!buildable(m, k))
+            return -1;
+        auto& slot = of(m).m_single[index(k)];
+        slot.reset();
+        if (m.getHeaderCountFromSipMessage(kindOf(k).type) != 0)
+            slot = std::make_unique<X>(&m);
+        return 0;
+    }
+    template <class X> static X* single(CMessage const& m, Wrapped k)
+    {
+        if (!built(m, k))
+            buildSingle<X>(m, k);
+        WrapperCache* cache = ifAny(m);
+        return cache ? static_cast<X*>(cache->m_single[index(k)].get()) : nullptr;
+    }
+    /// Puts the header in place of the kind's header (or after them, or after deleting them all,
+    /// as the kind says); the cache is dropped first and rebuilt at once when asked.
+    template <class X> static int setSingle(CMessage& m, Wrapped k, CSipHeader const* header, char refresh)
+    {
+        if (!acceptSet(m, k, header))
+            return -1;
+        if (WrapperCache* cache = ifAny(m))
+            cache->m_single[index(k)].reset();
+        clearBuilt(m, k);
+        if (!putInCore(m, k, header, 0))
+            return -1;
+        if (refresh)
+            buildSingle<X>(m, k);
+        return 0;
+    }
+
+    // --- List kinds ----------------------------------------------------------------------------
+    /// Counts the kind's headers and drops the views: 0, or -1 when the message is not valid.
+    static int buildList(CMessage const& m, Wrapped k);
+    static unsigned int listCount(CMessage const& m, Wrapped k);
+    /// The view of header `i` as the list's build found it; null past the count.
+    template <class X> static X* listAt(CMessage const& m, Wrapped k, unsigned int i)
+    {
+        List* list = builtList(m, k);
+        if (!list || i >= list->count)
+            return nullptr;
+        if (list->views.size() < list->count)
+            list->views.resize(list->count);
+        auto& view = list->views[i];
+        if (!view)
+            view = std::make_unique<X>(&m, i);
+        return static_cast<X*>(view.get());
+    }
+    /// Inserts before header `i` of the kind (i = count appends): 0, or -1.
+    static int insertInList(CMessage& m, Wrapped k, CSipHeader const* header, unsigned int i, char refresh);
+    static void freeList(CMessage const& m, Wrapped k);
+    /// Takes the view at `i` out of the list, which stays in step with a message that lost that
+    /// header.
+    static void eraseFromList(CMessage const& m, Wrapped k, unsigned int i);
+
+private:
+    static std::size_t index(Wrapped k) { return static_cast<std::size_t>(k); }
+    static List& list(CMessage const& m, Wrapped k) { return of(m).m_lists[index(k) - SingleCount]; }
+    static List* builtList(CMessage const& m, Wrapped k);
+    /// The invalid-message test of a build, with its trace or alarm: false when refused.
+    static bool buildable(CMessage const& m, Wrapped k);
+    /// The tests of a setter: a valid message and a header.
+    static bool acceptSet(CMessage const& m, Wrapped k, CSipHeader const* header);
+    /// The core call of a setter, with its alarm: false when refused.
+    static bool putInCore(CMessage& m, Wrapped k, CSipHeader const* header, unsigned int i);
+
+    std::array<std::unique_ptr<CSipHeader>, SingleCount> m_single;
+    std::array<List, WrappedCount - SingleCount> m_lists;
+};
+
+} // namespace sip::message

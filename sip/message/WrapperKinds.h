@@ -1,0 +1,100 @@
+#pragma once
+
+// The header kinds that a message keeps typed wrappers of, as a table.
+
+#include <sip/platform/parser/SipHeaderType.h>
+
+#include <cstddef>
+
+namespace sip::message {
+
+/// A kind with a wrapper cache. The single kinds come first: their cache is one view of header 0.
+enum class Wrapped : unsigned char
+{
+    CallId,
+    To,
+    From,
+    CSeq,
+    Expires,
+    Event,
+    ContentType,
+    UserAgent,
+    SessionExpires,
+    MinSE,
+    Privacy,
+    AnswerMode,
+    PrivAnswerMode,
+    // list kinds: one view per header, in message order
+    Contact,
+    Accept,
+    AcceptEncoding,
+    AcceptLanguage,
+    Supported,
+    Via,
+    Allow,
+    Require,
+    UnknownHeader,
+    RecordRoute,
+    AllowEvents,
+    AssertedId,
+    PreferredId,
+    Reason,
+    HistoryInfo,
+    AlertInfo,
+    CallInfo,
+    PEarlyMedia,
+    Diversion,
+    PAccessNetworkInfo,
+    ResourcePriority, // a request's
+    Count,
+};
+
+inline constexpr std::size_t WrappedCount = static_cast<std::size_t>(Wrapped::Count);
+inline constexpr std::size_t SingleCount = static_cast<std::size_t>(Wrapped::Contact);
+
+/// Which pair of flag words holds a kind's bits.
+enum class Word : unsigned char
+{
+    First,   ///< CMessage::m_ulWrappersBuilt / m_ulHeadersSet
+    Second,  ///< CMessage::m_ulWrappersBuilt2 / m_ulHeadersSet2
+    Request, ///< CRequest::m_ulRequestWrappersBuilt / m_ulRequestHeadersSet
+};
+
+/// How a setter puts its header into the message.
+enum class Put : unsigned char
+{
+    Replace,    ///< sip_setHeader: every header of the kind replaced
+    ReplaceAll, ///< every header deleted first, then sip_setHeader (User-Agent)
+    Append,     ///< sip_insertHeaderAtIndex after the last one (Privacy)
+    Insert,     ///< sip_insertHeaderAtIndex at the caller's index
+    None,       ///< no setter (Content-Type)
+};
+
+/// What a kind states: its core type, its bit, how it is put, and the words of its texts.
+struct WrapperKind
+{
+    en_HeaderType type;
+    Word word;
+    unsigned int bit;
+    Put put;
+    char const* className; ///< "CMessage", or "CRequest" for the request's kinds
+    char const* build;     ///< the build's name in its traces
+    char const* setter;    ///< the setter's label in its traces
+    char const* coreLabel; ///< the setter's label in its core-failure alarm
+    char const* nullText;  ///< what a null header is told with, after "[<class>::<label>] "
+    bool alarms;           ///< invalid message and null header are alarms, not traces
+    bool indexInTrace;     ///< the invalid-index trace prints index and count
+};
+
+extern WrapperKind const wrapperKinds[WrappedCount];
+
+inline WrapperKind const& kindOf(Wrapped k)
+{
+    return wrapperKinds[static_cast<std::size_t>(k)];
+}
+inline bool isSingle(Wrapped k)
+{
+    return static_cast<std::size_t>(k) < SingleCount;
+}
+
+} // namespace sip::message

@@ -1,0 +1,26 @@
+#pragma once
+
+class CMessage;
+
+/// A service shapes a message while it is being created: creation applies the caller's list of
+/// services, then the stack's internal one, and builds only what no service has put. A service
+/// that puts a header sets that header's bit in the message's header-set words
+/// (CMessage::markHeaderSet, or the request's and response's own words), so that creation keeps
+/// it.
+///
+/// A service list is a CBrvList of CService*, whose entries may be null. Whoever builds a list
+/// owns its services and deletes them after the creation: creation never deletes one, and
+/// applying a service does not consume it.
+class CService
+{
+public:
+    CService() = default;
+    CService(CService const&) = default;
+    CService& operator=(CService const&) = default;
+    virtual ~CService() = default;
+
+    /// Shapes the message: 0 on success. Any other value stops the creation of the message and is
+    /// returned by it (the authorization service answers -40 when its CSeq limit is reached). A
+    /// service does not undo what it put before it failed.
+    virtual int applyToMessage(CMessage* message) = 0;
+};

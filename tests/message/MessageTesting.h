@@ -1,0 +1,138 @@
+#pragma once
+
+// What the message tests share: the stack's traces and alarms, the application's trace records,
+// and messages decoded by the core from their wire text.
+
+#include <sip/message/CRequest.h>
+#include <sip/message/CResponse.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CMngData.h>
+#include <sip/stack/CoreErrors.h>
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testing_message {
+
+/// Records every trace, filtered trace and alarm while it lives, with every category enabled.
+class Reports
+{
+public:
+    Reports() : m_verbosity(verbosity)
+    {
+        verbosity = ~0u;
+        m_previous = setTraceHost({
+            [this](std::string_view text) { traces.emplace_back(text); },
+            [this](std::string_view text) { records.emplace_back(text); },
+            [this](int level, std::string_view text) {
+                alarms.push_back(std::to_string(level) + " " + std::string(text));
+            },
+        });
+    }
+    ~Reports()
+    {
+        setTraceHost(m_previous);
+        verbosity = m_verbosity;
+    }
+    void clear()
+    {
+        traces.clear();
+        records.clear();
+        alarms.clear();
+    }
+
+    std::vector<std::string> traces;
+    std::vector<std::string> records; ///< the application's message traces
+    std::vector<std::string> alarms;  ///< "level text"
+
+private:
+    unsigned int m_verbosity;
+    TraceHost m_previous;
+};
+
+/// The wire text with its line ends made CRLF, as a peer sends it.
+inline std::string onTheWire(std::string text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+/// The core's message decoded from wire text (one reference for the caller), or null.
+inline SipMessage* decode(std::string const& text)
+{
+    std::string const bytes = onTheWire(text);
+    SipMessage* core = nullptr;
+    char* remainder = nullptr;
+    SipEventContext context{};
+    SipError err;
+    if (!sip_decodeMessageWithoutCallback(bytes.c_str(), &core, 0, static_cast<SipU32bit>(bytes.size()),
+                                          &remainder, &context, &err)) {
+        ADD_FAILURE() << "not decoded: " << stack::getVoziruErrorAsString(err);
+        return nullptr;
+    }
+    std::free(remainder);
+    return core;
+}
+
+/// The text of a file of the shared test data ("" when it is missing).
+inline std::string sample(char const* name)
+{
+    std::ifstream file(std::string(SIP_TEST_DATA "/messages/") + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline CMngData const& configuration()
+{
+    static CMngData const mngData("/nonexistent/sipvorta.cfg");
+    return mngData;
+}
+
+/// A received message of the class around the decoded text; its maker's reference is the
+/// pointer's.
+template <class M> std::unique_ptr<M> received(std::string const& text)
+{
+    return std::make_unique<M>(decode(text), &configuration());
+}
+
+inline std::unique_ptr<CRequest> receivedSample(char const* name)
+{
+    return received<CRequest>(sample(name));
+}
+
+/// A response made here to be sent, around a decoded core message (as its creation would give it).
+class BuiltResponse : public CResponse
+{
+public:
+    BuiltResponse(CRequest* request, std::string const& text) : CResponse(request, nullptr, &configuration())
+    {
+        adoptSipMessage(decode(text));
+    }
+};
+
+/// A short request of the method, with the given extra header lines.
+inline std::string request(std::string const& method, std::string const& extra = "")
+{
+    return method +
+           " sip:bob@example.net SIP/2.0\n"
+           "Via: SIP/2.0/UDP 192.0.2.10:5060;branch=z9hG4bK1\n"
+           "From: <sip:ana@example.com>;tag=a1\n"
+           "To: <sip:bob@example.net>\n"
+           "Call-ID: c1@192.0.2.10\n"
+           "CSeq: 1 " +
+           method + "\n" + extra + "Content-Length: 0\n\n";
+}
+
+} // namespace testing_message
