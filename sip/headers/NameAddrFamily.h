@@ -38,6 +38,12 @@ protected:
     struct SharingUri
     {};
 
+    struct WithoutUri
+    {};
+    /// A new header of one of the class's kinds that holds no URI yet (the star Contact, or a
+    /// Contact that its text fills).
+    NameAddrFamily(WithoutUri, en_HeaderType kind) : HeaderFamily<X>(kind) {}
+
     /// A new header holding a new, empty sip URI.
     NameAddrFamily()
     {
