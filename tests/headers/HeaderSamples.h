@@ -7,6 +7,7 @@
 
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/headers/core/CSipCallID.h>
+#include <sip/headers/core/CSipContact.h>
 #include <sip/headers/core/CSipContentType.h>
 #include <sip/headers/core/CSipExpires.h>
 #include <sip/headers/core/CSipFrom.h>
@@ -146,11 +147,20 @@ template <> struct Sample<CSipVia>
     static int setOwnText(CSipVia& h) { return h.setBranchParam(h.getBranchParam()); }
 };
 
+/// Contact: the sample text is the display name.
+template <> struct Sample<CSipContact>
+{
+    static CSipContact make() { return CSipContact("Bob <sip:bob@192.0.2.4>;q=0.7"); }
+    static constexpr char const* otherText = "\"Bob B.\"";
+    static std::string text(CSipContact const& h) { return h.getDisplayName() ? h.getDisplayName() : ""; }
+    static int setText(CSipContact& h, char const* text) { return h.setDisplayName(text); }
+};
+
 namespace testing_headers {
 /// Every class of the family.
 using CoreHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipExpires, CSipContentType, CSipTo, CSipFrom,
                                      CSipReferTo, CSipReferredBy, CSipVia>;
 /// The classes whose sample text is a text handed to the core.
 using TextHeaders = ::testing::Types<CSipCallID, CSipCSeq, CSipContentType, CSipTo, CSipFrom, CSipReferTo,
-                                     CSipReferredBy, CSipVia>;
+                                     CSipReferredBy, CSipVia, CSipContact>;
 } // namespace testing_headers
