@@ -461,6 +461,8 @@ protected:
     virtual unsigned int* headerSetWord(sip::message::Word word) const;
     /// After the Via's sent-by is rewritten by DNS: the request's Via, Record-Route and context.
     virtual int updateRequestAfterDns() { return 1; }
+    /// Completes the message before its text is formed (a request's pending own Via): 0, or -1.
+    virtual int prepareToSend() { return 0; }
 
     /// Takes a core message as the message's own (one reference adopted); drops the one held.
     void adoptSipMessage(SipMessage* message);

@@ -22,7 +22,8 @@ bool sameHost(char const* a, char const* b)
 int CMessage::hasMyRecordRouteHeader(unsigned int& index, char all) const
 {
     if (!isValid()) {
-        SIP_TRACE(TRACE_STACK, "%lX [CMessage::hasMyRecordRouteHeader] SipMessage is not valid", getInstNumber());
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::hasMyRecordRouteHeader] SipMessage is not valid",
+                  getInstNumber());
         return 0;
     }
     ETH_INDEX const eth = m_pMngData->isMultiETH_enabled() ? m_Context.getEthernetInterface() : ETH_0;

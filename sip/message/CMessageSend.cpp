@@ -97,6 +97,8 @@ int CMessage::send()
     std::unique_ptr<SipTranspAddr> address = newAddress(this);
     if (m_pszFormedMessage)
         return sendFormed(TRACE_DISPATCH, *address, static_cast<SipS8bit>(type));
+    if (prepareToSend() != 0)
+        return -1;
 
     SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::send] sip_sendMessage (%s:%d)", getInstNumber(),
               getRemoteHost(), getRemotePort());

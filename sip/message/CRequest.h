@@ -97,6 +97,9 @@ public:
     int insertMyViaHeader(char const* prefix, ETH_INDEX eth, char const* host, int port);
     /// The stack's own Via from the context's interface and NAT address: 0, or non-zero.
     int createViaHeader(CContextID& context);
+    /// Puts the own Via that insertMyViaHeader left for later, once the destination is an
+    /// address: 0, or -1.
+    int insertPendingViaHeader();
 
     // --- The request's own list kind -----------------------------------------------------------
     int createResourcePriorityWrappersFromMessage();
@@ -112,6 +115,7 @@ public:
 protected:
     unsigned int* wrapperWord(sip::message::Word word) const override;
     unsigned int* headerSetWord(sip::message::Word word) const override;
+    int prepareToSend() override { return insertPendingViaHeader(); }
 
 private:
     void initRequestAttributes();
@@ -127,4 +131,8 @@ private:
     std::unique_ptr<CContextID> m_pReceivedContext;
     std::vector<CRequest*> m_pProxiedRequests;
     unsigned long m_ulInstNumber = 0;
+    // An own Via asked for before the destination was an address.
+    bool m_bViaPending = false;
+    std::string m_strPendingViaPrefix;
+    ETH_INDEX m_pendingViaEth = ETH_0;
 };

@@ -3,6 +3,7 @@
 
 #include "MessageTesting.h"
 
+#include <sip/headers/core/CSipContact.h>
 #include <sip/headers/routing/CSipRecordRoute.h>
 #include <sip/headers/routing/CSipRequire.h>
 #include <sip/headers/routing/CSipSupported.h>
@@ -113,6 +114,22 @@ TEST(PrivateUserAgent, ReplacesEveryOtherAndIsRecognisedExactly)
     EXPECT_EQ(registration->hasPrivateUserAgentHeader(nullptr), 0);
     EXPECT_EQ(registration->getHeaderCountFromSipMessage(SipHdrTypeUserAgent), 1u);
     EXPECT_TRUE(registration->isHeaderSet(sip::message::Wrapped::UserAgent));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FirstSipContact, SkipsStarsAndOtherUris)
+{
+    auto both = received<CRequest>(
+        request("REGISTER", "Contact: <tel:+12025550143>\nContact: <sips:ana@192.0.2.10>\n"));
+    ASSERT_EQ(both->getContactHeadersCount(), 2u);
+    EXPECT_EQ(both->getFirstSipContact(), both->getContactAtIndex(1));
+
+    auto star = received<CRequest>(request("REGISTER", "Contact: *\nExpires: 0\n"));
+    EXPECT_EQ(star->getContactHeadersCount(), 1u);
+    EXPECT_EQ(star->getFirstSipContact(), nullptr);
 }
 
 } // namespace
