@@ -66,5 +66,6 @@
 #include <sip/message/CMessage.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
+#include <sip/services/CService.h>
 
 #include <sip/io/CIOCom.h>
