@@ -33,6 +33,9 @@ public:
     /// A view over the address that the field holds now; none for a null field or address.
     void rebuild(SipAddrSpec* const* field);
     void drop() { m_view.reset(); }
+    /// A view that wraps `given` rather than the field: for a header whose caller gave no usable
+    /// URI, which stays not valid until one is set.
+    void wrapGiven(CSipAddrSpec const* given) { m_view = std::make_unique<CSipAddrSpec>(given); }
     /// A view that exists and is valid.
     bool holdsValidUri() const { return m_view && m_view->isValid(); }
 

@@ -64,13 +64,14 @@ public:
     int add(char const* name, char const* value, bool last);
     /// Removes the parameter at that index: 0, or -1 for an index out of range or a refusal.
     int removeAt(int index);
+    /// A copy of the value replaces the parameter's first value, or becomes it; 0 or -1.
+    int setValue(SipParam* param, char const* value);
 
 private:
     void alarm(char const* method, char const* function, SipError err, int level = ALARM_CORE_FAILED) const
     {
         sip::headers::alarmAbout(m_who, level, {method, function}, err);
     }
-    int setValue(SipParam* param, char const* value);
     int stripValues(SipParam* param);
 
     SipHeader* m_header;

@@ -91,6 +91,15 @@ protected:
 
     /// The URI view, owned by the header; null when it holds no URI.
     CSipAddrSpec* uri() const { return m_uri.view(); }
+    /// For the classes whose new header is not valid until it is given a URI: no view over the
+    /// empty URI (none at all, or a wrapper of the unusable URI that the caller gave).
+    void unviewUri(CSipAddrSpec const* given, bool wrapGiven)
+    {
+        if (wrapGiven)
+            m_uri.wrapGiven(given);
+        else
+            m_uri.drop();
+    }
     int setUriCopy(CSipAddrSpec const& uri, UriSetterNames names)
     {
         if (!this->usable(names.method))

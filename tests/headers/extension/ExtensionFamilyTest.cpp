@@ -102,7 +102,29 @@ TYPED_TEST_P(EveryExtensionHeader, WithoutCoreHeaderNothingIsValidOrSet)
     }
 }
 
-TYPED_TEST_P(EveryExtensionHeader, AssignmentCopiesKeepsTheNumberAndEndsSharing)
+TYPED_TEST_P(EveryExtensionHeader, OwnValueHandedBackIsKept)
+{
+    using X = TypeParam;
+    using S = ExtSample<X>;
+    X header = S::make();
+    std::string const before = S::text(header);
+    EXPECT_EQ(S::setOwnText(header), 0);
+    EXPECT_EQ(S::text(header), before);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(EveryExtensionHeader, CountsAndNumbersEveryMode, RollingCounterRunsTo256ThenZero,
+                            LiveViewReadsTheWireAndEditsReachTheMessage,
+                            SharedWrappersSeeEditsAndDeepCopiesDoNot, WithoutCoreHeaderNothingIsValidOrSet,
+                            OwnValueHandedBackIsKept);
+INSTANTIATE_TYPED_TEST_SUITE_P(Extension, EveryExtensionHeader, testing_headers::ExtensionHeaders);
+INSTANTIATE_TYPED_TEST_SUITE_P(Copied, EveryExtensionHeader, testing_headers::CopiedExtensionHeaders);
+
+/// Assignment, for the classes that are assigned.
+template <class X> class AssignedExtensionHeader : public Test
+{};
+TYPED_TEST_SUITE_P(AssignedExtensionHeader);
+
+TYPED_TEST_P(AssignedExtensionHeader, AssignmentCopiesKeepsTheNumberAndEndsSharing)
 {
     using X = TypeParam;
     using S = ExtSample<X>;
@@ -122,21 +144,8 @@ TYPED_TEST_P(EveryExtensionHeader, AssignmentCopiesKeepsTheNumberAndEndsSharing)
     EXPECT_NE(S::text(shared), S::otherText);
 }
 
-TYPED_TEST_P(EveryExtensionHeader, OwnValueHandedBackIsKept)
-{
-    using X = TypeParam;
-    using S = ExtSample<X>;
-    X header = S::make();
-    std::string const before = S::text(header);
-    EXPECT_EQ(S::setOwnText(header), 0);
-    EXPECT_EQ(S::text(header), before);
-}
-
-REGISTER_TYPED_TEST_SUITE_P(EveryExtensionHeader, CountsAndNumbersEveryMode, RollingCounterRunsTo256ThenZero,
-                            LiveViewReadsTheWireAndEditsReachTheMessage,
-                            SharedWrappersSeeEditsAndDeepCopiesDoNot, WithoutCoreHeaderNothingIsValidOrSet,
-                            AssignmentCopiesKeepsTheNumberAndEndsSharing, OwnValueHandedBackIsKept);
-INSTANTIATE_TYPED_TEST_SUITE_P(Extension, EveryExtensionHeader, testing_headers::ExtensionHeaders);
+REGISTER_TYPED_TEST_SUITE_P(AssignedExtensionHeader, AssignmentCopiesKeepsTheNumberAndEndsSharing);
+INSTANTIATE_TYPED_TEST_SUITE_P(Extension, AssignedExtensionHeader, testing_headers::ExtensionHeaders);
 
 /// The equality gate, for the classes that compare.
 template <class X> class ComparedExtensionHeader : public EveryExtensionHeader<X>
@@ -159,7 +168,11 @@ TYPED_TEST_P(ComparedExtensionHeader, GateRefusesAnInvalidOperandWithItsTrace)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ComparedExtensionHeader, GateRefusesAnInvalidOperandWithItsTrace);
-using Compared = ::testing::Types<CSipWarning, CSipMinExpires, CSipRetryAfter>;
+using Compared =
+    ::testing::Types<CSipWarning, CSipMinExpires, CSipRetryAfter, CSipPEarlyMedia, CSipUnknownHeader,
+                     CSipAccept, CSipAcceptEncoding, CSipAcceptLanguage, CSipAlertInfo, CSipCallInfo,
+                     CSipPAccessNetworkInfo, CSipHistoryInfo, CSipAssertedId, CSipPreferredId, CSipAnswerMode,
+                     CSipPrivAnswerMode, CSipResourcePriority, CSipAcceptResourcePriority, CSipReason>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Extension, ComparedExtensionHeader, Compared);
 
 template <class X> class ExtensionTextSetter : public Test
@@ -179,7 +192,8 @@ TYPED_TEST_P(ExtensionTextSetter, ALineBreakIsRefusedAndTheOldValueStays)
         this->reports.clear();
         EXPECT_EQ(S::setText(header, text), -1);
         EXPECT_EQ(S::text(header), before);
-        EXPECT_THAT(this->reports.alarms, ElementsAre(StartsWith("3 ")));
+        // Accept-Language reports a refusal at level 4, the others at level 3.
+        EXPECT_THAT(this->reports.alarms, ElementsAre(AnyOf(StartsWith("3 "), StartsWith("4 "))));
     }
 }
 

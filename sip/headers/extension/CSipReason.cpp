@@ -1,0 +1,124 @@
+#include <sip/headers/extension/CSipReason.h>
+
+#include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
+
+#include <cstring>
+#include <string>
+
+ParamListAccess const CSipReason::paramAccess{
+    .count = sip_getParamCountFromReasonHdr,
+    .getAt = sip_getParamAtIndexFromReasonHdr,
+    .insertAt = sip_insertParamAtIndexInReasonHdr,
+    .deleteAt = sip_deleteParamAtIndexInReasonHdr,
+    .countName = "sip_getParamCountFromReasonHdr",
+    .getAtName = "sip_getParamAtIndexFromReasonHdr",
+    .getAtNameInSet = "sip_getParamAtIndexFromReasonHdr",
+    .insertName = "sip_insertParamAtIndexInReasonHdr",
+    .deleteName = "sip_deleteParamAtIndex",
+    .valueLabel = "getParam()",
+};
+
+namespace {
+
+bool sameText(char const* a, char const* b)
+{
+    return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
+}
+
+} // namespace
+
+CSipReason::CSipReason(char const* protocol, unsigned int cause, char const* text)
+{
+    setProtocol(protocol);
+    setCause(cause);
+    setText(text);
+}
+
+char const* CSipReason::getProtocol() const
+{
+    return usable("getProtocol") ? body<SipValueParamsHeader>()->pValue : nullptr;
+}
+
+int CSipReason::setProtocol(char const* protocol)
+{
+    return HeaderFamily::setText(sip_setDispTypeInReasonHdr, protocol,
+                                 {"setProtocol", "sip_setDispTypeInReasonHdr"});
+}
+
+char const* CSipReason::getCause() const
+{
+    return getParam("cause");
+}
+
+int CSipReason::setCause(unsigned int cause)
+{
+    return setParam("cause", std::to_string(cause).c_str());
+}
+
+char const* CSipReason::getText() const
+{
+    return getParam("text");
+}
+
+int CSipReason::setText(char const* text)
+{
+    if (!text)
+        return -1;
+    if (*text == '"')
+        return setParam("text", text);
+    return setParam("text", ("\"" + std::string(text) + "\"").c_str());
+}
+
+int CSipReason::getParamsCount() const
+{
+    return usable("getParamsCount") ? params().count() : 0;
+}
+
+char const* CSipReason::getParamAtIndex(unsigned int index, CBrvStr& name) const
+{
+    if (!usable("getParamAtIndex"))
+        return nullptr;
+    return params().valueAt(index > static_cast<unsigned int>(INT32_MAX) ? -1 : static_cast<int>(index),
+                            name);
+}
+
+char const* CSipReason::getParam(char const* name) const
+{
+    if (!usable("getParam"))
+        return nullptr;
+    if (!name) {
+        trace("getParam", "name parameter is not valid");
+        return nullptr;
+    }
+    return params().find(name);
+}
+
+int CSipReason::setParam(char const* name, char const* value)
+{
+    if (!usable("setParam"))
+        return -1;
+    if (!name) {
+        trace("setParam", "name parameter is not valid");
+        return -1;
+    }
+    return params().set(name, value);
+}
+
+void CSipReason::dump(CBrvStr* out) const
+{
+    CBrvStr text(traits.dumpLabel);
+    text << getProtocol() << ';' << getCause() << ';' << getText() << ';';
+    dumpText(out, text);
+}
+
+bool operator==(CSipReason const& a, CSipReason const& b)
+{
+    return CSipReason::passesGate(a, b) && sameText(a.getProtocol(), b.getProtocol()) &&
+           a.getParamsCount() == b.getParamsCount() && sameText(a.getCause(), b.getCause()) &&
+           sameText(a.getText(), b.getText());
+}
+
+bool operator!=(CSipReason const& a, CSipReason const& b)
+{
+    return !(a == b);
+}
