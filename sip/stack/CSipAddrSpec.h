@@ -30,7 +30,7 @@ class CSipDiversion;
 namespace stack {
 
 /// Kind of a URI as the library sees it (the core numbers its kinds otherwise).
-enum SipAddrSpecType
+enum SipAddrSpecType : int
 {
     SipAddrSpecNone = 0,  ///< the object holds no address
     SipAddrSpecOther = 1, ///< any other absolute URI (a tel URL among them), held as one text

@@ -8,7 +8,7 @@ inline constexpr int TransportProtocolCount = 5;
 extern char const* const TransportProtocolChars[TransportProtocolCount];
 
 /// States of a client or server transaction.
-enum SipTransactionState
+enum SipTransactionState : int
 {
     NullState = 0,
     Initial = 1,
@@ -24,7 +24,7 @@ inline constexpr int SipTransactionStateCount = 9;
 extern char const* const SipTransactionStateChars[SipTransactionStateCount];
 
 /// Why a transaction changed state.
-enum SipTransactionStateChangingReason
+enum SipTransactionStateChangingReason : int
 {
     NoReason = 0,
     InvalidState = 1,
@@ -61,7 +61,7 @@ extern char const* const SipTransactionStateChangingReasonChars[SipTransactionSt
 
 /// The timers of a transaction: the SIP timers A to K (RFC 3261, 17), the CANCEL timer, and the
 /// timers R1 and R2 of reliable provisional responses. No text table.
-enum SipTransactionTimer
+enum SipTransactionTimer : int
 {
     TimerA = 0,
     TimerB = 1,
@@ -80,7 +80,7 @@ enum SipTransactionTimer
 };
 
 /// States of a dialog.
-enum SipDialogState
+enum SipDialogState : int
 {
     DialogInitial = 0,
     DialogCalling = 1,
@@ -91,7 +91,7 @@ inline constexpr int SipDialogStateCount = 4;
 extern char const* const SipDialogStateChars[SipDialogStateCount];
 
 /// State of a subscription as its Subscription-State header gives it. No text table.
-enum SipSubscriptionState
+enum SipSubscriptionState : int
 {
     SubscriptionUnknown = 0, ///< no Subscription-State seen
     SubscriptionPending = 1,

@@ -3,7 +3,7 @@
 namespace stack {
 
 /// The request methods, indexed as the parser core and the dispatcher's manager lists number them.
-enum SipRequestMethod
+enum SipRequestMethod : int
 {
     UNKNOWN_METHOD = 0, ///< any method not in this table
     ACK = 1,

@@ -8,7 +8,7 @@ namespace stack {
 using SipResponseValue = int;
 
 /// The class of a status code: 1xx to 6xx, or none when there is no valid code.
-enum SipResponseClass
+enum SipResponseClass : int
 {
     ClassProvisional = 1,
     ClassSuccess = 2,

@@ -3,7 +3,7 @@
 namespace stack {
 
 /// Media of an SDP media description.
-enum SdpMediaType
+enum SdpMediaType : int
 {
     SdpMediaNone = 0,
     SdpAudio = 1,
@@ -20,7 +20,7 @@ inline constexpr int SdpMediaTypeCount = 10;
 extern char const* const SdpMediaTypeChars[SdpMediaTypeCount];
 
 /// Direction attribute of an SDP body or media description.
-enum SdpMediaDirection
+enum SdpMediaDirection : int
 {
     SdpDirectionNone = 0,
     SdpRecvOnly = 1,
@@ -33,7 +33,7 @@ inline constexpr int SdpMediaDirectionCount = 6;
 extern char const* const SdpMediaDirectionChars[SdpMediaDirectionCount];
 
 /// Message context class of a message-summary body (RFC 3842, RFC 3458).
-enum SipMsgContextClass
+enum SipMsgContextClass : int
 {
     ContextClassNone = 0,
     VoiceMessage = 1,
@@ -46,7 +46,7 @@ inline constexpr int SipMsgContextClassCount = 6;
 extern char const* const SippMsgContextClassChars[SipMsgContextClassCount];
 
 /// The reason parameter of Subscription-State (RFC 3265, 3.2.4); the last stands for a free text.
-enum SipSubStateReason
+enum SipSubStateReason : int
 {
     SubReasonNone = 0,
     SubReasonDeactivated = 1,
@@ -61,7 +61,7 @@ inline constexpr int SipSubStateReasonCount = 8;
 extern char const* const SipSubStateReasonChars[SipSubStateReasonCount];
 
 /// The "user" parameter of a SIP URI.
-enum SipUserParam
+enum SipUserParam : int
 {
     UserPhone = 0,
     UserIp = 1,
@@ -70,7 +70,7 @@ inline constexpr int SipUserParamCount = 2;
 extern char const* const SipUserParamChars[SipUserParamCount];
 
 /// The "purpose" parameter of Call-Info.
-enum SipPurposeParam
+enum SipPurposeParam : int
 {
     PurposeIcon = 0,
     PurposeInfo = 1,
@@ -80,7 +80,7 @@ inline constexpr int SipPurposeParamCount = 3;
 extern char const* const SipPurposeParamChars[SipPurposeParamCount];
 
 /// The "m" parameter of Call-Info (call completion, RFC 6910).
-enum SipMParam
+enum SipMParam : int
 {
     MParamNR = 0,
     MParamBS = 1,
@@ -90,7 +90,7 @@ inline constexpr int SipMParamCount = 3;
 extern char const* const SipMParamChars[SipMParamCount];
 
 /// The "info" parameter of Call-Info.
-enum SipInfoParam
+enum SipInfoParam : int
 {
     InfoCallee = 0,
     InfoCaller = 1,
