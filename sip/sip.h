@@ -87,4 +87,10 @@
 #include <sip/message/CResponse.h>
 #include <sip/services/CService.h>
 
+#include <sip/transaction/CDuplicationData.h>
+#include <sip/transaction/CRouteSet.h>
+#include <sip/transaction/CSessionTimerContext.h>
+#include <sip/transaction/CSubscription.h>
+#include <sip/transaction/CViaSetSerializer.h>
+
 #include <sip/io/CIOCom.h>
