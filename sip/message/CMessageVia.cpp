@@ -83,17 +83,14 @@ int CMessage::isMyViaHeader(CSipVia const* via) const
                   port == m_pMngData->getStackPort(CTransport::TLS, ETH_0)))
         return 1;
 
-    // By address, with the port of the message's transport. The IPv6 address is the stack's only
-    // when it has no IPv4 address; an empty address is none.
+    // By address, with the port of the message's transport: the IPv4 and the IPv6 address, so
+    // that answers to the stack's requests of either family are its own. An empty address is none.
     int const ownPort = m_pMngData->getStackPort(getProtocol(), eth);
-    char const* ip4 = m_pMngData->getStackIpAddress(eth);
-    char const* ip6 = m_pMngData->getStackIpAddress_v6(eth);
-    if (ip4 && *ip4) {
-        if (sameHost(host, ip4) && port == ownPort)
+    if (port == ownPort) {
+        if (sameHost(host, m_pMngData->getStackIpAddress(eth)))
             return 1;
-    } else if (ip6 && *ip6) {
-        std::string const bracketed = "[" + std::string(ip6) + "]";
-        if (sameHost(host, bracketed.c_str()) && port == ownPort)
+        char const* ip6 = m_pMngData->getStackIpAddress_v6(eth);
+        if (ip6 && *ip6 && sameHost(host, ("[" + std::string(ip6) + "]").c_str()))
             return 1;
     }
 

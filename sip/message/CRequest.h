@@ -116,6 +116,9 @@ protected:
     unsigned int* wrapperWord(sip::message::Word word) const override;
     unsigned int* headerSetWord(sip::message::Word word) const override;
     int prepareToSend() override { return insertPendingViaHeader(); }
+    /// The own Via names the stack for the resolved address family (the NAT address when there is
+    /// one), and the context follows the request: 1, or 0 when either failed.
+    int updateRequestAfterDns() override;
 
 private:
     void initRequestAttributes();

@@ -125,3 +125,39 @@ int CRequest::createViaHeader(CContextID& context)
     return insertMyViaHeader(nullptr, context.getEthernetInterface(), context.getNATIPAddress(),
                              context.getNATPort());
 }
+
+int CRequest::updateRequestAfterDns()
+{
+    bool failed = false;
+    ETH_INDEX const eth = m_pMngData->isMultiETH_enabled() ? m_Context.getEthernetInterface() : ETH_0;
+    unsigned int index = 0;
+    if (CSipVia* own = getMyViaHeader(index, 0)) {
+        std::string host;
+        if (char const* nat = getNATIPAddress())
+            host = nat;
+        else if (char const* ip4 = m_pMngData->getStackIpAddress(eth); ip4 && isipv4(getRemoteHost()))
+            host = ip4;
+        else if (char const* ip6 = m_pMngData->getStackIpAddress_v6(eth); ip6 && isipv6(getRemoteHost()))
+            host = "[" + std::string(ip6) + "]";
+        int const port = getNATPort() > 0 ? getNATPort() : m_pMngData->getStackPort(getProtocol(), eth);
+        own->setSentBy(sentByOf(host, port).c_str());
+    } else if (m_bViaPending ? insertPendingViaHeader() != 0 : createViaHeader(m_Context) != 0) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CMessage::sendAfterDnsResolution] createViaHeader FAILED",
+                   getInstNumber());
+        failed = true;
+    }
+    SIP_TRACE(TRACE_STACK, "%lX [CRequest::create] Initialize context (Local = From & Remote = To)",
+              getInstNumber());
+    CSipFrom const* from = getFrom();
+    CSipTo const* to = getTo();
+    CSipVia const* top = getFirstViaHeader();
+    m_Context.init(getCallId(), from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr,
+                   to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr, getCSeq(),
+                   top ? top->getBranchParam() : nullptr, getNATIPAddress(), getNATPort(),
+                   m_Context.getTransport(), m_Context.getEthernetInterface());
+    if (!m_Context.isValid()) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::create] Context is not valid", getInstNumber());
+        failed = true;
+    }
+    return failed ? 0 : 1;
+}

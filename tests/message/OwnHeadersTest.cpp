@@ -5,6 +5,8 @@
 
 #include <sip/headers/core/CSipVia.h>
 
+#include <arpa/inet.h>
+
 using namespace testing;
 using namespace testing_message;
 
@@ -62,10 +64,10 @@ TEST_F(OwnHeaders, AViaIsMineByNameAddressOrNat)
     EXPECT_THAT(
         mine({"stack.example.net:5070", "STACK.example.NET:5071", "host7:5070", "stack.example.net:5072",
               "192.0.2.1:5070", "192.0.2.1:5071", "[2001:db8::1]:5070", "198.51.100.9:5060"}),
-        ElementsAre(1, 1, 1, 0, 1, 0, 0, 0));
+        ElementsAre(1, 1, 1, 0, 1, 0, 1, 0));
 
-    // Without an IPv4 address the IPv6 one is the stack's: answers to its own IPv6 requests.
-    stack.ip4 = "";
+    // The IPv6 address is the stack's beside an IPv4 one (answers to its IPv6 requests), and alone.
+    stack.ip4 = ""; // an empty address is none
     EXPECT_THAT(mine({"[2001:db8::1]:5070", "[2001:DB8::1]:5071"}), ElementsAre(1, 0));
 
     auto natted = message(withVias({"203.0.113.5:40000"}));
@@ -194,6 +196,50 @@ TEST_F(OwnHeaders, AViaAskedBeforeTheDestinationIsPutOnceItIsKnown)
     EXPECT_THAT(forwarded.getFirstViaHeader()->getBranchParam(), StartsWith("z9hG4bKabc"));
     EXPECT_EQ(forwarded.insertPendingViaHeader(), 0); // once only
     EXPECT_EQ(forwarded.getViaHeadersCount(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+sockaddr_in6 resolved(char const* text)
+{
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    inet_pton(AF_INET6, text, &address.sin6_addr);
+    return address;
+}
+
+TEST_F(OwnHeaders, AfterDnsTheOwnViaNamesTheStackForTheNewAddress)
+{
+    Outgoing request(withVias({"192.0.2.1:5070;branch=z9hG4bKold"}), &stack);
+    request.setRemoteHost("next.example.net");
+    EXPECT_EQ(request.updateAfterDnsResolution(resolved("2001:db8::7")), 1);
+    EXPECT_STREQ(request.getRemoteHost(), "2001:db8::7");
+    ASSERT_EQ(request.getViaHeadersCount(), 1u);
+    EXPECT_STREQ(request.getFirstViaHeader()->getSentBy(), "[2001:db8::1]:5070");
+    EXPECT_EQ(request.updateAfterDnsResolution(resolved("::ffff:198.51.100.7")), 1); // and back
+    ASSERT_EQ(request.getViaHeadersCount(), 1u);
+    EXPECT_STREQ(request.getFirstViaHeader()->getSentBy(), "192.0.2.1:5070");
+    EXPECT_STREQ(request.getContext()->getTransactionKey(), "z9hG4bKold"); // the context follows
+
+    stack.port = stack::DEFAULT_SIP_PORT;
+    Outgoing natted(withVias({"192.0.2.1;branch=z9hG4bKnat"}), &stack);
+    natted.setNATIPAddress("203.0.113.5");
+    natted.setNATPort(40000);
+    EXPECT_EQ(natted.updateAfterDnsResolution(resolved("2001:db8::7")), 1);
+    EXPECT_STREQ(natted.getFirstViaHeader()->getSentBy(), "203.0.113.5:40000");
+}
+
+TEST_F(OwnHeaders, AfterDnsAPendingViaIsPut)
+{
+    Outgoing forwarded(withVias({"edge.example.net;branch=z9hG4bKup"}), &stack);
+    forwarded.setRemoteHost("next.example.net");
+    ASSERT_EQ(forwarded.insertMyViaHeader("lh", ETH_0, nullptr, 0), 0);
+    EXPECT_EQ(forwarded.updateAfterDnsResolution(resolved("2001:db8::7")), 1);
+    ASSERT_EQ(forwarded.getViaHeadersCount(), 2u);
+    EXPECT_STREQ(forwarded.getFirstViaHeader()->getSentBy(), "[2001:db8::1]:5070");
+    EXPECT_THAT(forwarded.getFirstViaHeader()->getBranchParam(), StartsWith("z9hG4bKlh"));
 }
 
 } // namespace
