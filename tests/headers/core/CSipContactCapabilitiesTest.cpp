@@ -355,8 +355,9 @@ TEST(ContactCapabilities, ListsCompareInAnyOrderAndTheSecondIsConsumed)
         CBrvList* a = listOf(c.a);
         CBrvList* b = listOf(c.b);
         EXPECT_EQ(contact.areCapabilitiesInContactHeadersIdem(a, b), c.same) << *c.a.begin();
-        if (c.same)
+        if (c.same) {
             EXPECT_EQ(b->count(), 0u);
+        }
         contact.deleteListCapa(&a);
         contact.deleteListCapa(&b);
     }

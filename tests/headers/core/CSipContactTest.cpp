@@ -296,6 +296,18 @@ TEST(Contact, CopiesKeepTheirForm)
     EXPECT_STREQ(shared.getQValue(), "0.6");
 }
 
+TEST(Contact, ACoreHeaderOfAnotherKindGivesNoContact)
+{
+    HeaderShell via;
+    SipError err;
+    ASSERT_TRUE(sip_initSipHeader(via.out(), SipHdrTypeVia, &err));
+    CSipContact const copied(via.get());
+    EXPECT_FALSE(copied.isValid());
+    EXPECT_EQ(copied.getType(), SipHdrTypeAny);
+    CSipContact const star(char(1));
+    EXPECT_EQ(CSipContact(star.getCoreHeader()).isSTAR(), 1);
+}
+
 TEST(Contact, WithoutHeaderEveryOperationAnswersItsSentinel)
 {
     Reports reports;

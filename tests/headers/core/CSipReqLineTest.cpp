@@ -65,6 +65,7 @@ TEST(RequestLine, UriByPointerIsSharedAndByReferenceCopied)
 
 TEST(RequestLine, SetMethodFollowsItsTable)
 {
+    Reports reports;
     struct Case
     {
         stack::SipRequestMethod method;
@@ -87,11 +88,11 @@ TEST(RequestLine, SetMethodFollowsItsTable)
     EXPECT_STREQ(line.getMethodAsString(), "INVITE");
     ASSERT_EQ(line.setMethod(stack::NO_METHOD, nullptr), 0);
     EXPECT_FALSE(line.isValid());
-    for (int outside : {-1, 17}) {
+    for (int outside : {17, 31}) { // beyond the table, within the type
         EXPECT_EQ(line.setMethod(static_cast<stack::SipRequestMethod>(outside), "X"), -1);
         EXPECT_EQ(line.getMethodAsString(), nullptr);
     }
-    Reports reports;
+    reports.clear();
     EXPECT_EQ(line.setMethod(stack::UNKNOWN_METHOD, "FOO\r\nVia: x"), -1);
     EXPECT_THAT(reports.alarms, ElementsAre(StartsWith("3 ")));
 }

@@ -51,6 +51,7 @@ TEST(StatusLine, WithoutUsableCodeTheSentinelsAnswerWithoutTrace)
 
 TEST(StatusLine, CodesOutsideTheirRangeAreNoStatus)
 {
+    Reports reports;
     CSipStatusLine line;
     ASSERT_EQ(line.setStatusCode(699), 0);
     EXPECT_EQ(line.getClass(), 6);

@@ -88,7 +88,7 @@ TEST(Via, TransportsOutsideTheTableAreRefused)
     Reports reports;
     CSipVia via(CTransport::UDP, "h");
     EXPECT_EQ(via.setSentProtocol(static_cast<CTransport::_TransportProtocol>(4)), -1);
-    EXPECT_EQ(via.setSentProtocol(static_cast<CTransport::_TransportProtocol>(-1)), -1);
+    EXPECT_EQ(via.setSentProtocol(static_cast<CTransport::_TransportProtocol>(7)), -1);
     EXPECT_EQ(via.getSentProtocol(), CTransport::UDP);
     EXPECT_THAT(reports.traces,
                 Contains(EndsWith("[CSipVia::setSentProtocol] cValue parameter is not valid")));
