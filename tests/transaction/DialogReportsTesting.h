@@ -4,6 +4,8 @@
 // reports, notes them with the test clock's time, and deletes a subscription that ends, as the
 // dialog does.
 
+#include <sip/message/CRequest.h>
+#include <sip/message/CResponse.h>
 #include <sip/platform/support/Timer.h>
 #include <sip/stack/CMngData.h>
 #include <sip/transaction/CSubscription.h>
@@ -53,7 +55,15 @@ public:
             of(dialog)->note("session expires");
         };
     }
-    ~DialogStandIn() { sip::transaction::dialogReports() = m_previous; }
+    /// Every message, subscription and timer of the story is gone by the end.
+    ~DialogStandIn()
+    {
+        subscription.reset();
+        EXPECT_EQ(CTimer::pendingCount(), 0u);
+        EXPECT_EQ(CRequest::getCurrentRequestsNb(), m_requests);
+        EXPECT_EQ(CResponse::getCurrentResponsesNb(), m_responses);
+        sip::transaction::dialogReports() = m_previous;
+    }
     DialogStandIn(DialogStandIn const&) = delete;
     DialogStandIn& operator=(DialogStandIn const&) = delete;
 
@@ -81,6 +91,8 @@ private:
     void note(std::string what) { events.emplace_back(std::move(what), CTimer::now()); }
 
     sip::transaction::DialogReports m_previous;
+    unsigned long m_requests = CRequest::getCurrentRequestsNb();
+    unsigned long m_responses = CResponse::getCurrentResponsesNb();
 };
 
 } // namespace testing_dialog
