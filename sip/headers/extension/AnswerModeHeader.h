@@ -14,6 +14,8 @@ struct AnswerModeTexts
     SipBool (*modeSetter)(SipHeader*, char*, SipError*);
     char const* modeSetterName;
     char const* countTraceMethod; ///< "getAnswerModeValueCount"
+    char const* getterMethod;     ///< "getAnswerMode"
+    char const* setterMethod;     ///< "setAnswerMode"
 };
 
 /// Base of an answer-mode class X: a mode token followed by parameters that have a name and no
@@ -53,13 +55,13 @@ protected:
 
     char const* mode() const
     {
-        if (!this->usable("getAnswerMode"))
+        if (!this->usable(X::answerMode.getterMethod))
             return nullptr;
         return this->template body<SipValueParamsHeader>()->pValue;
     }
     int setMode(char const* text)
     {
-        if (!this->usable("setAnswerMode"))
+        if (!this->usable(X::answerMode.setterMethod))
             return -1;
         return sip::headers::handTextToCore(
             this->who(), text, {"setValue", X::answerMode.modeSetterName}, [&](char* copy, SipError* err) {

@@ -6,6 +6,8 @@ AnswerModeTexts const CSipAnswerMode::answerMode{
     .modeSetter = sip_setAnswerModeInAnswerModeHdr,
     .modeSetterName = "sip_setAnswerModeInAnswerModeHdr",
     .countTraceMethod = "getAnswerModeValueCount",
+    .getterMethod = "getAnswerMode",
+    .setterMethod = "setAnswerMode",
 };
 
 ParamListAccess const CSipAnswerMode::paramAccess{

@@ -6,6 +6,8 @@ AnswerModeTexts const CSipPrivAnswerMode::answerMode{
     .modeSetter = sip_setPrivAnswerModeInPrivAnswerModeHdr,
     .modeSetterName = "sip_setPrivAnswerModeInPrivAnswerModeHdr",
     .countTraceMethod = "getPrivAnswerModeValueCount",
+    .getterMethod = "getPrivAnswerMode",
+    .setterMethod = "setPrivAnswerMode",
 };
 
 ParamListAccess const CSipPrivAnswerMode::paramAccess{

@@ -102,6 +102,8 @@ template <> struct AnswerModeNames<CSipAnswerMode>
     static unsigned int count(CSipAnswerMode const& h) { return h.getAnswerModeParamCount(); }
     static int remove(CSipAnswerMode& h, unsigned int i) { return h.removeAnswerModeParamAtIndex(i); }
     static constexpr char const* dumpOf = "AnswerMode: a1;p1;p2";
+    static constexpr char const* refusedSet =
+        "[CSipAnswerMode::setAnswerMode] Internal structure is not valid";
 };
 template <> struct AnswerModeNames<CSipPrivAnswerMode>
 {
@@ -114,6 +116,8 @@ template <> struct AnswerModeNames<CSipPrivAnswerMode>
     static unsigned int count(CSipPrivAnswerMode const& h) { return h.getPrivAnswerModeParamCount(); }
     static int remove(CSipPrivAnswerMode& h, unsigned int i) { return h.removePrivAnswerModeParamAtIndex(i); }
     static constexpr char const* dumpOf = "PrivAnswerMode: a1;p1;p2";
+    static constexpr char const* refusedSet =
+        "[CSipPrivAnswerMode::setPrivAnswerMode] Internal structure is not valid";
 };
 
 TYPED_TEST(AnswerModeTwin, ParametersAreAppendedAndRemoved)
@@ -138,6 +142,11 @@ TYPED_TEST(AnswerModeTwin, ParametersAreAppendedAndRemoved)
     N::set(upper, "A1");
     EXPECT_FALSE(header == upper);
     EXPECT_TRUE(header == TypeParam(header));
+
+    Reports reports;
+    TypeParam none(static_cast<SipHeader const*>(nullptr));
+    EXPECT_EQ(N::set(none, "a1"), -1);
+    EXPECT_THAT(reports.traces, Contains(EndsWith(N::refusedSet)));
 
     EXPECT_EQ(N::remove(header, 2), -1);
     EXPECT_EQ(N::remove(header, 0), 0);
