@@ -161,6 +161,8 @@ public:
     /// The pre-formed bytes of the first send (not NUL-terminated for their users; a NUL follows
     /// them all the same), null before; their length.
     char const* getFormedMessage() const { return m_pszFormedMessage; }
+    /// The same bytes, for the network side, which rewrites the top Via of a request in place.
+    char* getFormedMessageBuffer() { return m_pszFormedMessage; }
     int getFormedMessageLength() const { return m_iFormedMessageLength; }
     /// Keeps a copy of the bytes as the message's pre-formed text (the network callback does it).
     void setFormedMessage(char const* bytes, int length);
@@ -412,7 +414,8 @@ public:
 
     // --- The stack's own Via and Record-Route --------------------------------------------------
     /// 1 when the Via names this stack (its URL or physical name with its UDP or TLS port, its
-    /// address with the port of the message's transport, or the context's NAT address and port).
+    /// IPv4 or IPv6 address with the port of the message's transport, or the context's NAT address
+    /// and port).
     int isMyViaHeader(CSipVia const* via) const;
     /// The first own Via at or after position `from`, its position in `index`; null when none.
     CSipVia* getMyViaHeader(unsigned int& index, unsigned int from);

@@ -2,6 +2,7 @@
 
 #include <sip/message/CRequest.h>
 #include <sip/message/WrapperCache.h>
+#include <sip/platform/support/Trace.h>
 #include <sip/stack/CSipAddrSpec.h>
 
 #include <strings.h>
@@ -178,16 +179,33 @@ void CMessage::freeUnknownHeaderWrappers()
 
 int CMessage::createAssertedIdWrapperFromMessage()
 {
-    return WrapperCache::buildList(*this, Wrapped::AssertedId);
+    SIP_TRACE(TRACE_STACK, "%lX [CMessage::createAssertedIdWrapperFromMessage]", getInstNumber());
+    int const r = WrapperCache::buildList(*this, Wrapped::AssertedId);
+    if (r == 0)
+        SIP_TRACE(TRACE_STACK,
+                  "%lX [CMessage::createAssertedIdWrapperFromMessage] there is %d P-Asserted-Identity header "
+                  "in the message",
+                  getInstNumber(), static_cast<int>(WrapperCache::listCount(*this, Wrapped::AssertedId)));
+    return r;
 }
 
 CSipAssertedId* CMessage::getAssertedIdAtIndex(unsigned int index) const
 {
+    if (!areWrappersBuilt(Wrapped::AssertedId)) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getAssertedIdAtIndex] need to create the wrapper",
+                  getInstNumber());
+        const_cast<CMessage*>(this)->createAssertedIdWrapperFromMessage();
+    }
     return WrapperCache::listAt<CSipAssertedId>(*this, Wrapped::AssertedId, index);
 }
 
 unsigned int CMessage::getAssertedIdCount() const
 {
+    if (!areWrappersBuilt(Wrapped::AssertedId)) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getAssertedIdCount] need to create the wrapper",
+                  getInstNumber());
+        const_cast<CMessage*>(this)->createAssertedIdWrapperFromMessage();
+    }
     return WrapperCache::listCount(*this, Wrapped::AssertedId);
 }
 
@@ -204,16 +222,32 @@ void CMessage::freeAssertedIdWrappers()
 
 int CMessage::createPreferredIdWrapperFromMessage()
 {
-    return WrapperCache::buildList(*this, Wrapped::PreferredId);
+    int const r = WrapperCache::buildList(*this, Wrapped::PreferredId);
+    if (r == 0)
+        SIP_TRACE(TRACE_STACK,
+                  "%lX [CMessage::createPreferredIdWrapperFromMessage] there is %d P-Preferred-Identity "
+                  "header in the message",
+                  getInstNumber(), static_cast<int>(WrapperCache::listCount(*this, Wrapped::PreferredId)));
+    return r;
 }
 
 CSipPreferredId* CMessage::getPreferredIdAtIndex(unsigned int index) const
 {
+    if (!areWrappersBuilt(Wrapped::PreferredId)) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getPreferredIdAtIndex] need to create the wrapper",
+                  getInstNumber());
+        const_cast<CMessage*>(this)->createPreferredIdWrapperFromMessage();
+    }
     return WrapperCache::listAt<CSipPreferredId>(*this, Wrapped::PreferredId, index);
 }
 
 unsigned int CMessage::getPreferredIdCount() const
 {
+    if (!areWrappersBuilt(Wrapped::PreferredId)) {
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::getPreferredIdCount] need to create the wrapper",
+                  getInstNumber());
+        const_cast<CMessage*>(this)->createPreferredIdWrapperFromMessage();
+    }
     return WrapperCache::listCount(*this, Wrapped::PreferredId);
 }
 

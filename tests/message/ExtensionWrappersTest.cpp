@@ -65,3 +65,19 @@ TEST(UnknownHeaders, AreFoundByEitherNameFromAPosition)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Identities, TheirBuildTellsHowManyThereAre)
+{
+    auto invite = receivedSample("invite.sip");
+    Reports reports;
+    EXPECT_EQ(invite->getAssertedIdCount(), 1u);
+    EXPECT_EQ(invite->getAssertedIdCount(), 1u);
+    EXPECT_THAT(reports.traces,
+                ElementsAre(EndsWith("[CMessage::getAssertedIdCount] need to create the wrapper"),
+                            EndsWith("[CMessage::createAssertedIdWrapperFromMessage]"),
+                            EndsWith("there is 1 P-Asserted-Identity header in the message")));
+}
+
+} // namespace
