@@ -286,6 +286,8 @@ public:
     // bRefresh 0 leaves the rebuild to the next read), free.
     int createContactWrappersFromMessage();
     CSipContact* getContactAtIndex(unsigned int index) const;
+    /// The text of Contact `index` into `out`: 0, or -1.
+    int getContactAsString(unsigned int index, CBrvStr& out) const;
     unsigned int getContactHeadersCount() const;
     int setContactHeaderInSipMessage(CSipContact const* pContact, unsigned int index, char bRefresh);
     void freeContactWrappers();

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <sip/headers/core/CSipFrom.h>
+#include <sip/headers/core/CSipReqLine.h>
+#include <sip/headers/core/CSipTo.h>
+#include <sip/headers/routing/CSipAuthorization.h>
+#include <sip/headers/routing/CSipProxyAuthorization.h>
 #include <sip/message/CMessage.h>
 
 #include <memory>
@@ -9,6 +14,9 @@ class CBrvList;
 class CResponse;
 class CHeadersService;
 class CSipResourcePriority;
+namespace sip::message {
+struct CredentialList;
+} // namespace sip::message
 
 /// A SIP request: a received one around the core message that the parser made, or one made here
 /// to be sent. It carries its number and counters, its NAT address, counted links to the response
@@ -101,6 +109,109 @@ public:
     /// address: 0, or -1.
     int insertPendingViaHeader();
 
+    // --- Creation (CRequestCreate.cpp) ---------------------------------------------------------
+    /// Fills the request: the caller's services, then the internal ones, To, From (with a tag),
+    /// Call-ID, CSeq, the request line, the destination, the top Via (now when the destination is
+    /// an address, else after DNS), the credentials and the header table. On 0 `ctx` holds a copy
+    /// of the request's context; otherwise the failing step's result, the content mostly released.
+    int create(stack::SipRequestMethod method, unsigned int cseq, CContextID& ctx, CBrvList const* services,
+               CBrvList* internal, char const* requestUri);
+    /// The request of a transaction re-created from exported call data: Call-ID, CSeq and the
+    /// request line only; To is the local party and From the remote one, held by the request alone.
+    int createDuplicated(stack::SipRequestMethod method, unsigned int cseq, CContextID& ctx);
+    int createToHeader(CContextID& ctx);
+    int createFromHeader(CContextID& ctx);
+    int createCallIdHeader(CContextID& ctx);
+    int createCSeqHeader(stack::SipRequestMethod method, unsigned int cseq);
+    int createRequestLine(stack::SipRequestMethod method, char const* requestUri);
+    int createFromTag();
+    /// A new Call-ID value for the request: 32 hexadecimal digits, "@" and the NAT address or the
+    /// stack's URL. 0, or -1.
+    int createCallId(CContextID& ctx);
+    /// The To and From of a duplicated request (null otherwise).
+    CSipTo* getDuplicatedTo() const { return m_pDuplicatedTo.get(); }
+    CSipFrom* getDuplicatedFrom() const { return m_pDuplicatedFrom.get(); }
+    static inline unsigned long m_ulFromTagCpt = 0;
+    static inline unsigned long m_ulCallIdCpt = 0;
+
+    // --- Request line --------------------------------------------------------------------------
+    int createReqLineWrapperFromMessage();
+    /// The live view of the request line (owned by the request), null when not valid.
+    CSipReqLine* getReqLine() const;
+
+    /// Replaces the request line by the given one's structure (shared): 0, or -1.
+    int setReqLineInSipMessage(CSipReqLine const* line, char refresh);
+
+    // --- Texts and the received request's test (CRequestWrappers.cpp) ---------------------------
+    int getProxyRequireAsString(CBrvStr& out) const;
+    int getReferToAsString(CBrvStr& out) const;
+    int getReferredByAsString(CBrvStr& out) const;
+    int getReqLineAsString(CBrvStr& out) const;
+    /// 1 when the request has a request line, Call-ID, From, To, CSeq and a Via; else 0 with an
+    /// alarm naming the first that is missing.
+    int isConform() const;
+
+    // --- Routing (CRequestRouting.cpp) ---------------------------------------------------------
+    /// Chooses destination host, port and transport once: the outbound proxy outside a dialog,
+    /// else the next hop (the Request-URI unless a service chose one). 0, or -1 without a URI.
+    int locateSipServer();
+    /// 0 the top Route, 1 the second when the top one names this stack, -1 none usable.
+    int getNextRouteIndex() const;
+    /// A copy of the next Route's URI into `out`: 0, or -1.
+    int getNextRouteUrl(CSipAddrSpec& out) const;
+    /// A proxy's preprocessing of a received request (RFC 3261, 16.4): the strict-route fix-up,
+    /// or its own top Route removed. 0, or -1 with the status code to answer.
+    int preprocessRoutingInformation(stack::SipResponseValue& code);
+    stack::SipAddrSpecType getReqUriAddrType() const;
+    char const* getHost() const;
+    int getPort() const;
+    /// Puts the stack's own Record-Route at the top and marks the request routed: 0, or -1.
+    int insertMyRecordRouteHeaderInSipMessage();
+    /// MD5 of Request-URI, tags, Call-ID and CSeq number, kept by the request; null when not valid.
+    char const* createLoopDetectionHash();
+    /// 1 when one of the stack's own Vias carries this request's loop-detection hash.
+    int isProxyLoop();
+    /// 0 when a SIPS request came over TLS with sips Contacts only, else -1.
+    int checkSipsUriInHeader();
+    /// 1 when the Request-URI is not sips while the To URI is.
+    int isSipsDowngraded();
+
+    // --- Credentials (CRequestDigest.cpp) ------------------------------------------------------
+    /// Completes the credentials that a service put: the Request-URI as digest-uri where none is
+    /// written, and the response of each that has its H(A1). 0, or -1 when the Request-URI is
+    /// missing or any response cannot be computed.
+    int checkAuthorizationHeaders();
+    /// The "response" of one credential from its H(A1) (RFC 2617, 3.2.2): 0, or -1.
+    int computeAuthorizationResponse(CSipAuthorizationHeader* header);
+    /// H(entity): the 32 digits of MD5 over the whole body (none: the empty text) into `out` (33
+    /// characters). 0, or -1.
+    int getHashEntityBody(char* out) const;
+    /// 1 when the credential's nonce is the stack's stateless nonce for this request: MD5 of the
+    /// texts of its Contacts. Such a nonce never expires and says nothing of who sent it: the
+    /// application judges the credentials.
+    int checkNonceValidity(CSipAuthorizationHeader* header);
+    /// The credential wrappers; a received request's carry the realm and nonce validity flags.
+    int createAuthorizationWrappersFromMessage();
+    int createProxyAuthorizationWrappersFromMessage();
+    CSipAuthorization* getAuthorizationAtIndex(unsigned int index) const;
+    CSipProxyAuthorization* getProxyAuthorizationAtIndex(unsigned int index) const;
+    unsigned int getAuthorizationHeadersCount() const;
+    unsigned int getProxyAuthorizationHeadersCount() const;
+    /// Inserts the credential at `index`; its H(A1) goes with it into the request's wrapper.
+    int setAuthorizationHeaderInSipMessage(CSipAuthorization const* header, unsigned int index);
+    int setProxyAuthorizationHeaderInSipMessage(CSipProxyAuthorization const* header, unsigned int index);
+    void freeAuthorizationWrappers();
+    void freeProxyAuthorizationWrappers();
+    int getAuthorizationAsString(unsigned int index, CBrvStr& out) const;
+    int getProxyAuthorizationAsString(unsigned int index, CBrvStr& out) const;
+
+    // --- Header table (CRequestCheck.cpp, HeaderTables.cpp) ------------------------------------
+    /// Per header type, one code per method 0 to 15.
+    static char const* const REQUEST_FIELDS[SipHeaderKindCount];
+    /// Checks the request against the table column of `method` and builds a missing Contact
+    /// (towards an address only) and Max-Forwards. 0, or -1.
+    int checkRequestFields(stack::SipRequestMethod method, CContextID& ctx);
+
     // --- The request's own list kind -----------------------------------------------------------
     int createResourcePriorityWrappersFromMessage();
     CSipResourcePriority* getResourcePriorityAtIndex(unsigned int index) const;
@@ -138,4 +249,19 @@ private:
     bool m_bViaPending = false;
     std::string m_strPendingViaPrefix;
     ETH_INDEX m_pendingViaEth = ETH_0;
+    /// The top Via of a request being created: a service's keeps its place and takes the
+    /// transport, else the stack's own goes on top.
+    int placeTopVia(CContextID& ctx);
+    template <class X>
+    int buildCredentials(std::vector<std::unique_ptr<X>>& list,
+                         sip::message::CredentialList const& kind) const;
+    template <class X>
+    int putCredential(std::vector<std::unique_ptr<X>>& list, sip::message::CredentialList const& kind,
+                      X const* header, unsigned int index);
+
+    mutable std::unique_ptr<CSipReqLine> m_pReqLine;
+    mutable std::vector<std::unique_ptr<CSipAuthorization>> m_Authorizations;
+    mutable std::vector<std::unique_ptr<CSipProxyAuthorization>> m_ProxyAuthorizations;
+    std::unique_ptr<CSipTo> m_pDuplicatedTo;
+    std::unique_ptr<CSipFrom> m_pDuplicatedFrom;
 };

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <sip/headers/core/CSipStatusLine.h>
 #include <sip/message/CMessage.h>
+#include <sip/platform/support/Timer.h>
 
+#include <string>
+
+class CBrvList;
 class CRequest;
 
 /// A SIP response: a received one around the core message that the parser made, or one made here
@@ -23,9 +28,87 @@ public:
     char isRouted() const override;
     /// Always 1: the stack traces every received response.
     int isReceivedMsgTypeAppliTraceByStack() override { return 1; }
+    /// Also the response's own words, status line and To display name; the link stays.
+    void freeAttributes() override;
     void dump(CBrvStr* out) const override;
 
     CRequest* getRequest() const { return m_pRequest; }
+
+    // --- Creation (CResponseCreate.cpp) --------------------------------------------------------
+    /// Makes the response to the previous request: the services, the status line, To (with a tag
+    /// when a dialog needs one), From, Call-ID, CSeq and Via from the request, the destination
+    /// from the top Via and the header table. `ctx` gives the local tag, NAT address and
+    /// interface and receives the response's context. 0, or the first failing step's result: with
+    /// `stopOnError` 0 only a failed destination stops; with 1 any failure stops and empties the
+    /// response.
+    int create(stack::SipResponseValue code, CContextID& ctx, CBrvList const* services,
+               CBrvList* internalServices, char const* reason, char stopOnError);
+    int applyServices(CBrvList const* services, CBrvList* internalServices);
+    int checkStatusLine(stack::SipResponseValue code, char const* reason);
+    int createToHeader(stack::SipResponseValue code, CContextID& ctx);
+    int createFromHeader();
+    int createCallIdHeader();
+    int createCSeqHeader();
+    int createViaHeaders();
+    /// Protocol, host and port from the top Via (RFC 3261, 18.2.2): 0, or -1 without a Via.
+    int checkDestination();
+    int createToTag();
+    /// Drops the link to the request held so far and holds a reference on `request` (null none).
+    void setPreviousRequest(CRequest* request);
+    CRequest* getPreviousRequest() const { return m_pRequest; }
+    /// The display name that create puts into the To header; null or "" none.
+    void setDisplayNameOfToHeader(char const* name);
+    static inline unsigned long m_ulToTagCpt = 0;
+
+    // --- Header table (CResponseCheck.cpp, HeaderTables.cpp) -----------------------------------
+    static constexpr int RESPONSE_COLUMNS = 17;
+    /// Per header type and request method, one code per status class 1 to 6 and a 7th for a code
+    /// outside 100 to 699; the 17th column (no method) is null.
+    static char const* const RESPONSE_FIELDS[SipHeaderKindCount][RESPONSE_COLUMNS];
+    /// Checks the response against the table column of `method` (0 to 15) and its status class,
+    /// builds a missing mandatory Contact, then copies the request's Timestamp into a 100 and its
+    /// Record-Route set into the responses that keep a route. 0, or -1.
+    int checkResponseFields(stack::SipResponseValue code, stack::SipRequestMethod method, CContextID& ctx);
+
+    // --- Status line ---------------------------------------------------------------------------
+    int createStatusLineWrapperFromMessage();
+    /// The status line's live view (owned by the response), null when it has none.
+    CSipStatusLine* getStatusLine() const;
+    /// code/100 for 100 to 699, else 7; 7 without a status line.
+    int getClass() const;
+    /// The status code, 2000 without a status line.
+    stack::SipResponseValue getResponse() const;
+
+    /// Replaces the status line by the given one's structure (shared): 0, or -1.
+    int setStatusLineInSipMessage(CSipStatusLine const* line, char refresh);
+
+    // --- Texts and queries (CResponseWrappers.cpp) ---------------------------------------------
+    int getStatusLineAsString(CBrvStr& out) const;
+    /// A new Retry-After of `seconds` above any other: 0, or -1. Cached wrappers stay as they were.
+    int setRetryAfterHeaderInSipMessage(unsigned int seconds);
+    /// 1 when an Unsupported header names the option tag (any case); 0, also for null.
+    int isUnsupported(char const* tag) const;
+    /// 1 when the To URI is sips and a Contact is not.
+    int isSipsDowngraded();
+    /// 1 when a received response has what it must carry; else 0 with an alarm naming it.
+    int isConform() const;
+
+    // --- Proxy context and automatic answer (CResponseLifecycle.cpp) ---------------------------
+    /// Keeps a copy of the received response's context, which this one forwards; a response
+    /// without valid context leaves none.
+    void setProxiedContext(CResponse* received);
+    CContextID* getProxiedContext() const { return m_pProxiedContext.get(); }
+    void freeProxiedContext() { m_pProxiedContext.reset(); }
+    /// 0 (yes) for a 2xx that a proxy forwarded (or with several Vias) without Record-Route; else
+    /// -1.
+    static int isUnrecordedSuccessfulProxiedResponse(CResponse const* response);
+    /// (Re)starts the 64 x T1 timer after which the communicator lets an answer it sent go.
+    void startAutomaticResponseTimer();
+    void stopAutomaticResponseTimer() { m_automaticResponseTimer.stop(); }
+    bool isAutomaticResponseTimerRunning() const { return m_automaticResponseTimer.isPending(); }
+
+    mutable unsigned int m_ulResponseHeadersSet = 0;
+    mutable unsigned int m_ulResponseWrappersBuilt = 0;
 
     /// The response's own core status line with its count raised, for the caller to release with
     /// sip_freeSipStatusLine. Null when the response is not valid (alarm) or has none (trace).
@@ -46,4 +129,12 @@ private:
 
     CRequest* m_pRequest = nullptr;
     unsigned long m_ulInstNumber = 0;
+    mutable std::unique_ptr<CSipStatusLine> m_pStatusLine;
+    std::string m_strToDisplayName;
+    std::unique_ptr<CContextID> m_pProxiedContext;
+    CTimer m_automaticResponseTimer;
 };
+
+/// The automatic-response timer's callback: the communicator lets the response go, and its
+/// reference is released (the response deleted when it was the last).
+void automaticResponseTimeout(void* response);

@@ -1,0 +1,114 @@
+// A request's own texts, its request line setter and the minimal test of a received request.
+
+#include <sip/message/CRequest.h>
+#include <sip/platform/parser/SipLineFields.h>
+#include <sip/platform/parser/SipMessage.h>
+#include <sip/platform/support/MemPool.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CoreErrors.h>
+
+namespace {
+
+constexpr unsigned int ReqLineBit = 0x1;
+constexpr int TextPool = 6;
+
+/// One header's text by kind, with the getter's alarm when it cannot be had.
+int headerText(CRequest const& r, en_HeaderType kind, unsigned int index, CBrvStr& out, char const* getter)
+{
+    if (r.getHeaderAsString(index, kind, out) == -1) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CRequest::%s] getHeaderAsString FAILED", r.getInstNumber(), getter);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int CRequest::getProxyRequireAsString(CBrvStr& out) const
+{
+    return headerText(*this, SipHdrTypeProxyRequire, 0, out, "getProxyRequireAsString");
+}
+
+int CRequest::getReferToAsString(CBrvStr& out) const
+{
+    return headerText(*this, SipHdrTypeReferTo, 0, out, "getReferToAsString");
+}
+
+int CRequest::getReferredByAsString(CBrvStr& out) const
+{
+    return headerText(*this, SipHdrTypeReferredBy, 0, out, "getReferredByAsString");
+}
+
+int CRequest::getReqLineAsString(CBrvStr& out) const
+{
+    out = "";
+    if (!isValid()) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CRequest::getReqLineAsString] SipMessage is not valid",
+                   getInstNumber());
+        return -1;
+    }
+    char* text = nullptr;
+    SipError err = E_NO_ERROR;
+    if (!sip_getReqLineAsString(m_pSipMessage, &text, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CRequest::%s] %s FAILED => %s", getInstNumber(),
+                   "getReqLineAsString", "sip_getReqLineAsString", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    if (text) {
+        out = text;
+        fast_memfree(TextPool, text);
+    }
+    return 0;
+}
+
+int CRequest::setReqLineInSipMessage(CSipReqLine const* line, char refresh)
+{
+    if (!isValid()) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CRequest::setReqLineHeaderInSipMessage] SipMessage is not valid",
+                   getInstNumber());
+        return -1;
+    }
+    if (!line || !line->getCoreReqLine()) {
+        send_alarm(ALARM_OP_FAILED,
+                   "%lX [CRequest::setReqLineHeaderInSipMessage] pcReqLine parameter is NULL",
+                   getInstNumber());
+        return -1;
+    }
+    m_pReqLine.reset();
+    m_ulRequestWrappersBuilt &= ~ReqLineBit;
+    SipError err = E_NO_ERROR;
+    if (!sip_setReqLine(m_pSipMessage, line->getCoreReqLine(), &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CRequest::%s] %s FAILED => %s", getInstNumber(),
+                   "setReqLineHeaderInSipMessage", "sip_setReqLine", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    if (refresh)
+        createReqLineWrapperFromMessage();
+    return 0;
+}
+
+int CRequest::isConform() const
+{
+    // RFC 3261, 8.1.1: the headers every request carries.
+    struct Needed
+    {
+        en_HeaderType kind;
+        char const* name;
+    };
+    static constexpr Needed needed[] = {{SipHdrTypeCallId, "Call-ID"},
+                                        {SipHdrTypeFrom, "From"},
+                                        {SipHdrTypeTo, "To"},
+                                        {SipHdrTypeCseq, "CSeq"},
+                                        {SipHdrTypeVia, "Via"}};
+    if (!isValid() || !m_pSipMessage->pRequestLine) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::isConform] RequestLine", getInstNumber());
+        return 0;
+    }
+    for (Needed const& n : needed) {
+        if (getHeaderCountFromSipMessage(n.kind) == 0) {
+            send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::isConform] %s", getInstNumber(), n.name);
+            return 0;
+        }
+    }
+    return 1;
+}

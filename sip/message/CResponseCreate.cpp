@@ -1,0 +1,361 @@
+// A response made for a request: services, status line, the copied headers, a To tag, the
+// destination from the top Via, the header table and the context.
+
+#include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipCallID.h>
+#include <sip/headers/core/CSipFrom.h>
+#include <sip/headers/core/CSipTo.h>
+#include <sip/headers/core/CSipVia.h>
+#include <sip/message/CRequest.h>
+#include <sip/message/CResponse.h>
+#include <sip/message/Identifiers.h>
+#include <sip/platform/parser/SipMessage.h>
+#include <sip/platform/support/CBrvList.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/services/CService.h>
+#include <sip/stack/CSipAddrSpec.h>
+#include <sip/stack/CoreErrors.h>
+#include <sip/stack/SipResponseCodes.h>
+
+#include <utility>
+
+using sip::message::Wrapped;
+
+namespace {
+
+constexpr unsigned int StatusLineBit = 0x1;
+
+/// One header that a response copies from its request: its kind, its bit, its names in texts.
+struct Copied
+{
+    Wrapped kind;
+    unsigned int bit;
+    char const* step;
+};
+
+constexpr Copied copiedFrom{Wrapped::From, 0x4, "createFromHeader"};
+constexpr Copied copiedCallId{Wrapped::CallId, 0x1, "createCallIdHeader"};
+constexpr Copied copiedCSeq{Wrapped::CSeq, 0x8, "createCSeqHeader"};
+constexpr Copied copiedTo{Wrapped::To, 0x2, "createToHeader"};
+
+/// The request's wrapper of the kind, when it is valid.
+CSipHeader const* requestWrapper(CRequest const* request, Wrapped kind)
+{
+    if (!request)
+        return nullptr;
+    CSipHeader const* header = nullptr;
+    switch (kind) {
+    case Wrapped::From:
+        header = request->getFrom();
+        break;
+    case Wrapped::CallId:
+        header = request->getCallId();
+        break;
+    case Wrapped::CSeq:
+        header = request->getCSeq();
+        break;
+    case Wrapped::To:
+        header = request->getTo();
+        break;
+    default:
+        break;
+    }
+    return header && header->isValid() ? header : nullptr;
+}
+
+int applyList(CResponse* response, CBrvList const* services, char const* nullText)
+{
+    if (!services)
+        return 0;
+    for (unsigned int i = 0; i < services->count(); ++i) {
+        auto* service = static_cast<CService*>(services->getAt(i));
+        if (!service) {
+            SIP_TRACE(TRACE_STACK, "%lX [CResponse::applyServices] %s %d is NULL", response->getInstNumber(),
+                      nullText, static_cast<int>(i));
+            continue;
+        }
+        if (int const r = service->applyToMessage(response); r != 0)
+            return r;
+    }
+    return 0;
+}
+
+} // namespace
+
+int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList const* services,
+                      CBrvList* internalServices, char const* reason, char stopOnError)
+{
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::create] RESPONSE CREATION", getInstNumber());
+    freeAttributes();
+    SipMessage* core = nullptr;
+    SipError err = E_NO_ERROR;
+    if (!sip_initSipMessage(&core, SipMessageResponse, &err)) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(), "create",
+                   "sip_initSipMessage", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    adoptSipMessage(core);
+
+    // With stopOnError a failed step empties the response; without, only the destination stops.
+    auto failed = [&](int result, bool always) {
+        if (result == 0 || (!stopOnError && !always))
+            return false;
+        freeAttributes();
+        return true;
+    };
+    int r = 0;
+    if (failed(r = applyServices(services, internalServices), false) ||
+        failed(r = checkStatusLine(code, reason), false) || failed(r = createToHeader(code, ctx), false) ||
+        failed(r = createFromHeader(), false) || failed(r = createCallIdHeader(), false) ||
+        failed(r = createCSeqHeader(), false) || failed(r = createViaHeaders(), false) ||
+        failed(r = checkDestination(), true))
+        return r;
+    if (!isProxiedMessage()) {
+        // A response of the stack's own answers a request; without one there is no column to check.
+        stack::SipRequestMethod const method = m_pRequest ? m_pRequest->getMethod() : stack::NO_METHOD;
+        if (failed(r = checkResponseFields(code, method, ctx), false))
+            return r;
+    }
+
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::create] Initialize context (Local = To & Remote = From)",
+              getInstNumber());
+    CSipTo const* to = getTo();
+    CSipFrom const* from = getFrom();
+    CSipVia const* via = getFirstViaHeader();
+    m_Context.init(getCallId(), to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr,
+                   from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr, getCSeq(),
+                   via ? via->getBranchParam() : nullptr, ctx.getNATIPAddress(), ctx.getNATPort(),
+                   getProtocol(), ctx.getEthernetInterface());
+    ctx = m_Context;
+    if (stopOnError && !ctx.isValid()) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::create] Context is invalid", getInstNumber());
+        return -1;
+    }
+    if (m_pRequest)
+        setRemoteEmitPort(m_pRequest->getRemoteEmitPort());
+    return 0;
+}
+
+int CResponse::applyServices(CBrvList const* services, CBrvList* internalServices)
+{
+    if (int const r = applyList(this, services, "Service"); r != 0)
+        return r;
+    return applyList(this, internalServices, "Internal Service");
+}
+
+int CResponse::checkStatusLine(stack::SipResponseValue code, char const* reason)
+{
+    if (m_ulResponseHeadersSet & StatusLineBit) {
+        CSipStatusLine* line = getStatusLine();
+        if (line && line->getStatusCode() != code) {
+            SIP_TRACE(
+                TRACE_STACK,
+                "%lX [CResponse::checkStatusLine] Status Line is initialized but Status Code does not match",
+                getInstNumber());
+            line->setStatusCode(code);
+            line->setReason(reason ? reason : stack::getResponseValueAsString(code));
+        }
+        return 0;
+    }
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::checkStatusLine] Create StatusLine from code given as parameter",
+              getInstNumber());
+    m_pStatusLine = std::make_unique<CSipStatusLine>(code, reason);
+    m_ulResponseWrappersBuilt |= StatusLineBit;
+    SipError err = E_NO_ERROR;
+    SipStatusLine* line = m_pStatusLine->getCoreStatusLine();
+    if (!line || !sip_setStatusLine(m_pSipMessage, line, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(),
+                   "checkStatusLine", "sip_setStatusLineInSipRespMsg",
+                   stack::getVoziruErrorAsString(line ? err : E_INV_PARAM));
+        return -1;
+    }
+    m_ulResponseHeadersSet |= StatusLineBit;
+    return 0;
+}
+
+namespace {
+
+/// Puts a deep copy of the request's header into the response; the response's view of the kind
+/// is built again on its next read. 0, or -1 with the step's alarm.
+int copyFromRequest(CResponse& response, CRequest const* request, Copied const& what, char const* missing)
+{
+    CSipHeader const* original = requestWrapper(request, what.kind);
+    if (!original) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::%s] %s header is not initialized",
+                   response.getInstNumber(), what.step, missing);
+        return -1;
+    }
+    CSipHeader const copy(*original);
+    SipError err = E_NO_ERROR;
+    if (!copy.getCoreHeader() || !sip_setHeader(response.getSipMessage(), copy.getCoreHeader(), &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", response.getInstNumber(),
+                   what.step, "sip_setHeader", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    response.markWrappersStale(what.kind);
+    response.m_ulHeadersSet |= what.bit;
+    return 0;
+}
+
+int copyStep(CResponse& response, CRequest const* request, Copied const& what, char const* missing)
+{
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::%s] ETH1 log: starts", response.getInstNumber(), what.step);
+    if (response.m_ulHeadersSet & what.bit)
+        return 0;
+    if (int const r = copyFromRequest(response, request, what, missing); r != 0)
+        return r;
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::%s] ETH1 log: ends", response.getInstNumber(), what.step);
+    return 0;
+}
+
+} // namespace
+
+int CResponse::createFromHeader()
+{
+    return copyStep(*this, m_pRequest, copiedFrom, "From");
+}
+
+int CResponse::createCallIdHeader()
+{
+    return copyStep(*this, m_pRequest, copiedCallId, "CallId");
+}
+
+int CResponse::createCSeqHeader()
+{
+    return copyStep(*this, m_pRequest, copiedCSeq, "CSeq");
+}
+
+int CResponse::createToHeader(stack::SipResponseValue code, CContextID& ctx)
+{
+    if (!(m_ulHeadersSet & copiedTo.bit)) {
+        if (int const r = copyFromRequest(*this, m_pRequest, copiedTo, "To"); r != 0)
+            return r;
+    }
+    CSipTo* to = getTo();
+    // Only the final answer of a dialog's own side needs a tag (RFC 3261, 8.2.6.2).
+    if (code > 100 && !isAProxy() && !isProxiedMessage() && to && !to->getTag()) {
+        CSipTo const* requestTo = m_pRequest ? m_pRequest->getTo() : nullptr;
+        if (requestTo && requestTo->isValid() && requestTo->getTag()) {
+            SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] Initialize To TAG from previous request",
+                      getInstNumber());
+            if (to->setTag(requestTo->getTag()) == -1) {
+                send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToHeader] setTag FAILED", getInstNumber());
+                return -1;
+            }
+        }
+        if (!to->getTag()) {
+            SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] Initialize To tag from context",
+                      getInstNumber());
+            if (char const* tag = ctx.getLocalTag(); tag && to->setTag(tag) == -1) {
+                send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToHeader] setTag FAILED", getInstNumber());
+                return -1;
+            }
+        }
+        if (!to->getTag()) {
+            if (m_pRequest && m_pRequest->getMethod() == stack::CANCEL) {
+                SIP_TRACE(TRACE_STACK,
+                          "%lX [CResponse::createToHeader] Tag is not needed if previous request is CANCEL",
+                          getInstNumber());
+            } else {
+                SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] Creation a tag for To header",
+                          getInstNumber());
+                if (createToTag() == -1) {
+                    send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToHeader] createToTag FAILED",
+                               getInstNumber());
+                    return -1;
+                }
+            }
+        }
+    }
+    if (to && !m_strToDisplayName.empty())
+        to->setDisplayName(m_strToDisplayName.c_str());
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] ETH1 log: ends", getInstNumber());
+    return 0;
+}
+
+int CResponse::createToTag()
+{
+    CSipTo* to = getTo();
+    if (!to) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToTag] m_pTo attribute is NULL", getInstNumber());
+        return -1;
+    }
+    to->setTag(sip::message::newTag(++m_ulToTagCpt).c_str());
+    return 0;
+}
+
+int CResponse::createViaHeaders()
+{
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::createViaHeaders] ETH1 log: starts", getInstNumber());
+    if (m_ulHeadersSet & 0x800) {
+        SIP_TRACE(TRACE_STACK, "%lX [CResponse::createViaHeaders] Via headers are initialized in services",
+                  getInstNumber());
+        return 0;
+    }
+    if (m_pRequest) {
+        freeViaWrappers();
+        deleteHeadersInSipMessage(SipHdrTypeVia);
+        unsigned int const n = m_pRequest->getViaHeadersCount();
+        SIP_TRACE(TRACE_STACK,
+                  "%lX [CResponse::createViaHeaders] Copy Via headers from previous request (number : %d)",
+                  getInstNumber(), static_cast<int>(n));
+        if (n == 0) {
+            send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createViaHeaders] No Via header in previous request",
+                       getInstNumber());
+            return -1;
+        }
+        for (unsigned int i = 0; i < n; ++i) {
+            if (CSipVia const* via = m_pRequest->getViaAtIndex(i)) {
+                CSipVia const copy(*via);
+                setViaHeaderInSipMessage(&copy, i, 0);
+            }
+        }
+    }
+    if (getViaHeadersCount() == 0) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createViaHeaders] No Via header in response",
+                   getInstNumber());
+        return -1;
+    }
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::createViaHeaders] ETH1 log: ends", getInstNumber());
+    return 0;
+}
+
+int CResponse::checkDestination()
+{
+    CSipVia const* via = getFirstViaHeader();
+    if (!via)
+        return -1;
+    CTransport::_TransportProtocol const protocol = via->getSentProtocol();
+    setProtocol(protocol);
+    setRemotePort(via->getSentByPort());
+    char const* received = via->getReceivedParam();
+    char const* maddr = via->getMAddrParam();
+    // RFC 3261, 18.2.2: over a connection back to the source, else maddr, else received.
+    if (protocol == CTransport::TCP) {
+        setRemoteHost(received ? received : via->getSentByHost());
+    } else if (maddr) {
+        setRemoteHost(maddr);
+    } else if (received) {
+        setRemoteHost(received);
+        // RFC 3581, 4: the port the request came from.
+        if (protocol == CTransport::UDP && via->getRportParam() != 0)
+            setRemotePort(via->getRportParam());
+    } else {
+        setRemoteHost(via->getSentByHost());
+    }
+    return 0;
+}
+
+void CResponse::setPreviousRequest(CRequest* request)
+{
+    if (request == m_pRequest)
+        return; // the link stays as it is: releasing it first could delete the request
+    if (request)
+        request->incrRef();
+    CMessage::release(std::exchange(m_pRequest, request));
+}
+
+void CResponse::setDisplayNameOfToHeader(char const* name)
+{
+    m_strToDisplayName = name ? name : "";
+}

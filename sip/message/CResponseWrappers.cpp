@@ -1,0 +1,179 @@
+// A response's own texts and queries, and the minimal test of a received response.
+
+#include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipContact.h>
+#include <sip/headers/core/CSipTo.h>
+#include <sip/headers/routing/CSipUnsupported.h>
+#include <sip/message/CResponse.h>
+#include <sip/platform/parser/SipLineFields.h>
+#include <sip/platform/parser/SipMessage.h>
+#include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
+#include <sip/platform/support/MemPool.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CSipAddrSpec.h>
+#include <sip/stack/CoreErrors.h>
+
+#include <cstdlib>
+#include <strings.h>
+
+namespace {
+
+constexpr unsigned int StatusLineBit = 0x1;
+constexpr int TextPool = 6;
+
+} // namespace
+
+int CResponse::getStatusLineAsString(CBrvStr& out) const
+{
+    out = "";
+    if (!isValid()) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::getStatusLineAsString] m_pSipMessage attribute is NULL",
+                   getInstNumber());
+        return -1;
+    }
+    char* text = nullptr;
+    SipError err = E_NO_ERROR;
+    if (!sip_getStatusLineAsString(m_pSipMessage, &text, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(),
+                   "getStatusLineAsString", "sip_getStatusLineAsString", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    if (text) {
+        out = text;
+        fast_memfree(TextPool, text);
+    }
+    return 0;
+}
+
+int CResponse::setStatusLineInSipMessage(CSipStatusLine const* line, char refresh)
+{
+    if (!isValid()) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::setStatusLineInSipMessage] SipMessage is not valid",
+                   getInstNumber());
+        return -1;
+    }
+    if (!line || !line->getCoreStatusLine()) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::setStatusLineInSipMessage] StatusLine parameter is NULL",
+                   getInstNumber());
+        return -1;
+    }
+    m_pStatusLine.reset();
+    m_ulResponseWrappersBuilt &= ~StatusLineBit;
+    SipError err = E_NO_ERROR;
+    if (!sip_setStatusLine(m_pSipMessage, line->getCoreStatusLine(), &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(),
+                   "setStatusLineInSipMessage", "sip_setStatusLine", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    if (refresh)
+        createStatusLineWrapperFromMessage();
+    return 0;
+}
+
+int CResponse::setRetryAfterHeaderInSipMessage(unsigned int seconds)
+{
+    if (!isValid()) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::setRetryAfterHeader] SipMessage is not valid",
+                   getInstNumber());
+        return -1;
+    }
+    SipHeader* header = nullptr;
+    SipError err = E_NO_ERROR;
+    if (!sip_initSipHeader(&header, SipHdrTypeRetryAfterSec, &err)) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(),
+                   "setRetryAfterHeader", "sip_initSipHeader", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    auto release = [header] {
+        sip_freeSipHeader(header);
+        std::free(header);
+    };
+    if (!sip_setDeltaSecondsInRetryAfterHdr(header, seconds, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(),
+                   "setRetryAfterHeader", "sip_setDeltaSecondsInRetryAfterHdr",
+                   stack::getVoziruErrorAsString(err));
+        release();
+        return -1;
+    }
+    bool const inserted = sip_insertHeaderAtIndex(m_pSipMessage, header, 0, &err);
+    release();
+    if (!inserted) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(),
+                   "setRetryAfterHeader", "sip_insertHeaderAtIndex", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    return 0;
+}
+
+int CResponse::isUnsupported(char const* tag) const
+{
+    if (!tag)
+        return 0;
+    unsigned int const count = getHeaderCountFromSipMessage(SipHdrTypeUnsupported);
+    for (unsigned int i = 0; i < count; ++i) {
+        CSipUnsupported const unsupported(this, i);
+        if (char const* option = unsupported.getOptionTag(); option && strcasecmp(option, tag) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+int CResponse::isSipsDowngraded()
+{
+    CSipTo const* to = getTo();
+    if (!to || !to->getAddrSpec() || to->getAddrSpec()->getType() != stack::SipAddrSpecSips)
+        return 0;
+    for (unsigned int i = 0; i < getContactHeadersCount(); ++i) {
+        CSipContact const* contact = getContactAtIndex(i);
+        CSipAddrSpec const* uri = contact ? contact->getAddrSpec() : nullptr;
+        if (uri && uri->getType() != stack::SipAddrSpecSips) {
+            SIP_TRACE(TRACE_DEBUG, "%4x [CResponse::isSipsDowngraded] non secured Contact found",
+                      static_cast<unsigned int>(getInstNumber()));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CResponse::isConform() const
+{
+    auto missing = [this](char const* what) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [CResponse::isConform] %s", getInstNumber(), what);
+        return 0;
+    };
+    if (!isValid() || !m_pSipMessage->pStatusLine)
+        return missing("StatusLine");
+    // RFC 3261, 8.1.1 and 20: what every response, and some codes, carry.
+    struct Needed
+    {
+        en_HeaderType kind;
+        char const* name;
+    };
+    static constexpr Needed needed[] = {{SipHdrTypeCallId, "Call-ID"},
+                                        {SipHdrTypeFrom, "From"},
+                                        {SipHdrTypeTo, "To"},
+                                        {SipHdrTypeCseq, "CSeq"},
+                                        {SipHdrTypeVia, "Via"}};
+    for (Needed const& n : needed) {
+        if (getHeaderCountFromSipMessage(n.kind) == 0)
+            return missing(n.name);
+    }
+    int const code = m_pSipMessage->pStatusLine->dCodeNum;
+    if (code / 100 == 2 && getMethod() == stack::INVITE &&
+        getHeaderCountFromSipMessage(SipHdrTypeContactAny) == 0)
+        return missing("Contact for 2xx/INVITE");
+    if (code == 405 && getHeaderCountFromSipMessage(SipHdrTypeAllow) == 0)
+        return missing("Allow for 405");
+    SipU32bit bodies = 0;
+    SipError err = E_NO_ERROR;
+    if (!sip_getMsgBodyCount(m_pSipMessage, &bodies, &err))
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(), "isConform",
+                   "sip_getMsgBodyCount", stack::getVoziruErrorAsString(err));
+    else if (bodies > 0 && getHeaderCountFromSipMessage(SipHdrTypeContentType) == 0)
+        return missing("Content-Type if body is not empty");
+    if (code == 407 && getHeaderCountFromSipMessage(SipHdrTypeProxyAuthenticate) == 0)
+        return missing("Proxy-Authenticate for 407");
+    if (code == 401 && getHeaderCountFromSipMessage(SipHdrTypeWwwAuthenticate) == 0)
+        return missing("WWW-Authenticate for 401");
+    return 1;
+}

@@ -1,0 +1,89 @@
+// A request checked against the table of requests before it leaves.
+
+#include "MessageTesting.h"
+
+using namespace testing_message;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+namespace {
+
+int check(CRequest& r, stack::SipRequestMethod method)
+{
+    CContextID ctx;
+    return r.checkRequestFields(method, ctx);
+}
+
+} // namespace
+
+TEST(RequestTable, BuildsMaxForwardsAndRefusesWhatAMethodForbidsOrLacks)
+{
+    struct Case
+    {
+        std::string text;
+        stack::SipRequestMethod method;
+        int result;
+        char const* alarm;
+    } const cases[] = {
+        {request("SUBSCRIBE", "Max-Forwards: 70\nEvent: presence\nContact: <sip:a@192.0.2.10>\n"),
+         stack::SUBSCRIBE, -1, "Max-Forwards header is not applicable for SUBSCRIBE requests"},
+        {request("REFER", "Max-Forwards: 70\nContact: <sip:a@192.0.2.10>\n"), stack::REFER, -1,
+         "Refer-To header is mandatory for REFER requests"},
+        {request("PRACK", "Max-Forwards: 70\n"), stack::PRACK, -1,
+         "RAck header is mandatory for PRACK requests"},
+        {request("MESSAGE", "Max-Forwards: 70\n"), stack::MESSAGE, 0, nullptr},
+        {request("BYE", "Max-Forwards: 70\n"), stack::NOT_VALID, -1, nullptr},
+        {request("BYE", "Max-Forwards: 70\n"), stack::NO_METHOD, -1, nullptr},
+    };
+    for (Case const& c : cases) {
+        Reports reports;
+        auto r = received<CRequest>(c.text);
+        EXPECT_EQ(check(*r, c.method), c.result) << c.text;
+        if (c.alarm) {
+            EXPECT_THAT(reports.alarms, Contains(HasSubstr(c.alarm))) << c.text;
+        }
+    }
+}
+
+TEST(RequestTable, GivesAnOptionsWithoutMaxForwardsSeventyHopsAndTracesTheMissingAccept)
+{
+    Reports reports;
+    auto r = received<CRequest>(request("OPTIONS"));
+    ASSERT_EQ(check(*r, stack::OPTIONS), 0);
+    EXPECT_EQ(r->getHeaderCountFromSipMessage(SipHdrTypeMaxforwards), 1u);
+    EXPECT_NE(r->m_ulRequestHeadersSet & 0x80, 0u);
+    EXPECT_THAT(reports.traces, Contains(HasSubstr("Accept header SHOULD be sent in OPTIONS requests")));
+}
+
+TEST(RequestTable, WantsAContentTypeOnlyWithABody)
+{
+    Reports reports;
+    std::string text = request("MESSAGE", "Max-Forwards: 70\n");
+    text.replace(text.find("Content-Length: 0\n\n"), std::string("Content-Length: 0\n\n").size(),
+                 "Content-Length: 5\n\nhello");
+    auto r = received<CRequest>(text);
+    EXPECT_EQ(check(*r, stack::MESSAGE), -1);
+    EXPECT_THAT(
+        reports.alarms,
+        Contains(HasSubstr("Content-Type header is mandatory for MESSAGE requests that contain a body")));
+}
+
+TEST(RequestTable, LeavesTheContactOfAnInviteToAHostNameForAfterResolution)
+{
+    Reports reports;
+    auto r = received<CRequest>(request("INVITE", "Max-Forwards: 70\n"));
+    r->setRemoteHost("proxy.example.net");
+    EXPECT_EQ(check(*r, stack::INVITE), 0);
+    EXPECT_EQ(r->getContactHeadersCount(), 0u);
+}
+
+TEST(ReceivedRequest, IsNotConformWithoutVia)
+{
+    Reports reports;
+    std::string text = request("OPTIONS");
+    text.erase(text.find("Via:"), text.find("From:") - text.find("Via:"));
+    auto r = received<CRequest>(text);
+    EXPECT_EQ(r->isConform(), 0);
+    EXPECT_THAT(reports.alarms, Contains(HasSubstr("[CRequest::isConform] Via")));
+    EXPECT_EQ(received<CRequest>(request("OPTIONS"))->isConform(), 1);
+}

@@ -1,0 +1,192 @@
+// A response made for a received request: what it copies, the tag it gets, where it goes and
+// what the table of responses lets through.
+
+#include "MessageTesting.h"
+
+#include <sip/headers/core/CSipTo.h>
+#include <sip/headers/core/CSipVia.h>
+#include <sip/headers/routing/CSipRecordRoute.h>
+
+using namespace testing_message;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Answer
+{
+    std::unique_ptr<CRequest> request;
+    CResponse* response = nullptr;
+    int result = -1;
+    CContextID context;
+
+    ~Answer() { CMessage::release(response); }
+};
+
+void answer(Answer& a, std::string const& text, int code, char stopOnError = 1)
+{
+    a.request = received<CRequest>(text);
+    a.response = new CResponse(a.request.get(), nullptr, &configuration());
+    a.result = a.response->create(code, a.context, nullptr, nullptr, nullptr, stopOnError);
+}
+
+} // namespace
+
+TEST(ResponseCreation, RingingCopiesTheRequestAndTagsTheDialog)
+{
+    Reports reports;
+    Answer a;
+    answer(a, sample("invite.sip"), 180);
+    ASSERT_EQ(a.result, 0);
+    EXPECT_EQ(a.response->getResponse(), 180);
+    ASSERT_NE(a.response->getTo(), nullptr);
+    ASSERT_NE(a.response->getTo()->getTag(), nullptr);
+    EXPECT_EQ(std::string(a.response->getTo()->getTag()).size(), 32u);
+    ASSERT_EQ(a.response->getViaHeadersCount(), 2u);
+    EXPECT_STREQ(a.response->getViaAtIndex(0)->getSentByHost(), "edge.example.net");
+    EXPECT_EQ(a.response->getRecordRouteHeadersCount(), 1u);
+    EXPECT_STREQ(a.response->getRemoteHost(), "edge.example.net");
+    EXPECT_EQ(a.response->getRemotePort(), 5060);
+    EXPECT_STREQ(a.context.getLocalTag(), a.response->getTo()->getTag());
+}
+
+TEST(ResponseCreation, TryingKeepsTheToAsItCameAndEchoesTheTimestamp)
+{
+    Reports reports;
+    Answer a;
+    answer(a, request("OPTIONS", "Timestamp: 54\n"), 100);
+    ASSERT_EQ(a.result, 0);
+    EXPECT_EQ(a.response->getTo()->getTag(), nullptr);
+    EXPECT_EQ(a.response->getHeaderCountFromSipMessage(SipHdrTypeTimestamp), 1u);
+    EXPECT_EQ(a.response->getRecordRouteHeadersCount(), 0u);
+}
+
+TEST(ResponseCreation, TwoTagsOfOneSecondDiffer)
+{
+    Reports reports;
+    Answer first, second;
+    answer(first, request("OPTIONS"), 200);
+    answer(second, request("OPTIONS"), 200);
+    ASSERT_EQ(first.result, 0);
+    ASSERT_EQ(second.result, 0);
+    EXPECT_STRNE(first.response->getTo()->getTag(), second.response->getTo()->getTag());
+}
+
+TEST(ResponseCreation, AnOkToCancelWithoutTagGetsNone)
+{
+    Reports reports;
+    Answer a;
+    answer(a, request("CANCEL"), 200);
+    ASSERT_EQ(a.result, 0);
+    EXPECT_EQ(a.response->getTo()->getTag(), nullptr);
+}
+
+TEST(ResponseCreation, GoesToTheReceivedAddressAndRportOverUdpButTheViaPortOverTcp)
+{
+    struct Case
+    {
+        char const* via;
+        char const* host;
+        int port;
+    } const cases[] = {
+        {"SIP/2.0/UDP 192.0.2.10:5070;received=198.51.100.7;rport=6000;branch=z9hG4bK1", "198.51.100.7",
+         6000},
+        {"SIP/2.0/TCP 192.0.2.10:5070;received=198.51.100.7;rport=6000;branch=z9hG4bK1", "198.51.100.7",
+         5070},
+        {"SIP/2.0/UDP 192.0.2.10;maddr=239.0.0.9;received=198.51.100.7;branch=z9hG4bK1", "239.0.0.9", 5060},
+    };
+    for (Case const& c : cases) {
+        Reports reports;
+        std::string text = request("OPTIONS");
+        text.replace(text.find("SIP/2.0/UDP 192.0.2.10:5060;branch=z9hG4bK1"),
+                     std::string("SIP/2.0/UDP 192.0.2.10:5060;branch=z9hG4bK1").size(), c.via);
+        Answer a;
+        answer(a, text, 200);
+        ASSERT_EQ(a.result, 0) << c.via;
+        EXPECT_STREQ(a.response->getRemoteHost(), c.host) << c.via;
+        EXPECT_EQ(a.response->getRemotePort(), c.port) << c.via;
+    }
+}
+
+TEST(ResponseCreation, WithoutViaStopsAtTheDestinationEvenWhenErrorsGoOn)
+{
+    Reports reports;
+    std::string text = request("OPTIONS");
+    text.erase(text.find("Via:"), text.find("From:") - text.find("Via:"));
+    Answer a;
+    answer(a, text, 200, 0);
+    EXPECT_EQ(a.result, -1);
+    EXPECT_THAT(reports.alarms, Contains(HasSubstr("No Via header in previous request")));
+    EXPECT_FALSE(a.response->isValid());
+}
+
+TEST(ResponseTable, RefusesWhatItsCodeNeedsAndLetsAServiceRouteThroughARegistration)
+{
+    struct Case
+    {
+        char const* method;
+        int code;
+        int result;
+        char const* alarm;
+    } const cases[] = {
+        {"INVITE", 405, -1, "Allow header is mandatory for 405/INVITE responses"},
+        {"INVITE", 420, -1, "Unsupported header is mandatory for 420/INVITE responses"},
+        {"MESSAGE", 420, 0, nullptr},
+        {"SUBSCRIBE", 489, -1, "AllowEvents header is mandatory"},
+        {"INVITE", 422, -1, "Min-SE header is mandatory"},
+        {"REGISTER", 423, -1, "Min-Expires header is mandatory"},
+        {"OPTIONS", 486, 0, nullptr},
+    };
+    for (Case const& c : cases) {
+        Reports reports;
+        Answer a;
+        answer(a, request(c.method), c.code);
+        EXPECT_EQ(a.result, c.result) << c.method << " " << c.code;
+        if (c.alarm) {
+            EXPECT_THAT(reports.alarms, Contains(HasSubstr(c.alarm))) << c.method << " " << c.code;
+        }
+    }
+}
+
+TEST(ReceivedResponse, IsConformOnlyWithWhatItsCodeMustCarry)
+{
+    std::string const head = "SIP/2.0 ";
+    std::string const rest = "Via: SIP/2.0/UDP 192.0.2.10:5060;branch=z9hG4bK1\n"
+                             "From: <sip:ana@example.com>;tag=a1\n"
+                             "To: <sip:bob@example.net>;tag=b1\n"
+                             "Call-ID: c1@192.0.2.10\n";
+    struct Case
+    {
+        std::string text;
+        int conform;
+        char const* alarm;
+    } const cases[] = {
+        {head + "401 Unauthorized\n" + rest + "CSeq: 1 REGISTER\nContent-Length: 0\n\n", 0,
+         "WWW-Authenticate for 401"},
+        {head + "200 OK\n" + rest + "CSeq: 1 INVITE\nContent-Length: 0\n\n", 0, "Contact for 2xx/INVITE"},
+        {head + "200 OK\n" + rest + "CSeq: 1 INVITE\nContact: <sip:bob@192.0.2.20>\nContent-Length: 0\n\n", 1,
+         nullptr},
+    };
+    for (Case const& c : cases) {
+        Reports reports;
+        auto response = received<CResponse>(c.text);
+        EXPECT_EQ(response->isConform(), c.conform) << c.text;
+        if (c.alarm) {
+            EXPECT_THAT(reports.alarms, Contains(HasSubstr(c.alarm)));
+        }
+    }
+}
+
+TEST(ReceivedResponse, FindsAnUnsupportedTagInAnyCase)
+{
+    Reports reports;
+    auto response = received<CResponse>("SIP/2.0 420 Bad Extension\n"
+                                        "Via: SIP/2.0/UDP 192.0.2.10:5060;branch=z9hG4bK1\n"
+                                        "From: <sip:ana@example.com>;tag=a1\n"
+                                        "To: <sip:bob@example.net>;tag=b1\n"
+                                        "Call-ID: c1@192.0.2.10\nCSeq: 1 INVITE\n"
+                                        "Unsupported: timer\nContent-Length: 0\n\n");
+    EXPECT_EQ(response->isUnsupported("Timer"), 1);
+    EXPECT_EQ(response->isUnsupported("100rel"), 0);
+    EXPECT_EQ(response->isUnsupported(nullptr), 0);
+}
