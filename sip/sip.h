@@ -93,4 +93,11 @@
 #include <sip/transaction/CSubscription.h>
 #include <sip/transaction/CViaSetSerializer.h>
 
+#include <sip/io/CCall.h>
+#include <sip/io/CCallManager.h>
+#include <sip/io/CDefaultCallManager.h>
+#include <sip/io/CDispatcher.h>
 #include <sip/io/CIOCom.h>
+#include <sip/io/CManagerList.h>
+#include <sip/io/CObserver.h>
+#include <sip/io/CSubject.h>
