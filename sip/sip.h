@@ -87,10 +87,13 @@
 #include <sip/message/CResponse.h>
 #include <sip/services/CService.h>
 
+#include <sip/transaction/CDialog.h>
 #include <sip/transaction/CDuplicationData.h>
 #include <sip/transaction/CRouteSet.h>
 #include <sip/transaction/CSessionTimerContext.h>
 #include <sip/transaction/CSubscription.h>
+#include <sip/transaction/CTransaction.h>
+#include <sip/transaction/CTransactionState.h>
 #include <sip/transaction/CViaSetSerializer.h>
 
 #include <sip/io/CCall.h>

@@ -1,0 +1,59 @@
+#include <sip/headers/core/CSipStatusLine.h>
+#include <sip/message/CRequest.h>
+#include <sip/message/CResponse.h>
+#include <sip/stack/CMngData.h>
+#include <sip/transaction/CTransaction.h>
+#include <sip/transaction/StateSteps.h>
+#include <sip/transaction/TransactionRoad.h>
+
+namespace sip::transaction {
+
+stack::SipResponseValue statusOf(CResponse const* response)
+{
+    if (!response || !response->isValid())
+        return 0;
+    CSipStatusLine const status(response);
+    return status.isValid() ? status.getStatusCode() : 0;
+}
+
+void linkToRequest(CResponse* response, CRequest* request)
+{
+    if (!response->getPreviousRequest())
+        response->setPreviousRequest(request);
+}
+
+void keepReceivedResponse(CTransaction* transaction, CResponse* response)
+{
+    linkToRequest(response, transaction->getInitRequest());
+    transaction->setLastResponse(response);
+    if (statusOf(response) >= 200)
+        transaction->setFinalResponse(response);
+}
+
+int resultFor(CTransaction const* transaction, int result)
+{
+    return transaction->isInternal() ? 1 : result;
+}
+
+void startRetransmissionTimer(CTransaction* transaction, stack::SipTransactionTimer timer)
+{
+    CMngData const* mngData = transaction->getMngData();
+    if (overUdp(transaction->getInitRequest()) && !(mngData && mngData->getStackDegradedModeEnabled()))
+        transaction->startTimer(timer);
+}
+
+void dropMade(CMessage* message)
+{
+    if (!message)
+        return;
+    message->setParentTransaction(nullptr);
+    message->setParentDialog(nullptr);
+    CMessage::release(message);
+}
+
+int resend(CMessage* message)
+{
+    return message ? road().send(message) : -1;
+}
+
+} // namespace sip::transaction
