@@ -41,8 +41,7 @@ CCallManager::CCallManager(CMngData* mngData) : CCallManager()
 
 CCallManager::~CCallManager()
 {
-    if (!m_closedCalls.empty())
-        deleteClosedCalls(m_closedCalls.size() - 1, 0);
+    deleteClosedCallsNow();
     // Out of the map first: a call that closes while it is deleted finds nothing to move.
     auto const live = std::move(m_callMap);
     m_callMap.clear();
@@ -143,6 +142,12 @@ void CCallManager::deleteClosedCalls(std::size_t highest, std::size_t lowest)
         if (call && m_pObserver != nullptr)
             m_pObserver->closeCall(call->get_m_callID()->getValue());
     }
+}
+
+void CCallManager::deleteClosedCallsNow()
+{
+    if (!m_closedCalls.empty())
+        deleteClosedCalls(m_closedCalls.size() - 1, 0);
 }
 
 int CCallManager::removeGarbage()

@@ -125,6 +125,8 @@ public:
 protected:
     /// Holds a configuration that somebody else owns (the dispatcher's), deleting nothing.
     void useSharedMngData(CMngData* mngData);
+    /// Deletes every closed call at once (telling the observer), as the destructor does.
+    void deleteClosedCallsNow();
     friend class CDispatcher;
 
     /// Answers the request without call; the manager keeps nothing of the answer.

@@ -81,6 +81,8 @@ void CDispatcher::setMngData(CMngData* mngData)
             previous->setIOCom(nullptr);
         m_pIOCom.reset();
     }
+    // The default calls waiting for deletion were made with the configuration that goes.
+    m_pDefaultManager->deleteClosedCallsNow();
     m_pDefaultManager->useSharedMngData(nullptr);
     delete previous;
     m_ownsMngData = mngData == nullptr;

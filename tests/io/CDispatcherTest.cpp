@@ -226,8 +226,14 @@ TEST(DispatcherOwnership, ANewConfigurationReplacesTheOldEverywhere)
     auto* second = new WatchedConfiguration(secondDeleted);
     {
         CDispatcher dispatcher(first);
+        auto request = received("OPTIONS", "before-the-change");
+        dispatcher.onIncomingRequest(request.get());
+        ASSERT_EQ(dispatcher.getDefaultManager()->getClosedCallCount(), 1u);
+
         dispatcher.setMngData(second);
         EXPECT_TRUE(firstDeleted);
+        // The default call made with the old configuration went before it.
+        EXPECT_EQ(dispatcher.getDefaultManager()->getClosedCallCount(), 0u);
         EXPECT_EQ(dispatcher.getMngData(), second);
         EXPECT_EQ(dispatcher.getDefaultManager()->getMngData(), second);
         ASSERT_NE(dispatcher.getIOCom(), nullptr);
