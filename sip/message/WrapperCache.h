@@ -67,10 +67,12 @@ public:
     {
         if (!acceptSet(m, k, header))
             return -1;
+        // The header may be the cached view itself: it goes to the core before the cache goes.
+        bool const put = putInCore(m, k, header, 0);
         if (WrapperCache* cache = ifAny(m))
             cache->m_single[index(k)].reset();
         clearBuilt(m, k);
-        if (!putInCore(m, k, header, 0))
+        if (!put)
             return -1;
         if (refresh)
             buildSingle<X>(m, k);

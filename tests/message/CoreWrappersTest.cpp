@@ -54,6 +54,15 @@ TEST(SingleWrappers, ASetterReplacesTheHeaderAndTheViewFollows)
     EXPECT_EQ(bye->getHeaderCountFromSipMessage(SipHdrTypeCseq), 1u);
 }
 
+TEST(SingleWrappers, TakeTheirOwnViewAsTheNewHeader)
+{
+    auto bye = received<CRequest>(request("BYE"));
+    EXPECT_EQ(bye->setCallIdHeaderInSipMessage(bye->getCallId(), 1), 0);
+    ASSERT_NE(bye->getCallId(), nullptr);
+    EXPECT_STREQ(bye->getCallId()->getValue(), "c1@192.0.2.10");
+    EXPECT_EQ(bye->getHeaderCountFromSipMessage(SipHdrTypeCallId), 1u);
+}
+
 TEST(SingleWrappers, RefuseAnInvalidMessageAndANullHeader)
 {
     Reports reports;
