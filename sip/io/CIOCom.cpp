@@ -1,5 +1,7 @@
 #include <sip/io/CIOCom.h>
 
+#include <sip/message/MessageOwners.h>
+
 #include <sip/platform/support/Host.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/platform/transport/CAdnsMngt.h>
@@ -21,6 +23,20 @@ bool hasAddress(char const* address, int (*isLiteral)(char const*))
     return address != nullptr && isLiteral(address) != 0;
 }
 
+/// Where a message without transaction and dialog reports a failed send: the communicator of its
+/// configuration.
+void reportSendFailuresHere()
+{
+    sip::message::owners().ioComSendFailed = [](CMngData const* mng, CMessage* message,
+                                                stack::SipResponseValue code) {
+        CIOCom* ioCom = mng ? mng->getIOCom() : nullptr;
+        if (ioCom == nullptr)
+            return false;
+        ioCom->onSendFailed(message, code);
+        return true;
+    };
+}
+
 } // namespace
 
 void CIOCom::AdnsDeleter::operator()(CAdnsMngt* manager) const
@@ -30,6 +46,7 @@ void CIOCom::AdnsDeleter::operator()(CAdnsMngt* manager) const
 
 CIOCom::CIOCom(CMngData* mngData, CDispatcher* receiver) : m_pReceiver(receiver), m_pMngData(mngData)
 {
+    reportSendFailuresHere();
     if (mngData == nullptr)
         return;
     reinitTransport(mngData);

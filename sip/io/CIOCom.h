@@ -1,7 +1,9 @@
 #pragma once
 
+#include <sip/io/StreamFraming.h>
 #include <sip/platform/parser/SipTypes.h>
 #include <sip/platform/support/CBrvMapByStr.h>
+#include <sip/platform/support/Timer.h>
 #include <sip/platform/transport/CDnsRequest.h>
 #include <sip/platform/transport/CMessageReceiver.h>
 #include <sip/platform/transport/CTspListener.h>
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -25,7 +28,10 @@ class CDispatcher;
 class CKeepaliveManager;
 class CMessage;
 class CMngData;
+class CHeadersService;
+class CReceptionContext;
 class CRequest;
+class CResponse;
 class CTransportTcp;
 class CTransportTls;
 class CTransportUdp;
@@ -94,6 +100,50 @@ public:
     /// send road had switched it to TCP, and is otherwise reported failed with 503.
     void onMessageNotSent(Tcl_Obj* message, char const* address, int port,
                           CTransport::_TransportProtocol protocol) override;
+
+    // Receive road
+    /// Dumps the received text to the traces (full text under TRACE_TRANSPORT with verbosity bit
+    /// 0x4, first line under TRACE_MESSAGE_TEXT) and, for TLS, to the capture. `force` prints a
+    /// message that the parser refused also without those traces; `length` 0 reads up to the NUL.
+    void dumpReceivedMessage(char const* text, char const* sourceAddress, unsigned short sourcePort,
+                             CTransport::_TransportProtocol protocol, unsigned int force, unsigned int length,
+                             bool onInterface1);
+    /// A decoded request (the communicator owns it from the call on): wrapped, counted, checked,
+    /// answered when it must not go further, and otherwise handed to the dispatcher.
+    void receiveRequest(SipMessage* message, SipEventContext* context);
+    /// A decoded response, the same way; the result is not meant to be read.
+    int receiveResponse(SipMessage* message, SipEventContext* context);
+    /// Hands a response that the caller wrapped straight to the dispatcher: no check, no count.
+    void receiveResponse(CResponse* response);
+    /// The kind of the Request-URI of a core request, as `stack::SipAddrSpecType`: 3 sips, 2 sip,
+    /// 1 another scheme, 0 none.
+    int getUriType(SipMessage* message) const;
+
+    // Malformed messages
+    /// Answers a buffer that the parser refused: a request gets 400 with a Warning per fault found
+    /// (none for an ACK, nothing at all when its Via is malformed); a response is dropped.
+    void onMalformedMessage(char* text, int length, char const* sourceAddress, unsigned short sourcePort,
+                            CTransport::_TransportProtocol protocol, ETH_INDEX eth, char const* reason);
+    /// The refused text decoded again, leniently, so that its faults can be listed: a new request or
+    /// response (the caller's only reference), or null.
+    CMessage* getMalformedMessage(char* text, int length);
+
+    // Automatic responses: stateless answers to INVITE kept until their ACK comes
+    /// Answers the request without transaction (`headers` may be null, `reason` null gives the
+    /// standard phrase); an answer to an INVITE is kept for its ACK. 0, or -1 when no response was
+    /// made.
+    int sendResponse(stack::SipResponseValue code, CRequest* request, CHeadersService* headers,
+                     char const* reason);
+    /// Keeps the response (one reference for the map) under its key and starts its timer: 0, or -1
+    /// when it lacks one of the headers of the key.
+    int addAutomaticResponse(CResponse* response);
+    /// The response kept for the request's key (the map keeps its reference), or null.
+    CResponse* findAutomaticResponse(CRequest* request);
+    /// Takes the entry of the response's key out and stops its timer: 0, and the map's reference
+    /// passes to the caller; -1 when there was none.
+    int removeAutomaticResponse(CResponse* response);
+    /// A message without transaction or dialog could not be sent: a kept response is let go.
+    void onSendFailed(CMessage* message, stack::SipResponseValue code);
 
     // Send road
     /// Sends one encoded message (the body of `sip_sendToNetwork`): 1 when it was handed to a
@@ -204,6 +254,24 @@ private:
         int destinationPort;
     };
 
+    /// Decodes the messages of a received buffer in turn: the number of bytes consumed (the rest
+    /// is an incomplete stream message, held).
+    std::size_t decodeBuffer(char const* text, std::size_t length, char const* sourceAddress,
+                             unsigned short sourcePort, CTransport::_TransportProtocol protocol,
+                             ETH_INDEX eth);
+    /// Counts a refused buffer and, unless the stack is degraded, answers it as malformed.
+    /// A connection closed: the message that it held is forgotten.
+    void forgetHeldMessage(CTransport::_TransportProtocol protocol, char const* host, int port);
+    void rejectBuffer(char const* text, std::size_t length, char const* sourceAddress,
+                      unsigned short sourcePort, CTransport::_TransportProtocol protocol, ETH_INDEX eth);
+    void answerPing(char const* text, char const* sourceAddress, unsigned short sourcePort,
+                    CTransport::_TransportProtocol protocol, ETH_INDEX eth);
+    /// Fills the request's reception data and applies the checks that need its source: 0 to go on,
+    /// -1 when it was answered.
+    int noteSource(CRequest& request, CReceptionContext& reception);
+    /// 0 when the request may go on, -1 when it did not come through the inbound proxy (answered).
+    int checkInboundProxy(CRequest& request);
+
     void makeDnsManager(CMngData* mngData);
     /// The transport of that protocol, interface and IP version, or null.
     CTransport* transportFor(CTransport::_TransportProtocol protocol, ETH_INDEX eth, bool ipv6) const;
@@ -234,7 +302,16 @@ private:
     // Until the dispatcher carries the configuration, the communicator answers with the one it was
     // made with.
     CMngData* m_pMngData = nullptr;
-    CBrvMapByStr m_automaticResponseMap;
+    /// A stateless answer to an INVITE, kept for its ACK until its timer fires.
+    struct KeptResponse
+    {
+        /// One reference, the map's; null once it passed to whoever took the entry out.
+        CResponse* response = nullptr;
+        CTimer timer;
+        ~KeptResponse();
+    };
+    /// By automatic-response key: Call-ID;To tag;From tag;CSeq number.
+    std::map<std::string, std::unique_ptr<KeptResponse>> m_automaticResponseMap;
     std::unique_ptr<CTransportTcp> m_pTcpTransport;
     std::unique_ptr<CTransportTcp> m_pTcpTransport_eth1;
     std::unique_ptr<CTransportUdp> m_pUdpTransport;
@@ -249,6 +326,8 @@ private:
     CBrvMapByStr m_remotePortMap;
     CBrvMapByStr m_contactPortMap;
     std::deque<InFlight> m_inFlight;
+    /// The stream messages that wait for their next bytes, by connection ("protocol|host|port").
+    std::map<std::string, sip::io::StreamFrame> m_heldMessages;
 };
 
 /// The port of a Via sent-by text: the digits after its first ':' (0 when none), 5061 without ':'.

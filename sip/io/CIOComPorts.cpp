@@ -1,9 +1,13 @@
 #include <sip/io/CIOCom.h>
 
+#include <sip/headers/core/CSipContact.h>
+#include <sip/headers/core/CSipVia.h>
 #include <sip/io/CReceptionContext.h>
+#include <sip/message/CRequest.h>
 #include <sip/platform/parser/SipCore.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/Trace.h>
+#include <sip/stack/CSipAddrSpec.h>
 #include <sip/stack/StackDefaults.h>
 
 #include <cstdint>
@@ -108,6 +112,23 @@ void CIOCom::bindPort(char const* host, int contactPort, int remotePort)
               remotePort);
 }
 
+void CIOCom::bindPorts(CRequest* request)
+{
+    if (request == nullptr)
+        return;
+    char const* host = request->getRemoteHost();
+    int const remotePort = request->getRemoteEmitPort();
+    if (CSipContact const* contact = request->getFirstSipContact()) {
+        CSipAddrSpec const* uri = contact->getAddrSpec();
+        char const* contactHost = uri ? uri->getHost() : nullptr;
+        if (contactHost != nullptr && host != nullptr && std::strcmp(contactHost, host) == 0 &&
+            uri->getPort() != remotePort)
+            bindPort(host, uri->getPort(), remotePort);
+    }
+    if (CSipVia const* via = request->getFirstViaHeader(); via && via->getSentByPort() != remotePort)
+        bindPort(host, via->getSentByPort(), remotePort);
+}
+
 void CIOCom::bindPorts(SipMessage* message, SipEventContext* context)
 {
     SIP_TRACE(TRACE_DETAIL, "[CIOCom::bindPorts] New bind ports ");
@@ -170,6 +191,7 @@ void CIOCom::onRemoveConnection(char const* address, int port, CTransport::_Tran
         return message.protocol == protocol && message.port == port &&
                message.host == (address ? address : "");
     });
+    forgetHeldMessage(protocol, address, port);
     unBindPort(address, port);
 }
 

@@ -60,17 +60,6 @@ private:
     Tcl_Obj* m_object;
 };
 
-/// The text in the system encoding, as traces print it, with its SRTP keys masked.
-std::string traceText(char const* text, std::size_t length)
-{
-    Tcl_DString converted;
-    Tcl_UtfToExternalDString(nullptr, text, static_cast<int>(length), &converted);
-    std::string result = sip::io::maskSrtpKeys(std::string_view(
-        Tcl_DStringValue(&converted), static_cast<std::size_t>(Tcl_DStringLength(&converted))));
-    Tcl_DStringFree(&converted);
-    return result;
-}
-
 /// Rewrites the transport of the top Via in place ("SIP/2.0/UDP" to "SIP/2.0/TCP" and back).
 bool rewriteTopVia(char* text, char const* from, char const* to)
 {
@@ -267,7 +256,7 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
                   "----------------------utf8-----------------------\n%s"
                   "-------------------------------------------------",
                   host.c_str(), port, protocolText(protocol), static_cast<int>(textLength),
-                  traceText(text, textLength).c_str());
+                  sip::io::traceText(text, textLength).c_str());
     }
     // The capture holds the bytes as they leave, keys included: its file is its owner's alone.
     if (protocol == CTransport::TLS && m_pSecureLog != nullptr && m_pSecureLog->isEnabled()) {
@@ -386,7 +375,7 @@ int CIOCom::fallBackToUdp(Outgoing& message, char const* host, int port, bool ip
         trace_out("MTU - TCP CONNECTION FAILURE : SENDING OVER UDP(%s:%d) (BUFF LEN = %d)\n"
                   "----------------------utf8-----------------------\n%s"
                   "-------------------------------------------------",
-                  host, port, static_cast<int>(length), traceText(text, length).c_str());
+                  host, port, static_cast<int>(length), sip::io::traceText(text, length).c_str());
     }
     int answer = -1;
     if (CTransport* udp = getTransportUdp(ipv6, eth)) {

@@ -1,10 +1,13 @@
 #include <sip/io/CReceptionContext.h>
 
+#include <sip/message/CMessage.h>
+
 #include <cstdlib>
 #include <cstring>
 
 CReceptionContext::~CReceptionContext()
 {
+    setMessage(nullptr);
     std::free(m_pszAddress);
 }
 
@@ -12,4 +15,13 @@ void CReceptionContext::setAddress(char const* address)
 {
     std::free(m_pszAddress);
     m_pszAddress = address ? strdup(address) : nullptr;
+}
+
+void CReceptionContext::setMessage(CMessage* message)
+{
+    // Raised first, so that setting the message held already keeps it.
+    if (message != nullptr)
+        message->incrRef();
+    CMessage::release(m_pReceivedMessage);
+    m_pReceivedMessage = message;
 }

@@ -4,13 +4,16 @@
 #include <sip/stack/EthIndex.h>
 
 class CIOCom;
+class CMessage;
 
 /// Where a received buffer came from, carried from the communicator through the parser core's
-/// decode to the receive callbacks: one per decode call.
+/// decode to the receive callbacks, and the message that the receive road made of it: one per
+/// decode call.
 class CReceptionContext
 {
 public:
     CReceptionContext() = default;
+    /// Frees the address copy and releases the message held.
     ~CReceptionContext();
     CReceptionContext(CReceptionContext const&) = delete;
     CReceptionContext& operator=(CReceptionContext const&) = delete;
@@ -20,10 +23,17 @@ public:
     void setEthernetInterface(ETH_INDEX eth) { m_ethIndex = eth; }
     ETH_INDEX getEthernetInterface() const { return m_ethIndex; }
 
+    /// Releases the message held so far and holds one reference on `message` (null holds none).
+    void setMessage(CMessage* message);
+    /// The message held (borrowed), or null.
+    CMessage* getReceivedMessage() const { return m_pReceivedMessage; }
+
     /// The source address (owned), null when the transport gave none.
     char* m_pszAddress = nullptr;
     int m_iPort = 0;
     CTransport::_TransportProtocol m_eProtocol = CTransport::UDP;
     CIOCom* m_pIOCom = nullptr;
     ETH_INDEX m_ethIndex = ETH_0;
+    /// The request or response made from the decoded message; one counted reference.
+    CMessage* m_pReceivedMessage = nullptr;
 };

@@ -1,5 +1,7 @@
 #include <sip/io/SrtpKeyMask.h>
 
+#include <tcl.h>
+
 #include <algorithm>
 
 namespace sip::io {
@@ -21,6 +23,16 @@ std::string maskSrtpKeys(std::string_view text)
         }
     }
     return masked;
+}
+
+std::string traceText(char const* text, std::size_t length)
+{
+    Tcl_DString converted;
+    Tcl_UtfToExternalDString(nullptr, text, static_cast<int>(length), &converted);
+    std::string result = maskSrtpKeys(std::string_view(
+        Tcl_DStringValue(&converted), static_cast<std::size_t>(Tcl_DStringLength(&converted))));
+    Tcl_DStringFree(&converted);
+    return result;
 }
 
 } // namespace sip::io

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,9 @@ namespace sip::io {
 /// "a=crypto:" lines, RFC 4568) replaced by '*', for traces and print-outs. Everything else is
 /// kept as it is.
 std::string maskSrtpKeys(std::string_view text);
+
+/// The bytes converted to the system encoding, as traces and print-outs show them, with their SRTP
+/// keys masked.
+std::string traceText(char const* text, std::size_t length);
 
 } // namespace sip::io

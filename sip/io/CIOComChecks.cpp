@@ -1,0 +1,201 @@
+#include <sip/io/CIOCom.h>
+
+#include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipVia.h>
+#include <sip/headers/routing/CSipMaxForwards.h>
+#include <sip/io/CDispatcher.h>
+#include <sip/io/CReceptionContext.h>
+#include <sip/io/ReceivedMessage.h>
+#include <sip/message/CRequest.h>
+#include <sip/message/CResponse.h>
+#include <sip/platform/parser/SipCore.h>
+#include <sip/platform/support/Host.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CMngData.h>
+
+#include <strings.h>
+
+#include <cstring>
+
+using sip::io::Held;
+
+namespace {
+
+constexpr stack::SipResponseValue BAD_REQUEST = 400;
+constexpr stack::SipResponseValue USE_PROXY = 305;
+constexpr stack::SipResponseValue TOO_MANY_HOPS = 483;
+
+bool sameNoCase(char const* a, char const* b)
+{
+    return a != nullptr && b != nullptr && strcasecmp(a, b) == 0;
+}
+
+/// Whether the CSeq names the request's own method (RFC 3261, 8.1.1.5). Managers are chosen by the
+/// CSeq method: a request under another method's name would reach the wrong manager.
+bool cseqMatchesMethod(CRequest const& request)
+{
+    char const* method = request.getSipMessage()->pRequestLine->pMethod;
+    char const* cseq = request.getCSeq()->getCSeqMethodAsString();
+    return method != nullptr && cseq != nullptr && std::strcmp(method, cseq) == 0;
+}
+
+} // namespace
+
+int CIOCom::getUriType(SipMessage* message) const
+{
+    if (message == nullptr || message->pRequestLine == nullptr ||
+        message->pRequestLine->pRequestUri == nullptr)
+        return stack::SipAddrSpecNone;
+    switch (message->pRequestLine->pRequestUri->dType) {
+    case SipAddrSipSUri:
+        return stack::SipAddrSpecSips;
+    case SipAddrSipUri:
+        return stack::SipAddrSpecSip;
+    case SipAddrReqUri:
+        return stack::SipAddrSpecOther;
+    default:
+        return stack::SipAddrSpecNone;
+    }
+}
+
+void CIOCom::receiveRequest(SipMessage* message, SipEventContext* context)
+{
+    if (m_pReceiver == nullptr) {
+        send_alarm(ALARM_INIT_FAILED, "[CIOCom::receiveRequest] No receiver");
+        sip_freeSipMessage(message);
+        return;
+    }
+    Held<CRequest> const request(new CRequest(message, getMngData()));
+    SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] Received CRequest %lX ref=1...",
+              request->getInstNumber());
+    stack::SipRequestMethod const method = request->getMethod();
+    incrTotalReceivedRequestsNb(method);
+    bool const ack = method == stack::ACK;
+    auto* reception = context ? static_cast<CReceptionContext*>(context->pData) : nullptr;
+    CMngData const* mng = getMngData();
+    bool const twoInterfaces = mng != nullptr && mng->isMultiETH_enabled();
+
+    if (ack) {
+        if (CResponse* kept = findAutomaticResponse(request.get())) {
+            if (removeAutomaticResponse(kept) == 0)
+                CMessage::release(kept);
+            return;
+        }
+    }
+    if (!request->isConform() || !cseqMatchesMethod(*request)) {
+        if (!ack)
+            sendResponse(BAD_REQUEST, request.get(), nullptr, nullptr);
+        return;
+    }
+    CSipMaxForwards const maxForwards(request.get());
+    if (maxForwards.isValid() && maxForwards.getHops() == 0 && method != stack::OPTIONS) {
+        if (reception != nullptr) {
+            reception->setMessage(request.get());
+            if (twoInterfaces)
+                request->getContext()->setEthernetInterface(reception->m_ethIndex);
+        }
+        sendResponse(TOO_MANY_HOPS, request.get(), nullptr, nullptr);
+        return;
+    }
+    if (reception != nullptr && noteSource(*request, *reception) != 0)
+        return;
+    if (!ack && checkInboundProxy(*request) != 0)
+        return;
+    if (mng != nullptr && mng->isTransportBindSecureListener() && request->getProtocol() == CTransport::TLS) {
+        SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] tls reuse connection11");
+        bindPorts(request.get());
+    }
+    m_pReceiver->onIncomingRequest(request.get());
+}
+
+int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
+{
+    CMngData const* mng = getMngData();
+    reception.setMessage(&request);
+    if (mng != nullptr && mng->isMultiETH_enabled())
+        request.getContext()->setEthernetInterface(reception.m_ethIndex);
+    CTransport::_TransportProtocol const protocol = reception.m_eProtocol;
+    char const* source = reception.m_pszAddress;
+    request.setProtocol(protocol);
+    request.setRemoteHost(source);
+    checkHostInBlackList(source);
+    request.setRemoteEmitPort(reception.m_iPort);
+
+    // A sips Request-URI asks for TLS on every hop (RFC 3261, 26.2.2).
+    if (getUriType(request.getSipMessage()) == stack::SipAddrSpecSips && protocol != CTransport::TLS) {
+        sendResponse(BAD_REQUEST, &request, nullptr, nullptr);
+        return -1;
+    }
+    CSipVia* via = request.getFirstViaHeader();
+    if (via == nullptr)
+        return 0;
+    char const* sentBy = via->getSentByHost();
+    checkHostInBlackList(sentBy);
+    // The answer goes back where the request came from (RFC 3261, 18.2.1; RFC 3581, 4).
+    bool rportSet = false;
+    if (protocol == CTransport::UDP || protocol == CTransport::TCP) {
+        if (via->hasRportParamEmpty()) {
+            SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] rport1 empty ");
+            via->setRportParam(static_cast<unsigned short>(reception.m_iPort));
+            rportSet = true;
+        } else {
+            SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] rport1 not empty ");
+        }
+    }
+    if (source != nullptr && (rportSet || (sentBy != nullptr && !sameNoCase(sentBy, source)))) {
+        via->setReceivedParam(source);
+        SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] Set received param on first Via header : %s",
+                  source);
+    }
+    return 0;
+}
+
+int CIOCom::checkInboundProxy(CRequest& request)
+{
+    CMngData const* mng = getMngData();
+    if (mng == nullptr || mng->getStackOutboundProxyUrl() == nullptr ||
+        !mng->getStackOutboundProxyIsInbound())
+        return 0;
+    CSipVia const* via = request.getFirstViaHeader();
+    char const* sentBy = via ? via->getSentByHost() : nullptr;
+    if (sentBy == nullptr)
+        return 0;
+    char const* proxy = mng->getStackOutboundProxyUrl();
+    int const proxyPort = mng->getStackOutboundProxyPort();
+    // The sender writes its Via as it likes: only the address that the request really came from
+    // proves it came through the proxy, when the proxy is known by its address.
+    bool const proxyIsAddress = isipv4(proxy) || isipv6(proxy);
+    bool const fromProxy =
+        proxyIsAddress ? sameNoCase(request.getRemoteHost(), proxy) : sameNoCase(sentBy, proxy);
+    if (via->getSentByPort() == proxyPort && fromProxy)
+        return 0;
+
+    sendResponse(USE_PROXY, &request, nullptr, nullptr);
+    return -1;
+}
+
+int CIOCom::receiveResponse(SipMessage* message, SipEventContext* context)
+{
+    if (m_pReceiver == nullptr) {
+        send_alarm(ALARM_INIT_FAILED, "[CIOCom::receiveRequest] No receiver");
+        sip_freeSipMessage(message);
+        return -1;
+    }
+    Held<CResponse> const response(new CResponse(message, m_pReceiver->getMngData()));
+    SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveResponse] CResponse %lX ref=1", response->getInstNumber());
+    incrTotalReceivedResponsesNb(static_cast<stack::SipResponseClass>(response->getClass()));
+    if (!response->isConform())
+        return -1;
+    if (auto* reception = context ? static_cast<CReceptionContext*>(context->pData) : nullptr) {
+        reception->setMessage(response.get());
+        response->setProtocol(reception->m_eProtocol);
+        response->setRemoteHost(reception->m_pszAddress);
+    }
+    return m_pReceiver->onIncomingResponse(response.get());
+}
+
+void CIOCom::receiveResponse(CResponse* response)
+{
+    if (m_pReceiver != nullptr && response != nullptr)
+        m_pReceiver->onIncomingResponse(response);
+}
