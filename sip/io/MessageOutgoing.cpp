@@ -3,56 +3,86 @@
 
 #include <sip/message/CMessage.h>
 #include <sip/platform/parser/SipCallbacks.h>
+#include <sip/platform/parser/SipMessage.h>
 
 namespace sip::io {
 
 namespace {
 
-/// The send road's view of a `CMessage`. The message model does not give the road what it needs
-/// yet: the view has no configuration, so a send through it is refused at its first check.
+/// The send road's view of a `CMessage`: every question goes to the message itself.
 class MessageView final : public Outgoing
 {
 public:
     explicit MessageView(CMessage* message) : m_message(message) {}
 
     CMessage* message() override { return m_message; }
-    CMngData const* mngData() const override { return nullptr; }
+    CMngData const* mngData() const override { return m_message->getMngData(); }
     unsigned long instNumber() const override { return m_message->getInstNumber(); }
 
-    char* preformed() override { return nullptr; }
-    std::size_t preformedLength() const override { return 0; }
-    void setPreformed(char const*, std::size_t) override {}
+    char* preformed() override { return const_cast<char*>(m_message->getFormedMessage()); }
+    std::size_t preformedLength() const override
+    {
+        return m_message->getFormedMessage() ? static_cast<std::size_t>(m_message->getFormedMessageLength())
+                                             : 0;
+    }
+    void setPreformed(char const* text, std::size_t length) override
+    {
+        m_message->setFormedMessage(text, static_cast<int>(length));
+    }
 
-    char const* remoteHost() const override { return nullptr; }
-    int remotePort() const override { return 0; }
-    int remoteEmitPort() const override { return 0; }
-    int localPort() const override { return -1; }
-    CTransport::_TransportProtocol protocol() const override { return CTransport::UDP; }
-    void setProtocol(CTransport::_TransportProtocol) override {}
-    ETH_INDEX ethernetInterface() const override { return ETH_0; }
+    char const* remoteHost() const override { return m_message->getRemoteHost(); }
+    int remotePort() const override { return m_message->getRemotePort(); }
+    int remoteEmitPort() const override { return m_message->getRemoteEmitPort(); }
+    int localPort() const override { return m_message->getLocalPort(); }
+    CTransport::_TransportProtocol protocol() const override { return m_message->getProtocol(); }
+    void setProtocol(CTransport::_TransportProtocol protocol) override { m_message->setProtocol(protocol); }
+    ETH_INDEX ethernetInterface() const override { return m_message->getContext()->getEthernetInterface(); }
 
-    bool isRequest() const override { return false; }
-    stack::SipRequestMethod method() const override { return stack::NO_METHOD; }
-    stack::SipResponseClass responseClass() const override { return stack::ClassNone; }
-    char isAVekSip() const override { return 0; }
+    bool isRequest() const override { return m_message->getMessageType() == 0; }
+    stack::SipRequestMethod method() const override { return m_message->getMethod(); }
+    stack::SipResponseClass responseClass() const override
+    {
+        SipMessage const* core = m_message->getSipMessage();
+        int const code = core && core->pStatusLine ? core->pStatusLine->dCodeNum : 0;
+        int const statusClass = code / 100;
+        return static_cast<stack::SipResponseClass>(statusClass >= 1 && statusClass <= 6 ? statusClass
+                                                                                         : stack::ClassNone);
+    }
+    char isAVekSip() const override { return m_message->getIsAVekSip(); }
 
+    // Transactions do not report their state to the send road yet: a message is sent as one
+    // without transaction, whose retransmission timers nobody runs.
     stack::SipTransactionState transactionState() const override { return stack::NullState; }
     void stopTransactionTimer(stack::SipTransactionTimer) override {}
     void startTransactionTimer(stack::SipTransactionTimer) override {}
 
-    bool isAppliTraceEnabled() override { return false; }
-    void traceAppli(char const*, unsigned int, CTransport::_TransportProtocol) override {}
+    bool isAppliTraceEnabled() override { return m_message->isAppliTraceEnabled() != 0; }
+    void traceAppli(char const* host, unsigned int port, CTransport::_TransportProtocol protocol) override
+    {
+        m_message->traceMsgIfAppliTraceByStack(host, port, protocol);
+    }
 
-    void setInitialDomain() override {}
-    char const* initialDomain() const override { return nullptr; }
-    void waitForDns() override {}
-    std::pair<CAdnsMngt::Callback, void*> dnsCompletion() override { return {nullptr, nullptr}; }
-    int callBackAfterDns() override { return 0; }
-    int updateAfterDnsResolution(sockaddr_in6 const&) override { return 0; }
+    void setInitialDomain() override { m_message->setInitialDomain(); }
+    char const* initialDomain() const override { return m_message->getInitialDomain(); }
+    void waitForDns() override
+    {
+        m_message->setAdnsInProgress(1);
+        m_message->incrRef();
+    }
+    std::pair<CAdnsMngt::Callback, void*> dnsCompletion() override
+    {
+        return {&CMessage::fnCallBackAfterDns, m_message};
+    }
+    int callBackAfterDns() override { return m_message->callBackAfterDns(); }
+    int updateAfterDnsResolution(sockaddr_in6 const& address) override
+    {
+        return m_message->updateAfterDnsResolution(address);
+    }
 
-    bool isSendInProgress() const override { return false; }
-    void onSendFailed(stack::SipResponseValue) override {}
+    bool isSendInProgress() const override { return m_message->isSendInProgress() != 0; }
+    void onSendFailed(stack::SipResponseValue code) override { m_message->onSendFailed(code); }
 
+    // A message is not found again after its send: a connection that fails later loses it.
     std::function<std::shared_ptr<Outgoing>()> finder() const override { return {}; }
 
 private:
