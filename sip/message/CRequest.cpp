@@ -14,6 +14,8 @@ CRequest::CRequest(SipMessage* message, CMngData const* mngData) : CMessage(mess
 {
     initRequestAttributes();
     m_bClient = 0;
+    if (isValid())
+        initReceivedContext();
 }
 
 CRequest::CRequest(CResponse* previous, CDialog* dialog, CMngData const* mngData) : CMessage(dialog, mngData)

@@ -249,6 +249,8 @@ private:
     bool m_bViaPending = false;
     std::string m_strPendingViaPrefix;
     ETH_INDEX m_pendingViaEth = ETH_0;
+    /// A received request's context from its own headers: local is To, remote is From.
+    void initReceivedContext();
     /// The top Via of a request being created: a service's keeps its place and takes the
     /// transport, else the stack's own goes on top.
     int placeTopVia(CContextID& ctx);

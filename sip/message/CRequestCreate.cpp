@@ -392,3 +392,15 @@ int CRequest::placeTopVia(CContextID& ctx)
     }
     return 0;
 }
+
+void CRequest::initReceivedContext()
+{
+    CSipFrom const* from = getFrom();
+    if (!from || !from->getTag())
+        send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::CRequest] Invalid From header", getInstNumber());
+    CSipTo const* to = getTo();
+    CSipVia const* via = getFirstViaHeader();
+    m_Context.init(getCallId(), to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr,
+                   from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr, getCSeq(),
+                   via ? via->getBranchParam() : nullptr, nullptr, 0, m_iProtocol, ETH_INDEX(0));
+}

@@ -12,6 +12,8 @@ CResponse::CResponse(SipMessage* message, CMngData const* mngData) : CMessage(me
 {
     initResponseAttributes();
     m_bClient = 1;
+    if (isValid())
+        initReceivedContext();
 }
 
 CResponse::CResponse(CRequest* request, CTransaction* transaction, CMngData const* mngData)

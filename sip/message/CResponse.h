@@ -126,6 +126,8 @@ public:
 
 private:
     void initResponseAttributes();
+    /// A received response's context from its own headers: local is From, remote is To.
+    void initReceivedContext();
 
     CRequest* m_pRequest = nullptr;
     unsigned long m_ulInstNumber = 0;

@@ -359,3 +359,13 @@ void CResponse::setDisplayNameOfToHeader(char const* name)
 {
     m_strToDisplayName = name ? name : "";
 }
+
+void CResponse::initReceivedContext()
+{
+    CSipTo const* to = getTo();
+    CSipFrom const* from = getFrom();
+    CSipVia const* via = getFirstViaHeader();
+    m_Context.init(getCallId(), from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr,
+                   to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr, getCSeq(),
+                   via ? via->getBranchParam() : nullptr, nullptr, 0, m_iProtocol, ETH_INDEX(0));
+}

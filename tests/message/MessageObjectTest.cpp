@@ -60,6 +60,7 @@ TEST(MessageContext, GivesItsKeysOnlyWhenComplete)
 {
     Reports reports;
     auto ok = received<CResponse>(sample("ok.sip"));
+    *ok->getContext() = CContextID(); // the one it was received with set aside
     EXPECT_EQ(ok->getValidContext(), nullptr);
     CContextID copy;
     EXPECT_EQ(ok->getContext(copy), -1);

@@ -6,6 +6,11 @@
 #include <sip/headers/core/CSipTo.h>
 #include <sip/headers/core/CSipVia.h>
 #include <sip/headers/routing/CSipRecordRoute.h>
+#include <sip/headers/routing/CSipServiceRoute.h>
+#include <sip/platform/parser/SipMessage.h>
+#include <sip/platform/support/CBrvList.h>
+#include <sip/services/CService.h>
+#include <sip/stack/CSipAddrSpec.h>
 
 using namespace testing_message;
 using ::testing::Contains;
@@ -189,4 +194,29 @@ TEST(ReceivedResponse, FindsAnUnsupportedTagInAnyCase)
     EXPECT_EQ(response->isUnsupported("Timer"), 1);
     EXPECT_EQ(response->isUnsupported("100rel"), 0);
     EXPECT_EQ(response->isUnsupported(nullptr), 0);
+}
+
+TEST(ResponseTable, LetsARegistrarSendItsServiceRouteInA2xxOnly)
+{
+    class PuttingServiceRoute : public CService
+    {
+    public:
+        int applyToMessage(CMessage* message) override
+        {
+            CSipAddrSpec const uri("sip:orig@scscf.example.net;lr");
+            CSipServiceRoute const route(nullptr, &uri);
+            SipError err = E_NO_ERROR;
+            return sip_setHeader(message->getSipMessage(), route.getCoreHeader(), &err) ? 0 : -1;
+        }
+    } service;
+    CBrvList services;
+    services.push_back(&service);
+    for (int const code : {200, 403}) {
+        Reports reports;
+        auto request = received<CRequest>(::testing_message::request("REGISTER"));
+        auto* response = new CResponse(request.get(), nullptr, &configuration());
+        CContextID ctx;
+        EXPECT_EQ(response->create(code, ctx, &services, nullptr, nullptr, 1), code == 200 ? 0 : -1) << code;
+        CMessage::release(response);
+    }
 }
