@@ -35,15 +35,6 @@ CResponse* makeResponseOfRequest(CTransaction* transaction, stack::SipResponseVa
     return response;
 }
 
-// The ACK's direct build into the core message belongs to the message model; until it gives it,
-// no ACK is made and Timer D still ends the transaction.
-CRequest* ackNotAvailable(CTransaction* transaction, CResponse*)
-{
-    send_alarm(ALARM_INIT_FAILED, "%4x [CTransCompletedState::enterInState] ACK creation is not available",
-               transaction->getInstNumber());
-    return nullptr;
-}
-
 } // namespace
 
 MessageRoad& road()
@@ -51,7 +42,7 @@ MessageRoad& road()
     static MessageRoad installed{
         makeRequestOfTransaction,
         makeResponseOfRequest,
-        ackNotAvailable,
+        makeAckOfFailure,
         [](CMessage* message) { return message->send(); },
     };
     return installed;

@@ -35,6 +35,9 @@ struct MessageRoad
     int (*send)(CMessage* message);
 };
 
+/// The road's own ACK of a final response of 300 or more (TransactionAck.cpp).
+CRequest* makeAckOfFailure(CTransaction* transaction, CResponse* finalResponse);
+
 /// The installed road; tests and the layers that complete the message model change its entries.
 MessageRoad& road();
 

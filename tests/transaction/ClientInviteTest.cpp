@@ -4,6 +4,7 @@
 
 using namespace testing_transaction;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
@@ -76,6 +77,34 @@ TEST_F(ClientInvite, AcksAFailureAndAbsorbsItsRepetitionsUntilTimerD)
     clock.advance(1ms);
     EXPECT_EQ(t->getState(), stack::Terminated);
     EXPECT_EQ(t->getTerminationReason(), stack::TimerDFires);
+}
+
+TEST_F(ClientInvite, AcksAFailureWithTheInvitesHeadersAndTheResponsesTo)
+{
+    wire.useStackAck();
+    wire.requestExtra = "Route: <sip:p1@127.0.0.5;lr>\nRoute: <sip:p2@127.0.0.6;lr>\n";
+    CTransaction* t = call(stack::INVITE);
+    EXPECT_EQ(peerResponds(t, responseText(486, "INVITE", 1, "z9hG4bKc1")), 0);
+    CRequest* ack = t->getAckRequest();
+    ASSERT_NE(ack, nullptr);
+    EXPECT_EQ(ack->getMethod(), stack::ACK);
+    EXPECT_THAT(wire.timesOf("ACK"), ElementsAre(0ms));
+    CBrvStr text;
+    auto header = [&](en_HeaderType kind, unsigned int index = 0) {
+        text = "";
+        ack->getHeaderAsString(index, kind, text);
+        return std::string(text.chars());
+    };
+    EXPECT_THAT(header(SipHdrTypeCallId), HasSubstr("c1@127.0.0.3"));
+    EXPECT_THAT(header(SipHdrTypeCseq), HasSubstr("1 ACK"));
+    EXPECT_THAT(header(SipHdrTypeTo), HasSubstr("tag=b1"));
+    EXPECT_THAT(header(SipHdrTypeVia), HasSubstr("branch=z9hG4bKc1"));
+    EXPECT_THAT(header(SipHdrTypeMaxforwards), HasSubstr("70"));
+    EXPECT_THAT(header(SipHdrTypeRoute, 0), HasSubstr("p1@127.0.0.5"));
+    EXPECT_THAT(header(SipHdrTypeRoute, 1), HasSubstr("p2@127.0.0.6"));
+    EXPECT_EQ(ack->getViaHeadersCount(), 1u);
+    EXPECT_STREQ(ack->getRemoteHost(), t->getInitRequest()->getRemoteHost());
+    EXPECT_EQ(ack->getRemotePort(), t->getInitRequest()->getRemotePort());
 }
 
 TEST_F(ClientInvite, EndsAtOnceAfterTheAckOverTcp)

@@ -101,6 +101,11 @@ void Wire::useStackCreation()
     sip::transaction::road().makeResponse = m_previous.makeResponse;
 }
 
+void Wire::useStackAck()
+{
+    sip::transaction::road().makeAck = m_previous.makeAck;
+}
+
 std::vector<milliseconds> Wire::timesOf(std::string const& what) const
 {
     std::vector<milliseconds> times;

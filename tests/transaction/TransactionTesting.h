@@ -112,6 +112,8 @@ public:
 
     /// Requests and responses are made by the stack's own creation; only the sending is the wire's.
     void useStackCreation();
+    /// The ACK of a failure is the stack's own.
+    void useStackAck();
     std::vector<milliseconds> timesOf(std::string const& what) const;
     int count(std::string const& what) const { return static_cast<int>(timesOf(what).size()); }
 
