@@ -211,6 +211,8 @@ protected:
     {
         dialog.owned.reset();
         EXPECT_EQ(CTransaction::getCurrentNb(), liveBefore);
+        EXPECT_EQ(CRequest::getCurrentRequestsNb(), requestsBefore);
+        EXPECT_EQ(CResponse::getCurrentResponsesNb(), responsesBefore);
     }
 
     CTransaction* newTransaction()
@@ -256,6 +258,8 @@ protected:
     Wire wire;
     TestDialog dialog;
     unsigned long liveBefore = CTransaction::getCurrentNb();
+    unsigned long requestsBefore = CRequest::getCurrentRequestsNb();
+    unsigned long responsesBefore = CResponse::getCurrentResponsesNb();
 };
 
 } // namespace testing_transaction
