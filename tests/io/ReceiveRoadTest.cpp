@@ -211,6 +211,25 @@ TEST_F(Receiving, DropsAResponseWithoutVia)
     EXPECT_THAT(dispatcher.responses, IsEmpty());
 }
 
+TEST_F(Receiving, CountsARefusedDatagramAndReportsOnlyWhatThePartsCouldNotRead)
+{
+    unsigned int const rejected = CIOCom::getTotalRejectedMessagesNb();
+    transport_test::AlarmCatcher alarms;
+    RawSocket peer = RawSocket::udp();
+    std::string const cut = request("OPTIONS", "cut1");
+    peer.sendTo(cut.substr(0, cut.size() / 2), "127.0.0.1", port());
+    ASSERT_TRUE(
+        transport_test::runUntil([&] { return CIOCom::getTotalRejectedMessagesNb() == rejected + 1; }));
+    EXPECT_THAT(alarms.alarms, IsEmpty());
+
+    peer.sendTo("GARBAGE GARBAGE\r\n\r\n", "127.0.0.1", port());
+    ASSERT_TRUE(
+        transport_test::runUntil([&] { return CIOCom::getTotalRejectedMessagesNb() == rejected + 2; }));
+    EXPECT_THAT(alarms.alarms,
+                ::testing::Contains("[CIOCom::onReceiveMessage] parsing FAILED => ZUR ERROR Parser error"));
+    EXPECT_THAT(dispatcher.requests, IsEmpty());
+}
+
 TEST_F(Receiving, AcceptsAnOptionsWithNoHopLeft)
 {
     RawSocket peer = RawSocket::udp();
