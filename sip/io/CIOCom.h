@@ -269,6 +269,8 @@ private:
     /// Fills the request's reception data and applies the checks that need its source: 0 to go on,
     /// -1 when it was answered.
     int noteSource(CRequest& request, CReceptionContext& reception);
+    /// Answers a request that goes no further statelessly with the code; an ACK only goes.
+    void refuse(CRequest& request, stack::SipResponseValue code);
     /// 0 when the request may go on, -1 when it did not come through the inbound proxy (answered).
     int checkInboundProxy(CRequest& request);
 

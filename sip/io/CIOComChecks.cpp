@@ -83,8 +83,7 @@ void CIOCom::receiveRequest(SipMessage* message, SipEventContext* context)
         }
     }
     if (!request->isConform() || !cseqMatchesMethod(*request)) {
-        if (!ack)
-            sendResponse(BAD_REQUEST, request.get(), nullptr, nullptr);
+        refuse(*request, BAD_REQUEST);
         return;
     }
     CSipMaxForwards const maxForwards(request.get());
@@ -94,7 +93,7 @@ void CIOCom::receiveRequest(SipMessage* message, SipEventContext* context)
             if (twoInterfaces)
                 request->getContext()->setEthernetInterface(reception->m_ethIndex);
         }
-        sendResponse(TOO_MANY_HOPS, request.get(), nullptr, nullptr);
+        refuse(*request, TOO_MANY_HOPS);
         return;
     }
     if (reception != nullptr && noteSource(*request, *reception) != 0)
@@ -106,6 +105,13 @@ void CIOCom::receiveRequest(SipMessage* message, SipEventContext* context)
         bindPorts(request.get());
     }
     m_pReceiver->onIncomingRequest(request.get());
+}
+
+void CIOCom::refuse(CRequest& request, stack::SipResponseValue code)
+{
+    // An ACK is never answered (RFC 3261, 17.2.1): it is dropped.
+    if (request.getMethod() != stack::ACK)
+        sendResponse(code, &request, nullptr, nullptr);
 }
 
 int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
@@ -123,7 +129,7 @@ int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
 
     // A sips Request-URI asks for TLS on every hop (RFC 3261, 26.2.2).
     if (getUriType(request.getSipMessage()) == stack::SipAddrSpecSips && protocol != CTransport::TLS) {
-        sendResponse(BAD_REQUEST, &request, nullptr, nullptr);
+        refuse(request, BAD_REQUEST);
         return -1;
     }
     CSipVia* via = request.getFirstViaHeader();
