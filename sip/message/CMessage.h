@@ -151,6 +151,8 @@ public:
     CTransport::_TransportProtocol getProtocol() const { return m_iProtocol; }
     /// The message's transport and its context's.
     void setProtocol(CTransport::_TransportProtocol protocol);
+    /// The message's transport alone (a stateless answer takes its request's Via transport).
+    void setTransportField(CTransport::_TransportProtocol protocol) { m_iProtocol = protocol; }
     int getLocalPort() const { return m_iLocalPort; }
     void setLocalPort(int port) { m_iLocalPort = port; }
     void setInitialDomain() { m_strInitialDomain = m_strRemoteHost; }

@@ -1,5 +1,6 @@
 #pragma once
 
+class CHeadersService;
 class CMessage;
 
 /// A service shapes a message while it is being created: creation applies the caller's list of
@@ -24,3 +25,9 @@ public:
     /// service does not undo what it put before it failed.
     virtual int applyToMessage(CMessage* message) = 0;
 };
+
+namespace sip::services {
+/// The headers service as a service. Its class defines this, where it is complete; until a
+/// program holds that class, no headers service can be handed over and this is null.
+CService* asService(CHeadersService* headers) __attribute__((weak));
+} // namespace sip::services
