@@ -146,6 +146,29 @@ int CRequest::updateRequestAfterDns()
                    getInstNumber());
         failed = true;
     }
+    stack::SipRequestMethod const method = getMethod();
+    if (isProxiedMessage() && (method == stack::INVITE || method == stack::SUBSCRIBE)) {
+        // Our Record-Route named the stack for the old destination. It is put again only when
+        // record-routing was asked for, that is when the request carries ours.
+        unsigned int rr = 0;
+        if (hasMyRecordRouteHeader(rr, 1)) {
+            deleteHeaderAtIndexInSipMessage(SipHdrTypeRecordRoute, rr);
+            markWrappersStale(sip::message::Wrapped::RecordRoute);
+            if (insertMyRecordRouteHeaderInSipMessage() == -1) {
+                send_alarm(
+                    ALARM_OP_FAILED,
+                    "%lX [CMessage::sendAfterDnsResolution] insertMyRecordRouteHeaderInSipMessage FAILED",
+                    getInstNumber());
+                failed = true;
+            }
+        }
+    } else if (!isProxiedMessage() && checkRequestFields(method, m_Context) == -1) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CMessage::sendAfterDnsResolution] checkRequestFields FAILED",
+                   getInstNumber());
+        SIP_TRACE(TRACE_STACK, "%lX [CMessage::sendAfterDnsResolution] checkRequestFields FAILED)",
+                  getInstNumber());
+        return 0;
+    }
     SIP_TRACE(TRACE_STACK, "%lX [CRequest::create] Initialize context (Local = From & Remote = To)",
               getInstNumber());
     CSipFrom const* from = getFrom();

@@ -243,3 +243,27 @@ TEST_F(OwnHeaders, AfterDnsAPendingViaIsPut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OwnHeaders, AfterDnsAProxyPutsItsRecordRouteOnlyWhenItRecordRoutes)
+{
+    std::string const invite = "INVITE sip:bob@next.example.net SIP/2.0\n"
+                               "Via: SIP/2.0/UDP 192.0.2.1:5070;branch=z9hG4bKown\n"
+                               "Via: SIP/2.0/UDP edge.example.net;branch=z9hG4bKup\n"
+                               "From: <sip:ana@example.com>;tag=a1\nTo: <sip:bob@example.net>\n"
+                               "Call-ID: c1\nCSeq: 1 INVITE\nMax-Forwards: 69\n";
+    Outgoing plain(invite + "Content-Length: 0\n\n", &stack);
+    plain.setProxied(1);
+    plain.setRemoteHost("next.example.net");
+    plain.updateAfterDnsResolution(resolved("::ffff:198.51.100.7"));
+    EXPECT_EQ(plain.getHeaderCountFromSipMessage(SipHdrTypeRecordRoute), 0u);
+
+    Outgoing routed(invite + "Record-Route: <sip:192.0.2.1:5070;lr>\nContent-Length: 0\n\n", &stack);
+    routed.setProxied(1);
+    routed.setRemoteHost("next.example.net");
+    routed.updateAfterDnsResolution(resolved("::ffff:198.51.100.7"));
+    EXPECT_EQ(routed.getHeaderCountFromSipMessage(SipHdrTypeRecordRoute), 1u);
+}
+
+} // namespace
