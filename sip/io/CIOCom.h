@@ -3,7 +3,6 @@
 #include <sip/io/StreamFraming.h>
 #include <sip/platform/parser/SipTypes.h>
 #include <sip/platform/support/CBrvMapByStr.h>
-#include <sip/platform/support/Timer.h>
 #include <sip/platform/transport/CDnsRequest.h>
 #include <sip/platform/transport/CMessageReceiver.h>
 #include <sip/platform/transport/CTspListener.h>
@@ -304,12 +303,11 @@ private:
     // Until the dispatcher carries the configuration, the communicator answers with the one it was
     // made with.
     CMngData* m_pMngData = nullptr;
-    /// A stateless answer to an INVITE, kept for its ACK until its timer fires.
+    /// A stateless answer to an INVITE, kept for its ACK until the response's own timer fires.
     struct KeptResponse
     {
         /// One reference, the map's; null once it passed to whoever took the entry out.
         CResponse* response = nullptr;
-        CTimer timer;
         ~KeptResponse();
     };
     /// By automatic-response key: Call-ID;To tag;From tag;CSeq number.

@@ -6,17 +6,10 @@
 #include <sip/headers/core/CSipTo.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
-#include <sip/platform/support/Trace.h>
-#include <sip/stack/CMngData.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
-
-// A kept answer waits as long as a client transaction retransmits it: 64 initial timeouts
-// (RFC 3261, 17.2.1, timer H).
-constexpr int KEPT_TIMEOUTS = 64;
 
 bool hasKeyHeaders(CMessage const& message)
 {
@@ -41,20 +34,14 @@ std::string automaticResponseKey(CMessage const& message)
            text(from ? from->getTag() : nullptr) + ";" + std::to_string(number);
 }
 
-/// The request's answer without transaction, made and sent by the message model, with one
-/// reference for the caller. The message model does not answer requests on its own yet: nothing is
-/// sent, and the caller sees the failure.
-CResponse* statelessAnswer(CRequest& request, stack::SipResponseValue code, CHeadersService*, char const*)
-{
-    SIP_TRACE(TRACE_TRANSPORT, "%lX [CIOCom::sendResponse] %d not sent: no stateless answer",
-              request.getInstNumber(), code);
-    return nullptr;
-}
-
 } // namespace
 
 CIOCom::KeptResponse::~KeptResponse()
 {
+    if (response == nullptr)
+        return;
+    // A response that outlives the map must not report to it later.
+    response->stopAutomaticResponseTimer();
     CMessage::release(response);
 }
 
@@ -63,7 +50,7 @@ int CIOCom::sendResponse(stack::SipResponseValue code, CRequest* request, CHeade
 {
     if (request == nullptr)
         return -1;
-    CResponse* response = statelessAnswer(*request, code, headers, reason);
+    CResponse* response = request->respond(code, headers, reason);
     if (response == nullptr)
         return -1;
     if (request->getMethod() == stack::INVITE)
@@ -76,18 +63,15 @@ int CIOCom::addAutomaticResponse(CResponse* response)
 {
     if (response == nullptr || !hasKeyHeaders(*response))
         return -1;
-    auto kept = std::make_unique<KeptResponse>();
-    response->incrRef();
-    kept->response = response;
-    CMngData const* mng = response->getMngData();
-    int const timeout = mng ? mng->getStackCtxInitialTimeout(response->getRequest()) : 0;
-    kept->timer.start(std::chrono::milliseconds(static_cast<long long>(KEPT_TIMEOUTS) * timeout),
-                      [this, response] {
-                          if (removeAutomaticResponse(response) == 0)
-                              CMessage::release(response);
-                      });
-    // A second answer under the same key replaces the first, which is let go.
-    m_automaticResponseMap[automaticResponseKey(*response)] = std::move(kept);
+    std::unique_ptr<KeptResponse>& slot = m_automaticResponseMap[automaticResponseKey(*response)];
+    if (!slot || slot->response != response) {
+        // A second answer under the same key replaces the first, which is let go.
+        auto kept = std::make_unique<KeptResponse>();
+        response->incrRef();
+        kept->response = response;
+        slot = std::move(kept);
+    }
+    response->startAutomaticResponseTimer();
     return 0;
 }
 
@@ -110,7 +94,7 @@ int CIOCom::removeAutomaticResponse(CResponse* response)
     // The map's reference passes to the caller; the entry (and its timer) goes.
     std::unique_ptr<KeptResponse> const kept = std::move(found->second);
     m_automaticResponseMap.erase(found);
-    kept->timer.stop();
+    response->stopAutomaticResponseTimer();
     kept->response = nullptr;
     return 0;
 }
