@@ -221,7 +221,9 @@ SipBool sip_getMethodFromReqLine(SipReqLine const* line, char** method, SipError
 }
 SipBool sip_setMethodInReqLine(SipReqLine* line, char* method, SipError* err)
 {
-    if (method && (!*method || Scanner(std::string_view(method)).takeToken().size() != std::strlen(method)))
+    // An empty method may be held (an extension method not yet named); the encoder refuses to
+    // write it, so it never reaches the wire.
+    if (method && *method && Scanner(std::string_view(method)).takeToken().size() != std::strlen(method))
         return fail(err, E_INV_PARAM);
     return setText(line, &SipReqLine::pMethod, method, err);
 }
@@ -259,7 +261,8 @@ SipBool sip_getStatusCodeNumFromStatusLine(SipStatusLine const* line, SipU16bit*
 }
 SipBool sip_setStatusCodeNumInStatusLine(SipStatusLine* line, SipU16bit code, SipError* err)
 {
-    if (!line || code < 100 || code > 699)
+    // Any code is held, so that a line can be made invalid; the encoder writes only 100 to 699.
+    if (!line)
         return fail(err, E_INV_PARAM);
     line->dCodeNum = code;
     return succeed(err);

@@ -58,7 +58,7 @@ TEST(StatusLine, CodesOutsideTheirRangeAreNoStatus)
     EXPECT_EQ(line.getReason(), nullptr) << "699 has no standard reason";
     for (int code : {700, 99}) {
         CSipStatusLine other;
-        other.setStatusCode(code);
+        EXPECT_EQ(other.setStatusCode(code), 0) << code;
         EXPECT_EQ(other.getStatusCode(), 2000) << code;
         EXPECT_EQ(other.getClass(), 7) << code;
         EXPECT_FALSE(other.isValid()) << code;
