@@ -130,7 +130,11 @@ int CSipPAccessNetworkInfo::setNPParam(char const* text)
 
 void CSipPAccessNetworkInfo::dump(CBrvStr* out) const
 {
-    dumpText(out, labelled(getPAccessTypeorPAccessClass()));
+    CBrvStr text = labelled(getPAccessTypeorPAccessClass());
+    // The text form shows the value of "aa" after the access type, without its name.
+    if (char const* aa = holdsBody() ? getParam("aa") : nullptr)
+        text << ";" << aa;
+    dumpText(out, text);
 }
 
 int CSipPAccessNetworkInfo::test()

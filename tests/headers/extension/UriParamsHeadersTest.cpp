@@ -78,6 +78,14 @@ TEST(PAccessNetworkInfo, SelfTestPasses)
     EXPECT_EQ(dumped(CSipPAccessNetworkInfo()), "P-Access-Network-Info: ");
 }
 
+TEST(PAccessNetworkInfo, DumpShowsTheValueOfAaAfterTheAccessType)
+{
+    Received received(Received::request("P-Access-Network-Info: 3GPP-UTRAN-TDD;x=1;aa=5f\r\n"));
+    EXPECT_EQ(dumped(CSipPAccessNetworkInfo(received.get(), 0)), "P-Access-Network-Info: 3GPP-UTRAN-TDD;5f");
+    Received valueless(Received::request("P-Access-Network-Info: 3GPP-UTRAN-TDD;aa\r\n"));
+    EXPECT_EQ(dumped(CSipPAccessNetworkInfo(valueless.get(), 0)), "P-Access-Network-Info: 3GPP-UTRAN-TDD");
+}
+
 TEST(PAccessNetworkInfo, NetworkProvidedWithAndWithoutValue)
 {
     CSipPAccessNetworkInfo header("3GPP-E-UTRAN-FDD");
