@@ -17,11 +17,11 @@ int HeaderParams::count() const
     return static_cast<int>(count);
 }
 
-char const* HeaderParams::valueAt(int index, CBrvStr& name) const
+char const* HeaderParams::valueAt(int index, CBrvStr& name, char const* method) const
 {
     name = "";
     if (index < 0 || index >= count()) {
-        sip::headers::traceAbout(m_who, "getParam", "Index is not valid");
+        sip::headers::traceAbout(m_who, method, "Index is not valid");
         return nullptr;
     }
     ParamRef param;

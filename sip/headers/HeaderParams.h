@@ -43,7 +43,7 @@ public:
     int count() const;
     /// The first value of the parameter at that index, its name written into `name` (empty when it
     /// has none); null for a parameter without value, or an index out of range (traced).
-    char const* valueAt(int index, CBrvStr& name) const;
+    char const* valueAt(int index, CBrvStr& name, char const* method = "getParam") const;
     /// The first value of the first parameter of that name that has a value; null when none.
     char const* find(char const* name) const;
     /// A non-empty value replaces the first value of the parameter of that name, or adds the

@@ -78,8 +78,8 @@ char const* CSipReason::getParamAtIndex(unsigned int index, CBrvStr& name) const
 {
     if (!usable("getParamAtIndex"))
         return nullptr;
-    return params().valueAt(index > static_cast<unsigned int>(INT32_MAX) ? -1 : static_cast<int>(index),
-                            name);
+    return params().valueAt(index > static_cast<unsigned int>(INT32_MAX) ? -1 : static_cast<int>(index), name,
+                            "getParamAtIndex");
 }
 
 char const* CSipReason::getParam(char const* name) const

@@ -199,7 +199,9 @@ TEST(Reason, ParametersAreReplacedInPlaceAndRemoved)
     EXPECT_EQ(view.getParamAtIndex(1, name), nullptr);
     EXPECT_STREQ(name.chars(), "");
     EXPECT_EQ(view.getParam("x"), nullptr);
+    Reports reports;
     EXPECT_EQ(view.getParamAtIndex(3, name), nullptr);
+    EXPECT_THAT(reports.traces, Contains(EndsWith("[CSipReason::getParamAtIndex] Index is not valid")));
     ASSERT_EQ(view.setParam("CAUSE", "17"), 0);
     ASSERT_EQ(view.setParam("absent", nullptr), 0);
     ASSERT_EQ(view.setParam("text", ""), 0);
