@@ -4,6 +4,7 @@
 //
 //   build/bench/decode-loop FILE COUNT [--encode]
 
+#include <sip/io/ParsedKinds.h>
 #include <sip/platform/parser/SipCore.h>
 
 #include <cstdio>
@@ -14,71 +15,6 @@
 #include <string>
 
 namespace {
-
-// The kinds a receiving stack parses by default; the others are kept as text.
-constexpr en_HeaderType parsedKinds[] = {
-    SipHdrTypeAccept,
-    SipHdrTypeAcceptEncoding,
-    SipHdrTypeAcceptLanguage,
-    SipHdrTypeCallId,
-    SipHdrTypeCseq,
-    SipHdrTypeExpiresDate,
-    SipHdrTypeExpiresSec,
-    SipHdrTypeExpiresAny,
-    SipHdrTypeFrom,
-    SipHdrTypeRecordRoute,
-    SipHdrTypeTimestamp,
-    SipHdrTypeTo,
-    SipHdrTypeVia,
-    SipHdrTypeContentLength,
-    SipHdrTypeContentType,
-    SipHdrTypeAuthorization,
-    SipHdrTypeContactNormal,
-    SipHdrTypeContactWildCard,
-    SipHdrTypeContactAny,
-    SipHdrTypeMaxforwards,
-    SipHdrTypeOrganization,
-    SipHdrTypeProxyauthorization,
-    SipHdrTypeProxyRequire,
-    SipHdrTypeRoute,
-    SipHdrTypeRequire,
-    SipHdrTypeUserAgent,
-    SipHdrTypeAllow,
-    SipHdrTypeProxyAuthenticate,
-    SipHdrTypeRetryAfterDate,
-    SipHdrTypeRetryAfterSec,
-    SipHdrTypeRetryAfterAny,
-    SipHdrTypeUnsupported,
-    SipHdrTypeWarning,
-    SipHdrTypeWwwAuthenticate,
-    SipHdrTypeAuthenticationInfo,
-    SipHdrTypeRAck,
-    SipHdrTypeRSeq,
-    SipHdrTypeSupported,
-    SipHdrTypeCallInfo,
-    SipHdrTypeReferTo,
-    SipHdrTypeReferredBy,
-    SipHdrTypeReplaces,
-    SipHdrTypeEvent,
-    SipHdrTypeAllowEvents,
-    SipHdrTypeSubscriptionState,
-    SipHdrTypeMinSE,
-    SipHdrTypeSessionExpires,
-    SipHdrTypeMinExpires,
-    SipHdrTypePAssertId,
-    SipHdrTypePPreferredId,
-    SipHdrTypePrivacy,
-    SipHdrTypeReason,
-    SipHdrTypeAnswerMode,
-    SipHdrTypePrivAnswerMode,
-    SipHdrTypeResourcePriority,
-    SipHdrTypeAcceptResourcePriority,
-    SipHdrTypeHistoryInfo,
-    SipHdrTypeServiceRoute,
-    SipHdrTypeProxyAuthenticationInfo,
-    SipHdrTypePEarlyMedia,
-    SipHdrTypeDiversion,
-};
 
 constexpr SipU32bit receiveOptions = 0x28 | SIP_OPT_NOPARSEBODY;
 
@@ -100,7 +36,7 @@ int main(int argc, char** argv)
     bool encode = argc > 3 && std::strcmp(argv[3], "--encode") == 0;
 
     int table[SipHeaderKindCount] = {};
-    for (en_HeaderType kind : parsedKinds)
+    for (en_HeaderType kind : sip::io::defaultParsedKinds)
         table[kind] = 1;
     SipEventContext context{};
     context.pList = table;

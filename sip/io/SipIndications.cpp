@@ -3,6 +3,7 @@
 
 #include <sip/io/CIOCom.h>
 #include <sip/io/CReceptionContext.h>
+#include <sip/io/ParsedKinds.h>
 #include <sip/io/ParserQuestions.h>
 
 #include <sip/headers/CSipHeader.h>
@@ -38,71 +39,6 @@ void indicateResponse(SipMessage* message, SipEventContext* context)
     else
         sip_freeSipMessage(message);
 }
-
-// The kinds that the stack reads; every other one stays text.
-constexpr std::array parsedKinds = {
-    SipHdrTypeAccept,
-    SipHdrTypeAcceptEncoding,
-    SipHdrTypeAcceptLanguage,
-    SipHdrTypeCallId,
-    SipHdrTypeCseq,
-    SipHdrTypeExpiresDate,
-    SipHdrTypeExpiresSec,
-    SipHdrTypeExpiresAny,
-    SipHdrTypeFrom,
-    SipHdrTypeRecordRoute,
-    SipHdrTypeTimestamp,
-    SipHdrTypeTo,
-    SipHdrTypeVia,
-    SipHdrTypeContentLength,
-    SipHdrTypeContentType,
-    SipHdrTypeAuthorization,
-    SipHdrTypeContactNormal,
-    SipHdrTypeContactWildCard,
-    SipHdrTypeContactAny,
-    SipHdrTypeMaxforwards,
-    SipHdrTypeOrganization,
-    SipHdrTypeProxyauthorization,
-    SipHdrTypeProxyRequire,
-    SipHdrTypeRoute,
-    SipHdrTypeRequire,
-    SipHdrTypeUserAgent,
-    SipHdrTypeAllow,
-    SipHdrTypeProxyAuthenticate,
-    SipHdrTypeRetryAfterDate,
-    SipHdrTypeRetryAfterSec,
-    SipHdrTypeRetryAfterAny,
-    SipHdrTypeUnsupported,
-    SipHdrTypeWarning,
-    SipHdrTypeWwwAuthenticate,
-    SipHdrTypeAuthenticationInfo,
-    SipHdrTypeRAck,
-    SipHdrTypeRSeq,
-    SipHdrTypeSupported,
-    SipHdrTypeCallInfo,
-    SipHdrTypeReferTo,
-    SipHdrTypeReferredBy,
-    SipHdrTypeReplaces,
-    SipHdrTypeEvent,
-    SipHdrTypeAllowEvents,
-    SipHdrTypeSubscriptionState,
-    SipHdrTypeMinSE,
-    SipHdrTypeSessionExpires,
-    SipHdrTypeMinExpires,
-    SipHdrTypePAssertId,
-    SipHdrTypePPreferredId,
-    SipHdrTypePrivacy,
-    SipHdrTypeReason,
-    SipHdrTypeAnswerMode,
-    SipHdrTypePrivAnswerMode,
-    SipHdrTypeResourcePriority,
-    SipHdrTypeAcceptResourcePriority,
-    SipHdrTypeHistoryInfo,
-    SipHdrTypeServiceRoute,
-    SipHdrTypeProxyAuthenticationInfo,
-    SipHdrTypePEarlyMedia,
-    SipHdrTypeDiversion,
-};
 
 // The kinds without which the stack cannot handle a message: a malformed one refuses it.
 constexpr std::array vitalKinds = {
@@ -215,7 +151,7 @@ void sip_indicateInformational(SipMessage* message, SipEventContext* context)
 
 int sip_willParseHeader(en_HeaderType kind, void*)
 {
-    return isIn(parsedKinds, kind) ? PARSE : KEEP_AS_TEXT;
+    return isIn(sip::io::defaultParsedKinds, kind) ? PARSE : KEEP_AS_TEXT;
 }
 
 int sip_acceptIncorrectHeader(en_HeaderType kind, void*)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <sip/platform/parser/SipHeaderType.h>
+
+#include <array>
+
+namespace sip::io {
+
+/// The header kinds that the stack reads from a received message; every other kind stays text.
+/// The receive road asks the parser core to parse these, and the decode benchmark does the same.
+inline constexpr std::array defaultParsedKinds = {
+    SipHdrTypeAccept,
+    SipHdrTypeAcceptEncoding,
+    SipHdrTypeAcceptLanguage,
+    SipHdrTypeCallId,
+    SipHdrTypeCseq,
+    SipHdrTypeExpiresDate,
+    SipHdrTypeExpiresSec,
+    SipHdrTypeExpiresAny,
+    SipHdrTypeFrom,
+    SipHdrTypeRecordRoute,
+    SipHdrTypeTimestamp,
+    SipHdrTypeTo,
+    SipHdrTypeVia,
+    SipHdrTypeContentLength,
+    SipHdrTypeContentType,
+    SipHdrTypeAuthorization,
+    SipHdrTypeContactNormal,
+    SipHdrTypeContactWildCard,
+    SipHdrTypeContactAny,
+    SipHdrTypeMaxforwards,
+    SipHdrTypeOrganization,
+    SipHdrTypeProxyauthorization,
+    SipHdrTypeProxyRequire,
+    SipHdrTypeRoute,
+    SipHdrTypeRequire,
+    SipHdrTypeUserAgent,
+    SipHdrTypeAllow,
+    SipHdrTypeProxyAuthenticate,
+    SipHdrTypeRetryAfterDate,
+    SipHdrTypeRetryAfterSec,
+    SipHdrTypeRetryAfterAny,
+    SipHdrTypeUnsupported,
+    SipHdrTypeWarning,
+    SipHdrTypeWwwAuthenticate,
+    SipHdrTypeAuthenticationInfo,
+    SipHdrTypeRAck,
+    SipHdrTypeRSeq,
+    SipHdrTypeSupported,
+    SipHdrTypeCallInfo,
+    SipHdrTypeReferTo,
+    SipHdrTypeReferredBy,
+    SipHdrTypeReplaces,
+    SipHdrTypeEvent,
+    SipHdrTypeAllowEvents,
+    SipHdrTypeSubscriptionState,
+    SipHdrTypeMinSE,
+    SipHdrTypeSessionExpires,
+    SipHdrTypeMinExpires,
+    SipHdrTypePAssertId,
+    SipHdrTypePPreferredId,
+    SipHdrTypePrivacy,
+    SipHdrTypeReason,
+    SipHdrTypeAnswerMode,
+    SipHdrTypePrivAnswerMode,
+    SipHdrTypeResourcePriority,
+    SipHdrTypeAcceptResourcePriority,
+    SipHdrTypeHistoryInfo,
+    SipHdrTypeServiceRoute,
+    SipHdrTypeProxyAuthenticationInfo,
+    SipHdrTypePEarlyMedia,
+    SipHdrTypeDiversion,
+};
+
+} // namespace sip::io
