@@ -1,45 +1,338 @@
 #pragma once
 
+#include <sip/platform/support/Timer.h>
 #include <sip/stack/ProtocolStates.h>
+#include <sip/stack/SipMethods.h>
 #include <sip/stack/SipResponseCodes.h>
 
-class CMessage;
-class CTransaction;
+#include <memory>
+#include <string>
+#include <vector>
 
-/// A SIP dialog: owns its transactions, files them by key, and hears from them. This is the part
-/// that a transaction calls; the rest of the dialog builds on it.
+class CBrvList;
+class CBrvStr;
+class CCall;
+class CContextID;
+class CMessage;
+class CMngData;
+class CRequest;
+class CResponse;
+class CRouteSet;
+class CSessionTimerContext;
+class CSipCSeq;
+class CSubscription;
+class CTransaction;
+class CViaSetSerializer;
+
+/// One SIP dialog of a call, or the dialog-to-be of a request not yet answered with a 2xx.
 ///
-/// The reports are virtual so that the call layer's dialogs (and tests) can follow them.
+/// The call owns the dialog and deletes it through its virtual destructor. The dialog owns its
+/// transactions (filed by key and by CSeq number; CANCEL transactions apart), its route set, its
+/// session-timer context, its subscriptions and the ACKs that it sent for 2xx responses, and runs
+/// three kinds of timer: the time to live of a confirmed dialog, a record-routed proxy's wait for
+/// the ACK of a 2xx, and the expiry of each kept ACK.
+///
+/// Results follow the stack's rule: 0 done, -1 refused or failed; the receive operations also
+/// give 1 for a message absorbed (a retransmission, or one the stack answered itself) and -9 for
+/// an ACK that a user agent's dialog not opened by INVITE cannot take.
+///
+/// Ended transactions are removed and deleted only on their deferred end notice, so a walk over
+/// the dialog's transactions survives whatever runs inside it. The call may delete a dialog only
+/// from its collection pass, never from within one of the dialog's reports.
+///
+/// The transaction-facing reports are virtual so that tests can follow them.
 class CDialog
 {
 public:
-    CDialog() = default;
+    // --- Construction ----------------------------------------------------------------
+    /// A new dialog of `call` (may be null) in state Initial; `proxy` 1 for a proxy's dialog.
+    explicit CDialog(CCall* call = nullptr, CMngData const* mngData = nullptr, char proxy = 0);
+    /// A dialog cloned from the initial dialog `source` for the 2xx of `transaction`: the source's
+    /// call, configuration, proxy flag and CSeqs, the given state, and clones of the source's
+    /// transactions that `transaction` names. A Confirmed clone starts its time to live.
+    CDialog(CDialog const* source, stack::SipDialogState state, CTransaction* transaction, char proxy);
     CDialog(CDialog const&) = delete;
     CDialog& operator=(CDialog const&) = delete;
-    virtual ~CDialog() = default;
+    virtual ~CDialog();
 
-    /// The dialog belongs to a proxy.
+    // --- Transaction maps ---------------------------------------------------------------------
+    /// Files the transaction (the dialog owns it from then on) under `key` and its CSeq number: 0,
+    /// or -1 for a null transaction or key, or a key already filed (the transaction is then not
+    /// taken).
+    int addTransaction(char const* key, CTransaction* transaction);
+    /// Takes the transaction filed under `key` out of every entry of its own (key, CSeq number,
+    /// virtual CSeq key, 100rel keys), without deleting it: the caller owns it then. 0.
+    int eraseTransaction(char const* key);
+    CTransaction* getTransactionByBranch(char const* key) const;
+    /// The oldest transaction still filed with the CSeq number, or null.
+    CTransaction* getTransactionByCSeq(int cseq) const;
+    /// The transaction filed under a proxy's virtual CSeq key, or null.
+    CTransaction* getTransactionByVirtualCSeq(char const* key) const;
+    /// Files a CANCEL transaction (owned from then on): 0; 1 when the key is already filed and
+    /// nothing was taken; -1 for a null key or transaction.
+    int addCancelTransaction(char const* key, CTransaction* transaction);
+    CTransaction* getCancelTransaction(char const* key) const;
+    unsigned int cardTransactionMap() const;
+    unsigned int cardCancelTransactionMap() const;
+    /// Every CANCEL transaction, then every other one, to Terminated (reason None); their deferred
+    /// notices remove and delete them later.
+    void terminateAllTrans();
+    /// No effect.
+    void updateDuplicatedTransaction(CContextID& context, stack::SipRequestMethod method,
+                                     stack::SipResponseValue code);
+
+    // --- Counters and accessors -----------------------------------------------------------------
+    static unsigned long getCurrentNb() { return m_ulCurrentNb; }
+    static unsigned long getMaxCurrentNb() { return m_ulMaxCurrentNb; }
+    static unsigned long getTotalNb() { return m_ulTotalNb; }
+    /// Advances the rolling instance counter (1 .. 255, then 0) and returns it.
+    static int updateInstCount();
+    unsigned int getInstNumber() const { return static_cast<unsigned int>(m_iInstCounter) + 0x1500; }
+
+    stack::SipDialogState getDialogState() const { return m_state; }
+    /// Only stores: no trace, no notice.
+    void setDialogState(stack::SipDialogState state) { m_state = state; }
+    bool isInitialDialog() const { return m_state == stack::DialogInitial; }
+    bool isClosed() const { return m_state == stack::DialogTerminated; }
     char isAProxy() const { return m_bProxy; }
-    /// The dialog's requests carry the stack's own Record-Route.
     char isRouted() const { return m_bRouted; }
     void setProxy(char proxy) { m_bProxy = proxy; }
     void setRouted(char routed) { m_bRouted = routed; }
 
-    /// A transaction changed state. The change to Terminated comes later, with `from` NullState:
+    unsigned int getHighestRemoteCSeqNumber() const { return m_uiHighestRemoteCSeq; }
+    void setHighestRemoteCSeqNumber(unsigned int cseq) { m_uiHighestRemoteCSeq = cseq; }
+    unsigned int getHighestLocalCSeqNumber() const { return m_uiLocalCSeq; }
+    void setHighestLocalCSeqNumber(unsigned int cseq) { m_uiLocalCSeq = cseq; }
+    void incHighestLocalCSeqNumber() { ++m_uiLocalCSeq; }
+    /// The method of the first request handled in the dialog; NO_METHOD until then.
+    stack::SipRequestMethod getInitialMethod() const { return m_initialMethod; }
+    void setInitialMethod(stack::SipRequestMethod method) { m_initialMethod = method; }
+
+    CMngData const* getMngData() const { return m_pMngData; }
+    CCall* getCall() const { return m_pCall; }
+    void setCall(CCall* call) { m_pCall = call; }
+    /// The initial dialog that this confirmed dialog was cloned from; null otherwise.
+    CDialog const* getInitialDialog() const { return m_pInitialDialog; }
+    /// The route set and remote target, owned by the dialog; null until a message brought one.
+    CRouteSet* getRouteSet() const { return m_pRouteSet.get(); }
+    /// The key under which the call files the dialog ("" until the call sets it).
+    char const* getDialogKey() const { return m_strDialogKey.c_str(); }
+    void setDialogKey(char const* key) { m_strDialogKey = key ? key : ""; }
+    /// The session-timer context, owned by the dialog; null when it has none.
+    CSessionTimerContext* getSessionTimerContext() const { return m_pSessionTimer.get(); }
+    /// The dialog owns `context` from then on (deleting the one it had).
+    void setSessionTimerContext(CSessionTimerContext* context);
+
+    /// The last request and response created through the dialog (counted references), or null.
+    CRequest* getLastCreatedRequest() const { return m_pLastCreatedRequest; }
+    CResponse* getLastCreatedResponse() const { return m_pLastCreatedResponse; }
+    /// Holds the new message (null allowed) and lets go of the old one; the same pointer changes
+    /// nothing.
+    void setLastCreatedRequest(CRequest* request);
+    void setLastCreatedResponse(CResponse* response);
+    /// The call's application-trace flag; false without a call.
+    bool isAppliTraceEnabled() const;
+
+    /// A description into `out` (replacing its content), or to the trace when `out` is null;
+    /// `full` adds the transactions and subscriptions.
+    void dump(CBrvStr* out, char full) const;
+    /// A Terminated dialog without open subscription tells its call that it closed.
+    void checkDialogClosed();
+
+    // --- Request reception -----------------------------------------------------------
+    /// A request of the dialog: -1 refused, 0 accepted (for the application), 1 absorbed, -9 an
+    /// ACK that a user agent's dialog not opened by INVITE cannot take.
+    int receiveRequest(CRequest* request, stack::SipResponseValue& code);
+    int receiveAckRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue& code);
+    int receiveBasicRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue& code);
+    int receiveCancelRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue& code);
+    int receiveInviteRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue& code);
+    int receiveUpdateRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue& code);
+    /// The key that ties a reliable provisional response to its PRACK ("INVITE;12;3") into `key`:
+    /// 0, or -1 when the message cannot give one.
+    static int build100RelKey(CMessage* message, CBrvStr& key);
+    /// 1 when the request is merged (RFC 3261, 8.2.2.2), else 0.
+    int isMergedRequest(CRequest* request);
+    /// 1 when a server transaction of the method is in the state (0: Initial to Rel-Proceeding),
+    /// its request's context then copied into `context`; else 0.
+    int findFirstServerTrans(stack::SipRequestMethod method, CContextID& context,
+                             stack::SipTransactionState state) const;
+
+    // --- Response reception and events ------------------------------------------------
+    /// A response of the dialog: -1 not for it or refused, 0 accepted, 1 absorbed.
+    int receiveResponse(CResponse* response);
+    /// Takes a user agent's route set and remote target from a message; `reverse` 1 for a
+    /// response received (Record-Route read from the last to the first). 0.
+    int updateRouteSet(CMessage* message, char reverse);
+    /// The route set becomes a copy of `routeSet`. 0.
+    int updateRouteSet(CRouteSet const* routeSet);
+
+    /// A transaction changed state; the change to Terminated comes later, with `from` NullState:
     /// the dialog then takes the transaction out of its maps and deletes it.
     virtual void onTransactionState(CTransaction* transaction, stack::SipTransactionState from,
                                     stack::SipTransactionState to,
                                     stack::SipTransactionStateChangingReason reason);
     virtual void onSendSuccess(CMessage* message);
     virtual void onSendFailed(CMessage* message, stack::SipResponseValue code);
-    /// Timer C of a proxy's client INVITE fired: the call chooses between restarting it and
-    /// cancelling the INVITE.
+    /// Timer C of a client INVITE fired: the call chooses between restarting it and a CANCEL.
     virtual void onTimerCFires(CTransaction* transaction);
     /// The transaction's key changed (its request went out after a DNS answer gave it its Via
     /// branch): the dialog files it under the new key and drops `oldKey`.
     virtual void onTransactionKeyChanged(CTransaction* transaction, char const* oldKey);
 
+    /// From the session-timer context.
+    void onSessionWillExpire();
+    void onSessionExpires();
+    /// From a subscription. The terminated report deletes the subscription; an expiry may do so
+    /// too (through the final NOTIFY or the subscription's own end).
+    void onSubscriptionWillExpire(CSubscription* subscription);
+    /// -1 when the notifier's final NOTIFY could not be made, else 0.
+    int onSubscriptionExpires(CSubscription* subscription);
+    void onSubscriptionTerminated(CSubscription* subscription);
+
+    // --- Request and response creation -----------------------------------------------
+    /// Creates and sends a request in the dialog with the caller's services and the dialog's own;
+    /// `internal` 1 for a request that the stack opens for itself. The context is left with the
+    /// request's identifiers. 0, or non-zero.
+    int createRequest(stack::SipRequestMethod method, CContextID& context, CBrvList const* services,
+                      char internal);
+    int createBasicRequest(stack::SipRequestMethod method, CContextID& context, CBrvList const* services,
+                           CBrvList& internalServices, char internal);
+    int createInviteRequest(CContextID& context, CBrvList const* services, CBrvList& internalServices,
+                            char internal);
+    int createUpdateRequest(CContextID& context, CBrvList const* services, CBrvList& internalServices,
+                            char internal);
+    int createByeRequest(CContextID& context, CBrvList const* services, CBrvList& internalServices,
+                         char internal);
+    int createCancelRequest(CContextID& context, CBrvList const* services, CBrvList& internalServices,
+                            char internal);
+    int createAckRequest(CContextID& context, CBrvList const* services, CBrvList& internalServices);
+    /// Creates and sends a response through the server transaction that the context names (CANCEL
+    /// transactions first); a 2xx that confirms an initial dialog goes through the confirmed one.
+    /// 0 sent, else -1 or the transaction's failure.
+    int createResponse(stack::SipResponseValue code, CContextID& context, CBrvList const* services,
+                       char const* reason);
+    /// Re-creates the dialog's INVITE transaction from duplication data (client 1, server 0).
+    void createDuplicatedTransaction(CContextID& context, char const* requestUri, CRouteSet* routeSet,
+                                     CViaSetSerializer* viaSet, char client);
+    /// A CANCEL for every cancelable transaction: the last one's result, -1 when none.
+    int cancelAllCancelableTrans();
+
+    /// The dialog's own services, appended to `services` (the caller deletes them).
+    void buildServicesForAllRequest(CBrvList& services);
+    void buildServicesForCancel(CBrvList& services, CTransaction* toCancel);
+    void buildServicesForAck(CBrvList& services, CTransaction* invite);
+    void buildServicesForUsualResponse(CBrvList& services);
+
+    // --- Timers ----------------------------------------------------------------------
+    void startDialogTTL();
+    void stopDialogTTL();
+    static void fnTTLFires(void* dialog);
+    void onTTLFires();
+    /// Waits 64 x `t1` ms for the ACK of the 2xx `response`; a null response only stops.
+    void startAckTimer(CResponse* response, int t1);
+    void stopAckTimer();
+    static void fnAckTimerFires(void* dialog);
+    void onAckTimerFires();
+    /// The kept `ack` expires 64 x T1 of `invite`'s request from now.
+    void startAckExpiryTimer(CRequest* ack, CTransaction* invite);
+    /// The expiry of a kept ACK (client data the ACK): its dialog stops keeping it.
+    static void fnAckExpiryTimerFires(void* ack);
+    bool isTTLRunning() const { return m_ttlTimer.isPending(); }
+    bool isAckTimerRunning() const { return m_ackTimer.isPending(); }
+    /// The number of ACKs kept for repeated 2xx responses.
+    unsigned int getKeptAckNumber() const { return static_cast<unsigned int>(m_keptAcks.size()); }
+
+    // --- Subscriptions ----------------------------------------------------------------
+    /// Files the subscription (owned from then on); the key is not kept.
+    void addSubscription(char const* key, CSubscription* subscription);
+    /// The subscription whose event type and id make `key`, or null.
+    CSubscription* getSubscription(char const* key) const;
+    /// Takes the subscription out of the dialog and deletes it.
+    void deleteSubscription(CSubscription* subscription);
+    /// 0 the initial subscription, i >= 1 the subsequent one at i - 1; null when none.
+    CSubscription* getSubscriptionAtIndex(int index) const;
+    int getSubscriptionNumber() const;
+    bool hasOpenedSubscription() const;
+    void removeSubscriptionTimer();
+    /// The subscription key of a message ("refer7", "presencedefaultId"); `referDefault` gives the
+    /// type "refer" to a message without Event of a REFER transaction.
+    static std::string subscriptionKeyOf(CMessage const* message, bool referDefault);
+
+    static inline int m_iCDialogCpt = 0;
+    static inline unsigned long m_ulCurrentNb = 0;
+    static inline unsigned long m_ulMaxCurrentNb = 0;
+    static inline unsigned long m_ulTotalNb = 0;
+
 private:
+    /// One transaction of the dialog and every key it is filed under.
+    struct Filed
+    {
+        std::unique_ptr<CTransaction> transaction;
+        std::string key;
+        unsigned int cseq = 0;
+        std::string virtualCSeqKey;
+    };
+    /// A sent ACK of a 2xx, kept for repeated 2xx responses.
+    struct KeptAck
+    {
+        CRequest* ack = nullptr; // the dialog's reference
+        std::unique_ptr<CTimer> expiry;
+    };
+
+    void count();
+    Filed* filedOf(CTransaction const* transaction);
+    Filed const* filedUnder(char const* key) const;
+    std::vector<CTransaction*> snapshot() const;
+    bool owns(CTransaction const* transaction) const;
+    void eraseFiled(CTransaction const* transaction);
+    void erase100Rel(CTransaction const* transaction);
+    int fileNew(char const* key, CTransaction* transaction);
+    /// Answers `request` through its new server transaction (fresh context, standard reason).
+    void answer(CTransaction* transaction, CRequest* request, stack::SipResponseValue code,
+                CBrvList const* services = nullptr);
+    /// The confirmed dialog of the call for the context's key, else a clone made for the
+    /// transaction (`made` then true).
+    CDialog* confirmedDialogFor(CContextID const& context, CTransaction* transaction, bool& made);
+    void endDialogAfter(CTransaction* transaction, stack::SipTransactionStateChangingReason reason);
+    void updateSubscriptionsAfterResponse(CTransaction* transaction, CResponse* response);
+    void updateSubscriptionsAfterCreation(CTransaction* transaction, stack::SipResponseValue code);
+    void updateSessionTimerOnRequest(CRequest* request, char isClient);
+    void terminateSubscriptionOf(CMessage const* notify);
+    int sendStandAloneAck(CContextID& context, CBrvList const* services);
+    int resendKeptAck(CResponse* response);
+    bool releaseHeldAck(CRequest* ack);
+    /// Holds while the dialog lives: code that calls out keeps a weak view to learn if it still is.
+    std::weak_ptr<char> life() const { return m_life; }
+    void trace(char const* format) const;
+
+    CMngData const* m_pMngData = nullptr;
+    CCall* m_pCall = nullptr;
+    std::vector<Filed> m_transactions; // transactionMapByBranch and transactionMapByCSeq
+    std::vector<Filed> m_cancels;      // cancelTransactionMap
+    std::vector<std::pair<std::string, CTransaction*>> m_100rel; // not owned
+    std::vector<KeptAck> m_keptAcks;
+    std::vector<CRequest*> m_acksInFirstSend; // held by the dialog while their first send runs
+    unsigned int m_uiHighestRemoteCSeq = 0;
+    unsigned int m_uiLocalCSeq = 0;
+    stack::SipRequestMethod m_initialMethod = stack::NO_METHOD;
+    stack::SipDialogState m_state = stack::DialogInitial;
+    std::unique_ptr<CRouteSet> m_pRouteSet;
     char m_bProxy = 0;
     char m_bRouted = 0;
+    std::string m_strDialogKey;
+    CDialog const* m_pInitialDialog = nullptr;
+    std::unique_ptr<CSessionTimerContext> m_pSessionTimer;
+    std::unique_ptr<CContextID> m_p2xxContext;
+    int m_iInstCounter = 0;
+    std::unique_ptr<CSubscription> m_pInitialSubscription;
+    std::vector<std::unique_ptr<CSubscription>> m_subsequentSubscriptions;
+    float m_fVirtualCSeqStep = 0.1f;
+    std::string m_strVirtualCSeqKey;
+    CRequest* m_pLastCreatedRequest = nullptr;
+    CResponse* m_pLastCreatedResponse = nullptr;
+    std::shared_ptr<char> m_life = std::make_shared<char>();
+    // Last, so that they stop first: no callback meets a half-destroyed dialog.
+    CTimer m_ackTimer;
+    CTimer m_ttlTimer;
 };
