@@ -161,6 +161,28 @@ SipBool deleteFromList(SipHeader* header, en_HeaderType kind, List Body::*list, 
     return sip_listDeleteAt(&(body->*list), index, err);
 }
 
+/// The count, get, insert and erase functions of one list member of a kind's body, for the
+/// access functions of the header kinds that hold such a list.
+template <en_HeaderType kind, auto list, class Element> struct ListOf
+{
+    static SipBool count(SipHeader const* h, SipU32bit* n, SipError* e)
+    {
+        return countOfList(h, kind, list, n, e);
+    }
+    static SipBool get(SipHeader const* h, Element** p, SipU32bit i, SipError* e)
+    {
+        return getFromList(h, kind, list, p, i, e);
+    }
+    static SipBool insert(SipHeader* h, Element* p, SipU32bit i, SipError* e)
+    {
+        return insertInList(h, kind, list, p, i, e);
+    }
+    static SipBool erase(SipHeader* h, SipU32bit i, SipError* e)
+    {
+        return deleteFromList(h, kind, list, i, e);
+    }
+};
+
 // Lists of texts: getters give the list's own text, inserters take malloc texts.
 
 template <class Body, class List>

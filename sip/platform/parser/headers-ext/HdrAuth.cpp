@@ -276,25 +276,8 @@ template <en_HeaderType kind> struct Credential
     }
 };
 
-template <en_HeaderType kind> struct AuthInfo
-{
-    static SipBool count(SipHeader const* h, SipU32bit* n, SipError* e)
-    {
-        return countOfList(h, kind, &SipNameValueListHeader::slNameValue, n, e);
-    }
-    static SipBool get(SipHeader const* h, SipNameValuePair** p, SipU32bit i, SipError* e)
-    {
-        return getFromList(h, kind, &SipNameValueListHeader::slNameValue, p, i, e);
-    }
-    static SipBool insert(SipHeader* h, SipNameValuePair* p, SipU32bit i, SipError* e)
-    {
-        return insertInList(h, kind, &SipNameValueListHeader::slNameValue, p, i, e);
-    }
-    static SipBool erase(SipHeader* h, SipU32bit i, SipError* e)
-    {
-        return deleteFromList(h, kind, &SipNameValueListHeader::slNameValue, i, e);
-    }
-};
+template <en_HeaderType kind>
+using AuthInfo = ListOf<kind, &SipNameValueListHeader::slNameValue, SipNameValuePair>;
 
 using WwwAuthenticate = Challenge<SipHdrTypeWwwAuthenticate>;
 using ProxyAuthenticate = Challenge<SipHdrTypeProxyAuthenticate>;

@@ -219,35 +219,12 @@ using namespace sip::core;
 
 namespace {
 
-template <en_HeaderType kind, class Body, class List, List Body::*list, class Element> struct ListOf
-{
-    static SipBool count(SipHeader const* h, SipU32bit* n, SipError* e)
-    {
-        return countOfList(h, kind, list, n, e);
-    }
-    static SipBool get(SipHeader const* h, Element** p, SipU32bit i, SipError* e)
-    {
-        return getFromList(h, kind, list, p, i, e);
-    }
-    static SipBool insert(SipHeader* h, Element* p, SipU32bit i, SipError* e)
-    {
-        return insertInList(h, kind, list, p, i, e);
-    }
-    static SipBool erase(SipHeader* h, SipU32bit i, SipError* e)
-    {
-        return deleteFromList(h, kind, list, i, e);
-    }
-};
-
 template <en_HeaderType kind>
-using AcceptPairs =
-    ListOf<kind, SipAcceptParamsHeader, SipNameValueList, &SipAcceptParamsHeader::slParam, SipNameValuePair>;
+using AcceptPairs = ListOf<kind, &SipAcceptParamsHeader::slParam, SipNameValuePair>;
 using AcceptEncodingParams = AcceptPairs<SipHdrTypeAcceptEncoding>;
 using AcceptLanguageParams = AcceptPairs<SipHdrTypeAcceptLanguage>;
-using ReplacesParams =
-    ListOf<SipHdrTypeReplaces, SipReplacesHeader, SipParamList, &SipReplacesHeader::slParam, SipParam>;
-using PrivacyValues = ListOf<SipHdrTypePrivacy, SipNameValueListHeader, SipNameValueList,
-                             &SipNameValueListHeader::slNameValue, SipNameValuePair>;
+using ReplacesParams = ListOf<SipHdrTypeReplaces, &SipReplacesHeader::slParam, SipParam>;
+using PrivacyValues = ListOf<SipHdrTypePrivacy, &SipNameValueListHeader::slNameValue, SipNameValuePair>;
 
 constexpr auto mediaRange = &SipAcceptHeader::pMediaRange;
 constexpr auto acceptRange = &SipAcceptHeader::pAcceptRange;

@@ -190,45 +190,8 @@ using namespace sip::core;
 
 namespace {
 
-template <en_HeaderType kind, class Body> struct Pairs
-{
-    static SipBool count(SipHeader const* h, SipU32bit* n, SipError* e)
-    {
-        return countOfList(h, kind, &Body::slNameValue, n, e);
-    }
-    static SipBool get(SipHeader const* h, SipNameValuePair** p, SipU32bit i, SipError* e)
-    {
-        return getFromList(h, kind, &Body::slNameValue, p, i, e);
-    }
-    static SipBool insert(SipHeader* h, SipNameValuePair* p, SipU32bit i, SipError* e)
-    {
-        return insertInList(h, kind, &Body::slNameValue, p, i, e);
-    }
-    static SipBool erase(SipHeader* h, SipU32bit i, SipError* e)
-    {
-        return deleteFromList(h, kind, &Body::slNameValue, i, e);
-    }
-};
-
-template <en_HeaderType kind> struct RetryParams
-{
-    static SipBool count(SipHeader const* h, SipU32bit* n, SipError* e)
-    {
-        return countOfList(h, kind, &SipRetryAfterHeader::slParam, n, e);
-    }
-    static SipBool get(SipHeader const* h, SipParam** p, SipU32bit i, SipError* e)
-    {
-        return getFromList(h, kind, &SipRetryAfterHeader::slParam, p, i, e);
-    }
-    static SipBool insert(SipHeader* h, SipParam* p, SipU32bit i, SipError* e)
-    {
-        return insertInList(h, kind, &SipRetryAfterHeader::slParam, p, i, e);
-    }
-    static SipBool erase(SipHeader* h, SipU32bit i, SipError* e)
-    {
-        return deleteFromList(h, kind, &SipRetryAfterHeader::slParam, i, e);
-    }
-};
+template <en_HeaderType kind, class Body> using Pairs = ListOf<kind, &Body::slNameValue, SipNameValuePair>;
+template <en_HeaderType kind> using RetryParams = ListOf<kind, &SipRetryAfterHeader::slParam, SipParam>;
 
 using SessionExpiresPairs = Pairs<SipHdrTypeSessionExpires, SipDeltaSecondsHeader>;
 using MinSePairs = Pairs<SipHdrTypeMinSE, SipDeltaSecondsHeader>;

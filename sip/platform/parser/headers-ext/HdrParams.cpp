@@ -81,7 +81,7 @@ using namespace sip::core;
 namespace {
 
 /// The value and parameter functions of a SipValueParamsHeader kind.
-template <en_HeaderType kind> struct ValueParams
+template <en_HeaderType kind> struct ValueParams : ListOf<kind, &SipValueParamsHeader::slParam, SipParam>
 {
     static SipBool getValue(SipHeader const* h, char** v, SipError* e)
     {
@@ -100,22 +100,6 @@ template <en_HeaderType kind> struct ValueParams
     static SipBool setValue(SipHeader* h, char* v, SipError* e)
     {
         return setTextField(h, kind, &SipValueParamsHeader::pValue, v, e);
-    }
-    static SipBool count(SipHeader const* h, SipU32bit* n, SipError* e)
-    {
-        return countOfList(h, kind, &SipValueParamsHeader::slParam, n, e);
-    }
-    static SipBool get(SipHeader const* h, SipParam** p, SipU32bit i, SipError* e)
-    {
-        return getFromList(h, kind, &SipValueParamsHeader::slParam, p, i, e);
-    }
-    static SipBool insert(SipHeader* h, SipParam* p, SipU32bit i, SipError* e)
-    {
-        return insertInList(h, kind, &SipValueParamsHeader::slParam, p, i, e);
-    }
-    static SipBool erase(SipHeader* h, SipU32bit i, SipError* e)
-    {
-        return deleteFromList(h, kind, &SipValueParamsHeader::slParam, i, e);
     }
 };
 

@@ -60,7 +60,8 @@ using namespace sip::core;
 namespace {
 
 /// The field functions of an address kind.
-template <en_HeaderType kind, class Body = SipNameAddrHeader> struct Address
+template <en_HeaderType kind, class Body = SipNameAddrHeader>
+struct Address : ListOf<kind, &Body::slParam, SipParam>
 {
     static SipBool getName(SipHeader const* h, char** v, SipError* e)
     {
@@ -77,22 +78,6 @@ template <en_HeaderType kind, class Body = SipNameAddrHeader> struct Address
     static SipBool setAddr(SipHeader* h, SipAddrSpec* a, SipError* e)
     {
         return setCountedField(h, kind, &Body::pAddrSpec, a, sip_freeSipAddrSpec, e);
-    }
-    static SipBool count(SipHeader const* h, SipU32bit* n, SipError* e)
-    {
-        return countOfList(h, kind, &Body::slParam, n, e);
-    }
-    static SipBool get(SipHeader const* h, SipParam** p, SipU32bit i, SipError* e)
-    {
-        return getFromList(h, kind, &Body::slParam, p, i, e);
-    }
-    static SipBool insert(SipHeader* h, SipParam* p, SipU32bit i, SipError* e)
-    {
-        return insertInList(h, kind, &Body::slParam, p, i, e);
-    }
-    static SipBool erase(SipHeader* h, SipU32bit i, SipError* e)
-    {
-        return deleteFromList(h, kind, &Body::slParam, i, e);
     }
 };
 
