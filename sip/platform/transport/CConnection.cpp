@@ -54,9 +54,28 @@ bool CConnection::start()
     if (!sip::transport::Poller::instance().add(m_socket.fd(), m_watched, this))
         return false;
     applySettings(m_settings);
+    // A peer that drops the SYN, or that never ends the handshake, is given up after a bounded
+    // time rather than when the system stops retrying (minutes) or the idle time runs out.
+    if (int const limit = m_owner.getConnectTimeoutMilliS(); limit > 0)
+        m_openLimit.start(std::chrono::milliseconds(limit), [this] {
+            auto const self = shared_from_this();
+            if (m_state == Connecting || m_state == Handshaking)
+                onOpenTimedOut();
+        });
     if (m_state == Handshaking)
         onConnected();
     return true;
+}
+
+void CConnection::becomeOpen()
+{
+    m_state = Open;
+    m_openLimit.stop();
+}
+
+void CConnection::onOpenTimedOut()
+{
+    close(m_state == Connecting ? "connect timed out" : "handshake timed out");
 }
 
 void CConnection::applySettings(ListenerSettings const& settings)
@@ -85,7 +104,7 @@ void CConnection::onIdleCheck()
 
 void CConnection::onConnected()
 {
-    m_state = Open;
+    becomeOpen();
     touch();
     flush();
 }
@@ -287,6 +306,7 @@ void CConnection::close(char const* reason)
     onClosing();
     m_state = Closed;
     m_idle.stop();
+    m_openLimit.stop();
     m_deferredClose.stop();
     sip::transport::Poller::instance().remove(m_socket.fd());
     m_socket.reset();
@@ -320,6 +340,7 @@ void CConnection::abandon()
         return;
     m_state = Closed;
     m_idle.stop();
+    m_openLimit.stop();
     m_deferredClose.stop();
     if (m_socket) {
         sip::transport::Poller::instance().remove(m_socket.fd());

@@ -88,6 +88,11 @@ protected:
     virtual bool hasBufferedInput() const { return false; }
     /// The connection is about to close its socket.
     virtual void onClosing() {}
+    /// The connection did not open within the transport's connect time limit (the socket did not
+    /// connect, or the handshake did not end): it closes, reporting what was queued on it.
+    virtual void onOpenTimedOut();
+    /// The connection is open: the connect time limit no longer runs.
+    void becomeOpen();
 
     int fd() const { return m_socket.fd(); }
     CTransportTcp& owner() { return m_owner; }
@@ -129,6 +134,7 @@ private:
     std::uint32_t m_watched = 0;
     std::chrono::milliseconds m_lastActivity;
     CTimer m_idle;
+    CTimer m_openLimit;
     CTimer m_deferredClose;
     std::string m_deferredReason;
 };

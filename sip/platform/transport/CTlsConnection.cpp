@@ -118,7 +118,7 @@ bool CTlsConnection::continueHandshake()
         auto const alive = ownerLife();
         if (!verifyPeer() || alive.expired() || state() == Closed)
             return false;
-        setState(Open);
+        becomeOpen();
         touch();
         if (m_tls.m_keepAlive && m_tls.m_keepAlivePeriodMilliS > 0)
             m_keepAlive.start(std::chrono::milliseconds(m_tls.m_keepAlivePeriodMilliS),
@@ -162,6 +162,15 @@ bool CTlsConnection::verifyPeer()
         return false;
     }
     return true;
+}
+
+void CTlsConnection::onOpenTimedOut()
+{
+    // The socket connected but the peer never ended the handshake: a TLS failure.
+    if (state() == Handshaking)
+        refuse(CMessageReceiver::TLS_HANDSHAKE_FAILED, "TLS handshake timed out");
+    else
+        CConnection::onOpenTimedOut();
 }
 
 void CTlsConnection::refuse(int code, std::string const& reason)

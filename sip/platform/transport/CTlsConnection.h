@@ -26,6 +26,7 @@ protected:
     bool wantsWritable() const override { return m_wantsWritable; }
     bool hasBufferedInput() const override;
     void onClosing() override;
+    void onOpenTimedOut() override;
 
 private:
     bool setUp();

@@ -42,6 +42,14 @@ public:
     void setMaxNbConnections(int maxNbConnections) { m_maxNbConnections = maxNbConnections; }
     int getMaxNbConnections() const { return m_maxNbConnections; }
     std::size_t maxQueuedBytes() const { return m_maxQueuedBytes; }
+    /// How long a new connection may take to open: to connect and, for TLS, to end its handshake,
+    /// both ways. A connection that takes longer closes; the messages queued on it are reported
+    /// through `onMessageNotSent`, then the close through `onRemoveConnection`. 0 or less: no
+    /// limit but the system's. Applies to the connections started afterwards.
+    void setConnectTimeoutMilliS(int milliseconds) { m_connectTimeoutMilliS = milliseconds; }
+    int getConnectTimeoutMilliS() const { return m_connectTimeoutMilliS; }
+    /// The connect time limit of a new transport.
+    static constexpr int DEFAULT_CONNECT_TIMEOUT_MS = 10000;
     /// The most that a connection's receive buffer may hold unconsumed.
     static constexpr std::size_t MAX_RECEIVE_BUFFER = 1024 * 1024;
 
@@ -74,6 +82,7 @@ private:
 
     int m_maxNbConnections;
     std::size_t m_maxQueuedBytes;
+    int m_connectTimeoutMilliS = DEFAULT_CONNECT_TIMEOUT_MS;
     std::unordered_map<CConnection*, std::shared_ptr<CConnection>> m_connections;
     std::unordered_map<std::string, CConnection*> m_byPeer;
     CTimer m_resumeAccepting;

@@ -193,6 +193,16 @@ RawSocket RawSocket::tcpListener(char const* host, int receiveBuffer)
     return socket;
 }
 
+DeafListener::DeafListener()
+{
+    socklen_t length = 0;
+    sockaddr_storage address = loopback("127.0.0.1", 0, length);
+    listener = RawSocket(::socket(AF_INET, SOCK_STREAM, 0));
+    ::bind(listener.fd(), reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(listener.fd(), 0);
+    filler = RawSocket::tcpConnect("127.0.0.1", listener.port());
+}
+
 RawSocket RawSocket::tcpConnect(char const* host, int port)
 {
     socklen_t length = 0;

@@ -133,6 +133,17 @@ private:
     int m_fd;
 };
 
+/// A loopback port where a connect never completes: a listening socket with a backlog of 0 whose
+/// accept queue one connection already fills, so that the system drops the SYN of every further
+/// connect (the client retries for minutes, as against a peer that silently drops SYNs).
+struct DeafListener
+{
+    DeafListener();
+    int port() const { return listener.port(); }
+    RawSocket listener;
+    RawSocket filler;
+};
+
 /// A free loopback port for a listener of the transport's own.
 int freePort(int type, char const* host = "127.0.0.1");
 

@@ -190,6 +190,41 @@ TEST_F(TcpTransport, RefusesToSendWhereNoConnectionMayBeMade)
     EXPECT_THAT(receiver.closed, IsEmpty());
 }
 
+TEST_F(TcpTransport, GivesUpAConnectThatNeverCompletesAndReportsWhatWasQueued)
+{
+    CTestClock clock;
+    DeafListener deaf; // the system drops our SYNs: the connect hangs for real
+    auto transport = tcp(receiver);
+    EXPECT_EQ(transport->getConnectTimeoutMilliS(), CTransportTcp::DEFAULT_CONNECT_TIMEOUT_MS);
+    std::size_t notSentAtClose = 0;
+    receiver.onClosed = [&](Closed const&) {
+        notSentAtClose = receiver.notSent.size();
+    };
+
+    EXPECT_GT(send(*transport, message("INVITE"), "127.0.0.1", deaf.port()), 0);
+    EXPECT_GT(send(*transport, message("CANCEL"), "127.0.0.1", deaf.port()), 0);
+    runFor(100ms, &clock); // the loop turns: the kernel still has no answer
+    EXPECT_NE(transport->findConnection("127.0.0.1", deaf.port()), nullptr);
+    clock.advance(std::chrono::milliseconds(CTransportTcp::DEFAULT_CONNECT_TIMEOUT_MS - 1));
+    EXPECT_THAT(receiver.closed, IsEmpty());
+    clock.advance(1ms);
+    ASSERT_THAT(receiver.closed, SizeIs(1));
+    EXPECT_EQ(receiver.closed[0].port, deaf.port());
+    // The queued messages come first, for the communicator's UDP fallback or 503, then the close.
+    EXPECT_THAT(receiver.notSent, ElementsAre(message("INVITE"), message("CANCEL")));
+    EXPECT_EQ(notSentAtClose, 2u);
+    EXPECT_EQ(transport->getConnectionCount(), 0);
+
+    // A limit set at run time holds for the next connections.
+    transport->setConnectTimeoutMilliS(300);
+    EXPECT_GT(send(*transport, message("OPTIONS"), "127.0.0.1", deaf.port()), 0);
+    clock.advance(299ms);
+    EXPECT_THAT(receiver.closed, SizeIs(1));
+    clock.advance(1ms);
+    EXPECT_THAT(receiver.closed, SizeIs(2));
+    EXPECT_EQ(receiver.notSent.back(), message("OPTIONS"));
+}
+
 TEST_F(TcpTransport, ReportsTheQueuedMessagesOfAPeerThatResetsInMidWrite)
 {
     RawSocket listener = RawSocket::tcpListener("127.0.0.1", 4096);

@@ -260,6 +260,42 @@ TEST_F(TlsTransport, SendsKeepAlivesOnItsConnections)
     EXPECT_EQ(serverSide.messages[1].bytes, "\r\n\r\n");
 }
 
+TEST_F(TlsTransport, GivesUpAConnectOrAHandshakeThatNeverEnds)
+{
+    CTestClock clock;
+    auto client = tls(clientSide, {.trust = pki.caFile()});
+    client->setConnectTimeoutMilliS(2000);
+    // A peer that drops the SYN: a plain close with the queued message, no TLS failure.
+    DeafListener deaf;
+    EXPECT_GT(send(*client, INVITE, "127.0.0.1", deaf.port()), 0);
+    runFor(50ms, &clock);
+    clock.advance(2000ms);
+    ASSERT_EQ(clientSide.closed.size(), 1u);
+    EXPECT_THAT(clientSide.notSent, ElementsAre(INVITE));
+    EXPECT_THAT(clientSide.tlsErrors, IsEmpty());
+
+    // A peer that takes the connection but never answers the ClientHello: a TLS failure.
+    RawSocket mute = RawSocket::tcpListener();
+    EXPECT_GT(send(*client, INVITE, "127.0.0.1", mute.port()), 0);
+    RawSocket accepted = mute.accept();
+    runFor(50ms, &clock);
+    EXPECT_EQ(clientSide.closed.size(), 1u);
+    clock.advance(2000ms);
+    ASSERT_EQ(clientSide.closed.size(), 2u);
+    EXPECT_THAT(clientSide.notSent, ElementsAre(INVITE, INVITE));
+    EXPECT_THAT(clientSide.tlsErrors, ElementsAre("TLS handshake timed out"));
+    EXPECT_THAT(clientSide.securityFailures, ElementsAre(CMessageReceiver::TLS_HANDSHAKE_FAILED));
+
+    // A client that connects to the server and never starts its handshake holds nothing for long.
+    auto server = tls(serverSide, {.identity = &serverIdentity});
+    RawSocket silent = RawSocket::tcpConnect("127.0.0.1", server->getPort());
+    ASSERT_TRUE(runUntil([&] { return server->getConnectionCount() == 1; }, 5s, &clock));
+    clock.advance(std::chrono::milliseconds(CTransportTcp::DEFAULT_CONNECT_TIMEOUT_MS));
+    ASSERT_EQ(serverSide.closed.size(), 1u);
+    EXPECT_EQ(server->getConnectionCount(), 0);
+    EXPECT_EQ(silent.read(), "");
+}
+
 TEST_F(TlsTransport, ListensOnThePhysicalAddressWhenOneIsSet)
 {
     auto server =
