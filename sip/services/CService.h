@@ -11,7 +11,13 @@ class CMessage;
 ///
 /// A service list is a CBrvList of CService*, whose entries may be null. Whoever builds a list
 /// owns its services and deletes them after the creation: creation never deletes one, and
-/// applying a service does not consume it.
+/// applying a service does not consume it. A service keeps what it holds after applying it and
+/// may be applied to several messages in turn; what it puts is a copy made for that message, so
+/// what creation then writes into a message (tags, digests) never reaches the service.
+///
+/// Each service class counts its live objects and those ever built, and numbers its objects with
+/// a base of its own (InstanceCount, as the header classes do); the number heads its traces and
+/// alarms ("%4x [CCreationService::applyToMessage] ...").
 class CService
 {
 public:
