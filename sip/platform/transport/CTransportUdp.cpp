@@ -45,7 +45,11 @@ int CTransportUdp::openListenerSocket(Endpoint const& local)
     int const on = 1;
     if (local.family() == AF_INET6)
         setsockopt(socket.fd(), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-    setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUF, &m_socketBufferBytes, sizeof m_socketBufferBytes);
+    // A burst must wait in the socket while the loop serves other work. The ceiling that the
+    // system sets for everyone (net.core.rmem_max) is passed when the process has the right to.
+    if (setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUFFORCE, &m_socketBufferBytes,
+                   sizeof m_socketBufferBytes) != 0)
+        setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUF, &m_socketBufferBytes, sizeof m_socketBufferBytes);
     // On every address, each datagram tells which of them it came to.
     if (local.host() == "0.0.0.0")
         setsockopt(socket.fd(), IPPROTO_IP, IP_PKTINFO, &on, sizeof on);

@@ -3,14 +3,20 @@
 #include <sip/platform/transport/MessageBytes.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <tcl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -42,6 +48,15 @@ sockaddr_storage loopback(char const* host, int port, socklen_t& length)
         length = sizeof *v4;
     }
     return address;
+}
+
+int localPortOf(sockaddr_storage const& address)
+{
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<sockaddr_in6 const*>(&address)->sin6_port);
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<sockaddr_in const*>(&address)->sin_port);
+    return -1;
 }
 
 bool waitReadable(int fd, std::chrono::milliseconds limit)
@@ -230,6 +245,14 @@ int RawSocket::port() const
     return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
 }
 
+int RawSocket::peerPort() const
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    getpeername(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return localPortOf(address);
+}
+
 void RawSocket::sendTo(std::string_view bytes, char const* host, int port) const
 {
     socklen_t length = 0;
@@ -295,6 +318,84 @@ void RawSocket::reset()
     setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     ::close(m_fd);
     m_fd = -1;
+}
+
+PrivateNetwork::PrivateNetwork(int loopbackMtu)
+{
+    m_home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (m_home < 0 || ::unshare(CLONE_NEWNET) != 0) {
+        m_why = std::string("no network namespace of our own: ") + std::strerror(errno);
+        return;
+    }
+    RawSocket control(::socket(AF_INET, SOCK_DGRAM, 0));
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool ok = ::ioctl(control.fd(), SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
+    ok = ok && ::ioctl(control.fd(), SIOCSIFFLAGS, &request) == 0;
+    if (ok && loopbackMtu > 0) {
+        request.ifr_mtu = loopbackMtu;
+        ok = ::ioctl(control.fd(), SIOCSIFMTU, &request) == 0;
+    }
+    if (!ok) {
+        m_why = std::string("the namespace's loopback cannot be set up: ") + std::strerror(errno);
+        return;
+    }
+    m_ready = true;
+}
+
+PrivateNetwork::~PrivateNetwork()
+{
+    if (m_home < 0)
+        return;
+    if (::setns(m_home, CLONE_NEWNET) != 0)
+        ADD_FAILURE() << "cannot return to the test's network namespace: " << std::strerror(errno);
+    ::close(m_home);
+}
+
+int findSocket(int type, int localPort, int peerPort)
+{
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        int const fd = std::atoi(entry.path().filename().c_str());
+        int actual = 0;
+        socklen_t length = sizeof actual;
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &actual, &length) != 0 || actual != type)
+            continue;
+        sockaddr_storage local{};
+        length = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+            localPortOf(local) != localPort)
+            continue;
+        sockaddr_storage peer{};
+        length = sizeof peer;
+        bool const connected = getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
+        if (peerPort == 0 ? !connected : connected && localPortOf(peer) == peerPort)
+            return fd;
+    }
+    return -1;
+}
+
+SocketSettings settingsOf(int fd)
+{
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    bool const v6 = local.ss_family == AF_INET6;
+    SocketSettings settings{-1, -1, -1};
+    length = sizeof(int);
+    getsockopt(fd, v6 ? IPPROTO_IPV6 : IPPROTO_IP, v6 ? IPV6_TCLASS : IP_TOS, &settings.tos, &length);
+    length = sizeof(int);
+    getsockopt(fd, SOL_SOCKET, SO_PRIORITY, &settings.priority, &length);
+    length = sizeof(int);
+    getsockopt(fd, v6 ? IPPROTO_IPV6 : IPPROTO_IP, v6 ? IPV6_MTU_DISCOVER : IP_MTU_DISCOVER, &settings.pmtu,
+               &length);
+    return settings;
+}
+
+std::ostream& operator<<(std::ostream& out, SocketSettings const& settings)
+{
+    return out << "{tos " << settings.tos << ", priority " << settings.priority << ", pmtu " << settings.pmtu
+               << "}";
 }
 
 int freePort(int type, char const* host)

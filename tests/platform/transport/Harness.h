@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,8 @@ public:
     RawSocket accept() const;
 
     int port() const;
+    /// The port of the other end of a connected socket.
+    int peerPort() const;
     void sendTo(std::string_view bytes, char const* host, int port) const;
     void write(std::string_view bytes) const;
     /// What arrives within the time limit (empty when nothing does); UDP: one datagram.
@@ -143,6 +146,42 @@ struct DeafListener
     RawSocket listener;
     RawSocket filler;
 };
+
+/// The calling thread's own network namespace while the object lives: only a loopback interface,
+/// up, with the MTU asked (0 keeps the system's). The thread returns to its namespace when the
+/// object goes; sockets made inside stay there. Making one needs the right to (root here); when it
+/// cannot be made, `why()` says why and the test skips.
+class PrivateNetwork
+{
+public:
+    explicit PrivateNetwork(int loopbackMtu = 0);
+    ~PrivateNetwork();
+    PrivateNetwork(PrivateNetwork const&) = delete;
+    PrivateNetwork& operator=(PrivateNetwork const&) = delete;
+    bool ready() const { return m_ready; }
+    std::string const& why() const { return m_why; }
+
+private:
+    int m_home = -1;
+    bool m_ready = false;
+    std::string m_why;
+};
+
+/// The descriptor of this process's socket of that type bound to that local port (and, when
+/// `peerPort` is not 0, connected to that peer port), -1 when there is none: a test reads the
+/// options of the transport's own sockets with it.
+int findSocket(int type, int localPort, int peerPort = 0);
+
+/// What a socket holds of the settings that the transports apply, read back with getsockopt.
+struct SocketSettings
+{
+    int tos;      // IP_TOS, or IPV6_TCLASS on an IPv6 socket
+    int priority; // SO_PRIORITY
+    int pmtu;     // IP_MTU_DISCOVER or IPV6_MTU_DISCOVER: IP_PMTUDISC_DO means don't fragment
+    friend bool operator==(SocketSettings const&, SocketSettings const&) = default;
+};
+SocketSettings settingsOf(int fd);
+std::ostream& operator<<(std::ostream& out, SocketSettings const& settings);
 
 /// A free loopback port for a listener of the transport's own.
 int freePort(int type, char const* host = "127.0.0.1");

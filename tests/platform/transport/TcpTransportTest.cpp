@@ -345,6 +345,65 @@ TEST_F(TcpTransport, RefusesConnectionsBeyondItsLimit)
     EXPECT_EQ(send(*transport, message("INVITE"), "127.0.0.1", listener.port()), -1);
 }
 
+TEST_F(TcpTransport, HoldsItsSettingsOnEverySocketAlsoWhenChangedAtRunTime)
+{
+    for (char const* host : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(host);
+        auto transport = std::make_unique<CTransportTcp>(host, 0, &receiver, 0, 0, 0, 0, 0x28, 3);
+        RawSocket peer = RawSocket::tcpConnect(host, transport->getPort());
+        RawSocket listener = RawSocket::tcpListener(host);
+        ASSERT_GT(send(*transport, message("INVITE"), host, listener.port()), 0);
+        RawSocket accepted = listener.accept();
+        ASSERT_TRUE(runUntil([&] { return transport->getConnectionCount() == 2; }));
+        int const listening = findSocket(SOCK_STREAM, transport->getPort());
+        int const in = findSocket(SOCK_STREAM, transport->getPort(), peer.port());
+        int const out = findSocket(SOCK_STREAM, accepted.peerPort(), listener.port());
+        ASSERT_GE(in, 0);
+        ASSERT_GE(out, 0);
+        for (int fd : {listening, in, out})
+            EXPECT_EQ(settingsOf(fd).tos, 0x28) << fd;
+        for (int fd : {listening, in, out})
+            EXPECT_EQ(settingsOf(fd).priority, 3) << fd;
+
+        // A change reaches the listener and the connections that belong to it, both ways.
+        transport->setDynamicParams(0, 0, 0, 0xb8, 5, 1, 0, 0);
+        for (int fd : {listening, in, out})
+            EXPECT_EQ(settingsOf(fd), (SocketSettings{0xb8, 5, settingsOf(fd).pmtu})) << fd;
+        transport->updateListener(0, 0x10, 1, 0, 0, 0);
+        for (int fd : {listening, in, out})
+            EXPECT_EQ(settingsOf(fd), (SocketSettings{0x10, 1, settingsOf(fd).pmtu})) << fd;
+    }
+}
+
+TEST_F(TcpTransport, TakesAConnectionLimitSetAtRunTime)
+{
+    auto transport = tcp(receiver, 0, 1);
+    RawSocket a = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    ASSERT_TRUE(runUntil([&] { return transport->getConnectionCount() == 1; }));
+    RawSocket listener = RawSocket::tcpListener();
+    EXPECT_EQ(send(*transport, message("INVITE"), "127.0.0.1", listener.port()), -1);
+
+    transport->setMaxNbConnections(3);
+    EXPECT_GT(send(*transport, message("INVITE"), "127.0.0.1", listener.port()), 0);
+    RawSocket b = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    ASSERT_TRUE(runUntil([&] { return transport->getConnectionCount() == 3; }));
+    RawSocket c = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    runFor(20ms);
+    EXPECT_EQ(c.read(1s), "");
+
+    // Lowered under what is open: the open connections stay, no new one is made.
+    transport->setMaxNbConnections(1);
+    EXPECT_EQ(transport->getConnectionCount(), 3);
+    RawSocket d = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    runFor(20ms);
+    EXPECT_EQ(d.read(1s), "");
+    EXPECT_EQ(transport->getConnectionCount(), 3);
+    // 0 lifts the limit.
+    transport->setMaxNbConnections(0);
+    RawSocket e = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    ASSERT_TRUE(runUntil([&] { return transport->getConnectionCount() == 4; }));
+}
+
 TEST_F(TcpTransport, ServesTwoThousandConnectionsAtOnce)
 {
     constexpr int count = 2000;

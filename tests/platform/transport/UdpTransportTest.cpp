@@ -177,6 +177,79 @@ TEST_F(UdpTransport, AppliesTypeOfServiceAlsoWhenChangedAtRunTime)
     EXPECT_EQ(receivedTos(peer), 0xb8);
 }
 
+TEST_F(UdpTransport, HoldsEverySettingOnItsSocketsAlsoWhenChangedAtRunTime)
+{
+    for (char const* host : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(host);
+        auto transport = std::make_unique<CTransportUdp>(host, 0, &receiver, 0, 0, 0, 0, 0x28, 3, 1, 1);
+        int const main = findSocket(SOCK_DGRAM, transport->getPort());
+        ASSERT_GE(main, 0);
+        EXPECT_EQ(settingsOf(main), (SocketSettings{0x28, 3, IP_PMTUDISC_DO}));
+        int const extraPort = freePort(SOCK_DGRAM, host);
+        ASSERT_NE(transport->createListener(host, static_cast<unsigned short>(extraPort), 0x48, 2, 0, 0, 0),
+                  0);
+        int const extra = findSocket(SOCK_DGRAM, extraPort);
+        EXPECT_EQ(settingsOf(extra), (SocketSettings{0x48, 2, IP_PMTUDISC_DONT}));
+
+        // Each way of changing the main listener reaches its socket, and only its socket.
+        EXPECT_EQ(transport->setDynamicParams(0, 0, 0, 0xb8, 6, 0, 0, 0), 0);
+        EXPECT_EQ(settingsOf(main), (SocketSettings{0xb8, 6, IP_PMTUDISC_DONT}));
+        EXPECT_EQ(transport->updateListener(0, 0x20, 1, 1, 0, 0), 0);
+        EXPECT_EQ(settingsOf(main), (SocketSettings{0x20, 1, IP_PMTUDISC_DO}));
+        EXPECT_EQ(settingsOf(extra), (SocketSettings{0x48, 2, IP_PMTUDISC_DONT}));
+        // A listener moved to a new port takes the settings along.
+        int const movedPort = freePort(SOCK_DGRAM, host);
+        EXPECT_EQ(transport->updateListener(static_cast<unsigned short>(movedPort), 0x10, 4, 0, 0, 0), 0);
+        EXPECT_EQ(settingsOf(findSocket(SOCK_DGRAM, movedPort)), (SocketSettings{0x10, 4, IP_PMTUDISC_DONT}));
+    }
+}
+
+TEST_F(UdpTransport, AsksForALargeReceiveBuffer)
+{
+    auto transport = udp(receiver);
+    int size = 0;
+    socklen_t length = sizeof size;
+    getsockopt(findSocket(SOCK_DGRAM, transport->getPort()), SOL_SOCKET, SO_RCVBUF, &size, &length);
+    // The system doubles what it grants; with the right to, it grants past its usual ceiling.
+    if (geteuid() == 0)
+        EXPECT_GE(size, 2 * 4 * 1024 * 1024);
+    else
+        EXPECT_GE(size, 2 * 200 * 1024);
+}
+
+TEST_F(UdpTransport, SendsADatagramLongerThanThePathAllowsEvenWithDontFragmentSet)
+{
+    PrivateNetwork network(1280);
+    if (!network.ready())
+        GTEST_SKIP() << network.why();
+    std::string const big = std::string("MESSAGE\0\xff", 9) + std::string(4000, 'x');
+    for (char const* host : {"127.0.0.1", "::1"}) {
+        SCOPED_TRACE(host);
+        RawSocket peer = RawSocket::udp(host);
+        // The path is really too short: a socket of our own with don't-fragment cannot send it.
+        RawSocket probe = RawSocket::udp(host);
+        bool const v6 = host[0] == ':';
+        int const pmtuDo = v6 ? IPV6_PMTUDISC_DO : IP_PMTUDISC_DO;
+        setsockopt(probe.fd(), v6 ? IPPROTO_IPV6 : IPPROTO_IP, v6 ? IPV6_MTU_DISCOVER : IP_MTU_DISCOVER,
+                   &pmtuDo, sizeof pmtuDo);
+        sockaddr_storage to{};
+        socklen_t toLength = sizeof to;
+        getsockname(peer.fd(), reinterpret_cast<sockaddr*>(&to), &toLength);
+        EXPECT_LT(sendto(probe.fd(), big.data(), big.size(), 0, reinterpret_cast<sockaddr*>(&to), toLength),
+                  0);
+        EXPECT_EQ(errno, EMSGSIZE);
+
+        auto transport = udp(receiver, host); // don't-fragment set
+        int const socket = findSocket(SOCK_DGRAM, transport->getPort());
+        EXPECT_EQ(send(*transport, big, host, peer.port()), static_cast<int>(big.size()));
+        EXPECT_TRUE(peer.read() == big);
+        // The bit is set again for the datagrams that fit.
+        EXPECT_EQ(settingsOf(socket).pmtu, pmtuDo);
+        EXPECT_EQ(send(*transport, "short", host, peer.port()), 5);
+        EXPECT_EQ(peer.read(), "short");
+    }
+}
+
 TEST_F(UdpTransport, MovesItsListenerToANewPortAndTellsTheSwitch)
 {
     auto transport = udp(receiver);
