@@ -1,6 +1,7 @@
 #include <sip/platform/support/Trace.h>
 #include <sip/platform/transport/CDosManager.h>
 #include <sip/platform/transport/CTransport.h>
+#include <sip/platform/transport/LinkWatcher.h>
 #include <sip/platform/transport/Listener.h>
 #include <sip/platform/transport/Poller.h>
 
@@ -39,6 +40,7 @@ CTransport::CTransport(char const* address, unsigned short port, CMessageReceive
       m_dosPeriodSec(dosPeriodSec), m_mainPort(port), m_mainSettings(settings)
 {
     sip::transport::Poller::instance().open();
+    m_linkWatcher = std::make_unique<sip::transport::LinkWatcher>([this] { onInterfacesChanged(); });
 }
 
 CTransport::~CTransport() = default;
@@ -60,9 +62,9 @@ std::unique_ptr<Listener> CTransport::openListener(char const* caller, char cons
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
-    return std::make_unique<Listener>(*this, sip::transport::Socket(fd),
-                                      Endpoint::fromSockaddr(reinterpret_cast<sockaddr*>(&bound), length),
-                                      settings);
+    Endpoint const boundTo = Endpoint::fromSockaddr(reinterpret_cast<sockaddr*>(&bound), length);
+    watchLink(boundTo);
+    return std::make_unique<Listener>(*this, sip::transport::Socket(fd), boundTo, settings);
 }
 
 void CTransport::openMainListener(char const* caller)

@@ -2,7 +2,9 @@
 
 #include <sip/platform/transport/ListenerSettings.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,18 @@ class CConnection;
 namespace sip::transport {
 class Listener;
 class Endpoint;
+class LinkWatcher;
 } // namespace sip::transport
 
 /// A transport: the listening sockets of one protocol on one local address, and for TCP and TLS the
 /// connections made through them. Received bytes and connection events go to the receiver given at
 /// construction; the transport never owns it. Everything runs on the Tcl event loop's thread.
+///
+/// The transport watches the host's interfaces for its listeners that are bound to one address:
+/// when that address goes (removed, or its interface down) the receiver hears `onLinkDown` with
+/// the listener's address and port, once until the address is usable again; when an IPv4
+/// listener's address is gone and its interface has gained another IPv4 address, the receiver
+/// hears `onIPAddrChanged` with the new one. A listener on every address reports neither.
 class CTransport
 {
 public:
@@ -132,11 +141,24 @@ private:
                                                            sip::transport::ListenerSettings const& settings);
     int changeMainListener(char const* className, unsigned short port,
                            sip::transport::ListenerSettings const& settings);
+    /// What the transport last saw of the interface under one listener's address.
+    struct LinkState
+    {
+        std::string interface;
+        bool usable = false;
+        /// The IPv4 addresses of that interface.
+        std::set<std::string> addresses;
+    };
+    void watchLink(sip::transport::Endpoint const& local);
+    void onInterfacesChanged();
 
     unsigned int m_listenerChanges = 0;
     unsigned short m_mainPort;
     sip::transport::ListenerSettings m_mainSettings;
     std::unique_ptr<sip::transport::Listener> m_main;
     std::vector<std::unique_ptr<sip::transport::Listener>> m_extra;
+    /// By the listener's endpoint key.
+    std::map<std::string, LinkState> m_links;
+    std::unique_ptr<sip::transport::LinkWatcher> m_linkWatcher;
     std::shared_ptr<char> m_life = std::make_shared<char>(0);
 };

@@ -125,6 +125,22 @@ void RecordingReceiver::onReceiveMessage(Tcl_Obj* message, char const* source, u
     }
 }
 
+int RecordingReceiver::onLinkDown(char const* address, int port)
+{
+    linkDowns.emplace_back(address, port);
+    if (onLinkEvent)
+        onLinkEvent();
+    return 0;
+}
+
+int RecordingReceiver::onIPAddrChanged(char const* address)
+{
+    addressChanges.emplace_back(address);
+    if (onLinkEvent)
+        onLinkEvent();
+    return 0;
+}
+
 void RecordingReceiver::onQuarantineIPAddr(char const* address, int status)
 {
     quarantines.emplace_back(address, status);

@@ -52,6 +52,8 @@ public:
     void onRemoveConnection(char const* address, int port, CTransport::_TransportProtocol protocol) override;
     void onMessageNotSent(Tcl_Obj* message, char const* address, int port,
                           CTransport::_TransportProtocol protocol) override;
+    int onLinkDown(char const* address, int port) override;
+    int onIPAddrChanged(char const* address) override;
     void onSecurityFailure(int code) override { securityFailures.push_back(code); }
     void sipTlsErrorEvent(char const* address, char const* error) override { tlsErrors.push_back(error); }
     int onCheckIsTLSMutual() override { return mutual; }
@@ -69,6 +71,8 @@ public:
     std::vector<Closed> closed;
     std::vector<std::string> notSent;
     std::vector<std::pair<std::string, int>> quarantines;
+    std::vector<std::pair<std::string, int>> linkDowns;
+    std::vector<std::string> addressChanges;
     std::vector<int> securityFailures;
     std::vector<std::string> tlsErrors;
     std::vector<std::string> peerNames;
@@ -85,6 +89,8 @@ public:
     std::function<void(Received const&)> onMessage;
     std::function<void(Closed const&)> onClosed;
     std::function<int(ssl_ctx_st*)> onConfig;
+    /// After a link or address event was recorded.
+    std::function<void()> onLinkEvent;
 };
 
 /// Takes the texts of alarms while it lives.
