@@ -170,6 +170,34 @@ TEST_F(SrvDomain, RemovesAFailedAddressWhenTheBlackListIsOffForTheDomain)
     EXPECT_EQ(perDomain.getBlackListCount(), 0);
 }
 
+TEST_F(SrvDomain, ListsAFailedAddressForTheLifetimeThatTheApplicationGivesTheDomain)
+{
+    CTestClock testClock;
+    CAdnsMngt listing(
+        3, 5, 1, 1, 600, nullptr, [](void*, CBrvStr const&) -> char { return 1; },
+        [](void*, CBrvStr const& host) -> unsigned int { return host == "example.test" ? 20 : 600; });
+    Caller caller;
+    ASSERT_EQ(listing.firstDnsQuery(CBrvStr("example.test"), CTransport::UDP, 1,
+                                    CBrvStr(server.address().c_str()), CBrvStr(""), &Caller::fire, &caller,
+                                    nullptr),
+              1);
+    ASSERT_TRUE(runUntil([&] { return caller.calls == 1; }, 5s, &testClock));
+    sockaddr_in6 address{};
+    auto const first = sip::transport::Endpoint::parse("127.0.0.11", 0)->toSockaddrIn6();
+    listing.requestFailed_BL_or_Remove(CBrvStr("example.test"), first, CTransport::UDP);
+    ASSERT_EQ(listing.DnsQueryInCache(CBrvStr("example.test"), address, CTransport::UDP), 1);
+    EXPECT_EQ(text(address), "127.0.0.12:5071");
+
+    testClock.advance(19s);
+    ASSERT_EQ(listing.DnsQueryInCache(CBrvStr("example.test"), address, CTransport::UDP), 1);
+    EXPECT_EQ(text(address), "127.0.0.12:5071");
+    EXPECT_EQ(listing.getBlackListCount(), 1);
+    testClock.advance(1s);
+    ASSERT_EQ(listing.DnsQueryInCache(CBrvStr("example.test"), address, CTransport::UDP), 1);
+    EXPECT_EQ(text(address), "127.0.0.11:5070");
+    EXPECT_EQ(listing.getBlackListCount(), 0);
+}
+
 TEST_F(SrvDomain, TellsEveryCallerOnceAlsoWhenTheDomainIsUnknown)
 {
     Caller first, second, third;

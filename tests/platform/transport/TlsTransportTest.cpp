@@ -103,6 +103,74 @@ TEST_F(TlsTransport, CarriesMessagesBothWaysOverAVerifiedConnection)
     EXPECT_THAT(clientSide.tlsErrors, IsEmpty());
 }
 
+TEST_F(TlsTransport, CarriesLargeMessagesWrittenInPiecesBothWays)
+{
+    auto server = tls(serverSide, {.identity = &serverIdentity});
+    auto client = tls(clientSide, {.trust = pki.caFile()});
+    auto large = [](char const* name, int seed) {
+        std::string body(600 * 1024, '\0');
+        for (std::size_t i = 0; i < body.size(); ++i)
+            body[i] = static_cast<char>((i * 7 + seed) & 0xff); // NUL and high bytes too
+        return std::string(name) +
+               " sip:bob@127.0.0.1 SIP/2.0\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+               body;
+    };
+    // Queued before the handshake ends, then written as far as the socket takes each time.
+    std::string const first = large("MESSAGE", 1);
+    std::string const second = large("INFO", 2);
+    EXPECT_EQ(send(*client, first, "127.0.0.1", server->getPort()), static_cast<int>(first.size()));
+    EXPECT_EQ(send(*client, second, "127.0.0.1", server->getPort()), static_cast<int>(second.size()));
+    ASSERT_TRUE(runUntil([&] { return serverSide.messages.size() == 2; }));
+    EXPECT_TRUE(serverSide.messages[0].bytes == first);
+    EXPECT_TRUE(serverSide.messages[1].bytes == second);
+
+    std::string const answer = large("SIP/2.0 200 OK", 3);
+    EXPECT_GT(send(*server, answer, "127.0.0.1", serverSide.messages[0].port, 0), 0);
+    ASSERT_TRUE(runUntil([&] { return clientSide.messages.size() == 1; }));
+    EXPECT_TRUE(clientSide.messages[0].bytes == answer);
+    EXPECT_THAT(clientSide.closed, IsEmpty());
+}
+
+TEST_F(TlsTransport, SpeaksNothingOlderThanTls12EitherWay)
+{
+    // A peer whose application allows only TLS 1.0 and 1.1, at the lowest security level.
+    auto oldOnly = [](TestPki::Issued const* identity) {
+        return [identity](ssl_ctx_st* context) {
+            SSL_CTX_set_security_level(context, 0);
+            SSL_CTX_set_min_proto_version(context, TLS1_VERSION);
+            SSL_CTX_set_max_proto_version(context, TLS1_1_VERSION);
+            if (identity) {
+                SSL_CTX_use_certificate_chain_file(context, identity->certificate.c_str());
+                SSL_CTX_use_PrivateKey_file(context, identity->key.c_str(), SSL_FILETYPE_PEM);
+            }
+            return 0;
+        };
+    };
+    // The floor is the transport's own, not only the system's default: the application finds it set.
+    long floor = 0;
+    serverSide.onConfig = [&](ssl_ctx_st* context) {
+        floor = SSL_CTX_get_min_proto_version(context);
+        return -4;
+    };
+    auto server = tls(serverSide, {.identity = &serverIdentity});
+    EXPECT_EQ(floor, TLS1_2_VERSION);
+    RecordingReceiver oldClientSide;
+    oldClientSide.onConfig = oldOnly(nullptr);
+    auto oldClient = tls(oldClientSide, {.checkCA = 0});
+    EXPECT_GT(send(*oldClient, INVITE, "127.0.0.1", server->getPort()), 0);
+    ASSERT_TRUE(runUntil([&] { return !serverSide.securityFailures.empty(); }));
+    EXPECT_THAT(serverSide.tlsErrors, ElementsAre(HasSubstr("protocol")));
+    EXPECT_THAT(serverSide.messages, IsEmpty());
+
+    RecordingReceiver oldServerSide;
+    oldServerSide.onConfig = oldOnly(&serverIdentity);
+    auto oldServer = tls(oldServerSide, {});
+    auto client = tls(clientSide, {.trust = pki.caFile()});
+    EXPECT_FALSE(inviteArrives(*client, *oldServer));
+    EXPECT_THAT(clientSide.tlsErrors, ElementsAre(HasSubstr("protocol")));
+    EXPECT_THAT(oldServerSide.messages, IsEmpty());
+}
+
 TEST_F(TlsTransport, RefusesAServerThatAnUnknownCaSigned)
 {
     auto rogueIdentity = pki.issue("rogue", {"127.0.0.1"}, true);

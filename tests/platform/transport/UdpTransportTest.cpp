@@ -2,6 +2,7 @@
 
 #include <sip/platform/transport/CDosManager.h>
 #include <sip/platform/transport/CTransportUdp.h>
+#include <sip/platform/transport/Poller.h>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -273,6 +274,21 @@ TEST_F(UdpTransport, MovesItsListenerToANewPortAndTellsTheSwitch)
     ASSERT_EQ(catcher.alarms.size(), 1u);
     EXPECT_THAT(catcher.alarms[0], HasSubstr("[CTransportUdp::updateListener] bind 127.0.0.1 port " +
                                              std::to_string(other->getPort())));
+}
+
+TEST_F(UdpTransport, DrainsABurstInBoundedTurnsOfTheLoop)
+{
+    auto transport = udp(receiver);
+    RawSocket peer = RawSocket::udp();
+    for (int i = 0; i < 100; ++i)
+        peer.sendTo("burst " + std::to_string(i), "127.0.0.1", transport->getPort());
+    // One wake-up takes several datagrams but not the whole burst, so timers and the other
+    // sockets keep their turn; the rest comes on the next turns, in order.
+    sip::transport::Poller::instance().dispatch();
+    EXPECT_GT(receiver.messages.size(), 1u);
+    EXPECT_LT(receiver.messages.size(), 100u);
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 100; }));
+    EXPECT_EQ(receiver.messages[99].bytes, "burst 99");
 }
 
 TEST_F(UdpTransport, DropsAFloodingSourceAndReportsItsQuarantine)
