@@ -1,14 +1,17 @@
 #include <sip/io/CCall.h>
 
+#include <sip/headers/core/CSipCSeq.h>
 #include <sip/io/CCallManager.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/Trace.h>
+#include <sip/stack/CContextID.h>
 #include <sip/stack/CMngData.h>
 #include <sip/transaction/CDialog.h>
 
 #include <cstdio>
+#include <cstring>
 
 unsigned int CCall::m_ulCurrentNb = 0;
 unsigned int CCall::m_ulMaxCurrentNb = 0;
@@ -24,54 +27,67 @@ unsigned int nextInstance()
     return counter;
 }
 
+char const* const RULE = "  ==========================================================\n";
+
 } // namespace
 
 CCall::CCall(CSipCallID const& callId, CCallManager* manager, CMngData* mngData)
 {
-    construct();
+    construct(manager, mngData);
     set_m_callID(callId);
-    m_pCallManager = manager;
-    m_ulInstCounter = nextInstance();
-    m_pMngData = mngData;
 }
 
 CCall::CCall(char const* callId, CCallManager* manager, CMngData* mngData)
 {
-    construct();
+    construct(manager, mngData);
     set_m_callID(callId);
-    m_pCallManager = manager;
-    m_ulInstCounter = nextInstance();
-    m_pMngData = mngData;
 }
 
 CCall::CCall(CCallManager* manager, CMngData* mngData)
 {
-    construct();
+    construct(manager, mngData);
+}
+
+void CCall::construct(CCallManager* manager, CMngData* mngData)
+{
+    ++m_ulCurrentNb;
+    // The live calls of the whole library count against the threshold of the call's configuration.
+    if (mngData != nullptr && mngData->getStackUseDegradedMode() != 0 &&
+        mngData->getStackCallsNbThreshold() < m_ulCurrentNb) {
+        if (mngData->getStackDegradedModeEnabled() == 0)
+            send_alarm(ALARM_CORE_FAILED, "[CCall::CCall] Degraded mode enabled");
+        mngData->setStackDegradedModeEnabled(1);
+    }
+    if (m_ulCurrentNb > m_ulMaxCurrentNb)
+        m_ulMaxCurrentNb = m_ulCurrentNb;
+    ++m_ulTotalNb;
     m_pCallManager = manager;
     m_ulInstCounter = nextInstance();
     m_pMngData = mngData;
 }
 
-void CCall::construct()
-{
-    ++m_ulCurrentNb;
-    if (m_ulCurrentNb > m_ulMaxCurrentNb)
-        m_ulMaxCurrentNb = m_ulCurrentNb;
-    ++m_ulTotalNb;
-}
-
 CCall::~CCall()
 {
-    SIP_TRACE(TRACE_DEBUG, "%4x [CCall::~CCall]", getInstNumber());
+    SIP_TRACE(TRACE_DEBUG, "[CCall::~CCall]");
     --m_ulCurrentNb;
+    // Below 95 % of the threshold the stack takes new calls again.
+    if (m_pMngData != nullptr && m_ulCurrentNb * 20UL < m_pMngData->getStackCallsNbThreshold() * 19UL) {
+        if (m_pMngData->getStackDegradedModeEnabled() != 0)
+            send_alarm(ALARM_OP_FAILED, "[CCall::~CCall] Degraded mode disabled");
+        m_pMngData->setStackDegradedModeEnabled(0);
+    }
+    SIP_TRACE(TRACE_DEBUG, "%4x [CCall::~CCall]", getInstNumber());
     removeGarbage();
     for (void* item : m_dialogMap)
         delete static_cast<CDialog*>(item);
     m_dialogMap.clear();
     delete m_pInitialDialogClient;
+    m_pInitialDialogClient = nullptr;
     delete m_pInitialDialogServer;
-    CMessage::release(m_pLastCreatedRequest);
-    CMessage::release(m_pLastCreatedResponse);
+    m_pInitialDialogServer = nullptr;
+    setLastCreatedRequest(nullptr);
+    setLastCreatedResponse(nullptr);
+    SIP_TRACE(TRACE_DEBUG, "[CCall::~CCall] Ends");
 }
 
 void CCall::set_m_callID(CSipCallID const& callId)
@@ -83,182 +99,6 @@ void CCall::set_m_callID(char const* callId)
 {
     m_callID = CSipCallID(callId);
 }
-
-// --- Hooks (work in progress) --------------------------------------------------------------------
-
-void CCall::onTimerFires(CMessage*, stack::SipTransactionTimer) {}
-int CCall::onTimerCFires(CRequest*)
-{
-    return 1;
-}
-int CCall::onDialogTTLFires(CDialog*)
-{
-    return 1;
-}
-void CCall::onSendFailed(CMessage*, stack::SipResponseValue) {}
-void CCall::onSendSuccess(CMessage*) {}
-int CCall::receiveRequest(CRequest*, stack::SipResponseValue&)
-{
-    return -1;
-}
-int CCall::onReceiveRequest(CRequest*, stack::SipResponseValue&)
-{
-    return 0;
-}
-int CCall::onReceiveResponse(CResponse*)
-{
-    return 0;
-}
-int CCall::onReceiveMultiple2xxResponse(CResponse* response)
-{
-    return onReceiveResponse(response);
-}
-int CCall::onReceiveOutOfContextResponse(CResponse*)
-{
-    SIP_TRACE(TRACE_DEBUG, "%4x [CCall::onReceiveOutOfContextResponse] No Dialog", getInstNumber());
-    return E_NOT_AFFECTED;
-}
-void CCall::controlAuthentication(CRequest* request, stack::NeedsAuthent& needed,
-                                  stack::SipResponseValue& code, CSipWwwAuthenticate** www,
-                                  CSipProxyAuthenticate** proxy)
-{
-    char twoWay = 0;
-    controlAuthentication(request, twoWay, code, www, proxy);
-    needed = twoWay != 0 ? stack::AuthentNeeded : stack::NoAuthentNeeded;
-}
-void CCall::controlAuthentication(CRequest*, char&, stack::SipResponseValue&, CSipWwwAuthenticate**,
-                                  CSipProxyAuthenticate**)
-{}
-char CCall::acceptDowngradedCall()
-{
-    return 1;
-}
-void CCall::onSessionWillExpire(CSessionTimerContext*) {}
-void CCall::onSessionExpires(CSessionTimerContext*) {}
-void CCall::onSubscriptionWillExpire(CSubscription*) {}
-int CCall::onSubscriptionExpires(CSubscription*)
-{
-    return -1;
-}
-void CCall::onSubscriptionTerminated(CSubscription*) {}
-
-int CCall::receiveResponse(CResponse*)
-{
-    return -1;
-}
-int CCall::checkSecurityValidityOnRequest(CRequest*, stack::SipResponseValue&)
-{
-    return 0;
-}
-int CCall::checkSecurityValidityOnResponse(CResponse*)
-{
-    return 0;
-}
-int CCall::checkAuthentication(CContextID&, CRequest*)
-{
-    return 0;
-}
-int CCall::onAuthentNeeded(CContextID&, stack::SipResponseValue, CSipWwwAuthenticate*, CSipProxyAuthenticate*)
-{
-    return 1;
-}
-int CCall::checkAuthenticationCallBack(CRequest*, stack::SipDigestAlgorithm, int)
-{
-    return -1;
-}
-int CCall::makeGenericRequest(stack::SipRequestMethod, CContextID&, CBrvList const*, char)
-{
-    return -1;
-}
-int CCall::makeGenericResponse(stack::SipResponseValue, CContextID&, CBrvList const*, char const*)
-{
-    return -1;
-}
-int CCall::respondToRequest(stack::SipResponseValue, CRequest*, CBrvList const*, CContextID*, char const*)
-{
-    return -1;
-}
-
-void CCall::insertInDialogMap(char const*, CDialog* dialog)
-{
-    m_dialogMap.push_back(dialog);
-}
-CDialog* CCall::getInDialogMap(char const*) const
-{
-    return nullptr;
-}
-void CCall::eraseInDialogMap(char const*) {}
-CDialog* CCall::getDialog(CContextID const*, char, char)
-{
-    return nullptr;
-}
-void CCall::attachDialog(CDialog* dialog, CContextID const*, char)
-{
-    m_closedDialogs.push_back(dialog);
-}
-CTransaction* CCall::getTransaction(CContextID const*, char)
-{
-    return nullptr;
-}
-char CCall::findFirstServerTrans(stack::SipRequestMethod, CContextID&, stack::SipTransactionState) const
-{
-    return 0;
-}
-void CCall::onDialogClosed() {}
-int CCall::answerByeWithoutDialog(CRequest*)
-{
-    return 1;
-}
-
-int CCall::getCallDuplicationData(CContextID const*, CBrvStr&, CBrvStr&, CBrvStr&, CBrvStr&, CBrvStr&,
-                                  CBrvStr&, unsigned int&, unsigned int&, CRouteSet&, CViaSetSerializer&,
-                                  int&)
-{
-    return -1;
-}
-int CCall::getCallDuplicationData(CContextID const*, CDuplicationData&)
-{
-    return -1;
-}
-int CCall::getSubscriptionDuplicationData(CContextID const*, CBrvStr&, CBrvStr&, CBrvStr&, CBrvStr&, CBrvStr&,
-                                          unsigned int&, unsigned int&, CRouteSet&, CViaSetSerializer&,
-                                          unsigned int&, CBrvStr&, CBrvStr&)
-{
-    return -1;
-}
-int CCall::duplicateEstablishingCall(CContextID&, char const*, char const*, char const*, char const*,
-                                     char const*, unsigned int, unsigned int, CRouteSet*, CViaSetSerializer*,
-                                     char)
-{
-    return -1;
-}
-int CCall::duplicateStableCall(CContextID&, char const*, char const*, char const*, char const*, unsigned int,
-                               unsigned int, CRouteSet*, stack::SipRequestMethod, int, char)
-{
-    return -1;
-}
-int CCall::duplicateSubscription(CContextID&, char const*, char const*, char const*, char const*,
-                                 unsigned int, unsigned int, CRouteSet*, unsigned int, char const*,
-                                 char const*, char)
-{
-    return -1;
-}
-int CCall::updateEstablishingCall(CContextID&, char const*, char const*, CRouteSet*, stack::SipRequestMethod,
-                                  stack::SipResponseValue)
-{
-    return -1;
-}
-int CCall::updateStableCall(CContextID&, char const*, char const*, unsigned int, unsigned int, CRouteSet*,
-                            int, char)
-{
-    return -1;
-}
-int CCall::updateSubscription(CContextID&, unsigned int, CRouteSet*, unsigned int, char const*, char const*)
-{
-    return -1;
-}
-
-// --- Lifecycle ------------------------------------------------------------------------------------
 
 void CCall::setLastCreatedRequest(CRequest* request)
 {
@@ -276,6 +116,203 @@ void CCall::setLastCreatedResponse(CResponse* response)
         response->incrRef();
 }
 
+// --- Dialog registry ------------------------------------------------------------------------------
+
+void CCall::insertInDialogMap(char const* key, CDialog* dialog)
+{
+    m_dialogMap.push_back(dialog);
+    SIP_TRACE(TRACE_DISPATCH, "%4x [CCall::insertInDialogMap] added dialog #%4x with the key %s\n",
+              getInstNumber(), dialog != nullptr ? dialog->getInstNumber() : 0U, key != nullptr ? key : "");
+}
+
+CDialog* CCall::getInDialogMap(char const* key) const
+{
+    if (key == nullptr)
+        return nullptr;
+    for (void* item : m_dialogMap) {
+        auto* dialog = static_cast<CDialog*>(item);
+        char const* own = dialog != nullptr ? dialog->getDialogKey() : nullptr;
+        if (own != nullptr && std::strcmp(own, key) == 0)
+            return dialog;
+    }
+    return nullptr;
+}
+
+void CCall::eraseInDialogMap(char const* key)
+{
+    if (key == nullptr)
+        return;
+    SIP_TRACE(TRACE_DISPATCH, "%4x [CCall::eraseInDialogMap] removed dialog #%s\n", getInstNumber(), key);
+    for (unsigned int i = m_dialogMap.count(); i-- > 0;) {
+        auto* dialog = m_dialogMap.getAs<CDialog>(i);
+        char const* own = dialog != nullptr ? dialog->getDialogKey() : nullptr;
+        if (own != nullptr && std::strcmp(own, key) == 0)
+            m_dialogMap.erase(i);
+    }
+    if (m_dialogMap.empty() != 0)
+        set_m_closed(1);
+}
+
+CDialog* CCall::getDialog(CContextID const* context, char client, char serverFallback)
+{
+    if (context == nullptr)
+        return nullptr;
+    char const* key = context->getDialogKey();
+    if (CDialog* confirmed = getInDialogMap(key)) {
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Confirmed Dialog found", getInstNumber());
+        return confirmed;
+    }
+    SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Confirmed Dialog is not found (ID = %s)", getInstNumber(),
+              key);
+    if (client != 0) {
+        if (m_pInitialDialogClient != nullptr) {
+            SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Returning Initial Dialog Client",
+                      getInstNumber());
+            return m_pInitialDialogClient;
+        }
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Initial Dialog Client not found", getInstNumber());
+        if (serverFallback != 0 && m_pInitialDialogServer != nullptr)
+            SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Returning Initial Dialog Server",
+                      getInstNumber());
+        return serverFallback != 0 ? m_pInitialDialogServer : nullptr;
+    }
+    if (m_pInitialDialogServer != nullptr)
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Returning Initial Dialog Server", getInstNumber());
+    else
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Initial Dialog Server not found", getInstNumber());
+    return m_pInitialDialogServer;
+}
+
+bool CCall::holds(CDialog const* dialog) const
+{
+    return dialog == m_pInitialDialogClient || dialog == m_pInitialDialogServer ||
+           m_dialogMap.indexOf(dialog) >= 0 || m_closedDialogs.indexOf(dialog) >= 0;
+}
+
+void CCall::attachDialog(CDialog* dialog, CContextID const* context, char client)
+{
+    if (dialog == nullptr)
+        return;
+    // Every dialog stands in one place only, so that the call deletes it once.
+    if (holds(dialog)) {
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::attachDialog] dialog %4x is already filed", getInstNumber(),
+                  dialog->getInstNumber());
+        return;
+    }
+    // A dialog that cannot be filed still belongs to the call: it waits in the closed list.
+    if (context == nullptr || context->isValid() == 0) {
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::attachDialog] context is not valid", getInstNumber());
+        m_closedDialogs.push_back(dialog);
+        return;
+    }
+    if (dialog->isClosed()) {
+        m_closedDialogs.push_back(dialog);
+        return;
+    }
+    if (dialog->getDialogState() != stack::DialogInitial) {
+        m_cOnlyInitialDialog = 0;
+        dialog->setDialogKey(context->getDialogKey());
+        insertInDialogMap(context->getDialogKey(), dialog);
+        return;
+    }
+    CDialog*& place = client != 0 ? m_pInitialDialogClient : m_pInitialDialogServer;
+    if (place == nullptr) {
+        place = dialog;
+        return;
+    }
+    if (client != 0)
+        SIP_TRACE(
+            TRACE_DEBUG,
+            "%4x [CCall::attachDialog] Trying to add an initial client dialog while another is still added",
+            getInstNumber());
+    else
+        SIP_TRACE(
+            TRACE_DEBUG,
+            "%4x [CCall::attachDialog] Trying to add an initial server dialog while another is still added",
+            getInstNumber());
+    m_closedDialogs.push_back(dialog);
+}
+
+CTransaction* CCall::getTransaction(CContextID const* context, char client)
+{
+    CDialog* dialog = getDialog(context, client, 0);
+    if (dialog == nullptr || context->getTransactionKey() == nullptr)
+        return nullptr;
+    CSipCSeq const* cseq = context->getCSeq();
+    if (cseq != nullptr && cseq->getCSeqMethod() == stack::CANCEL)
+        return dialog->getCancelTransaction(context->getTransactionKey());
+    return dialog->getTransactionByBranch(context->getTransactionKey());
+}
+
+char CCall::findFirstServerTrans(stack::SipRequestMethod method, CContextID& context,
+                                 stack::SipTransactionState state) const
+{
+    SIP_TRACE(TRACE_DETAIL, "%4x [CCall::findFirstServerTrans]", getInstNumber());
+    if (isClosed()) {
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::findFirstOpenServerTrans] Call is closed", getInstNumber());
+        return 0;
+    }
+    if (m_cOnlyInitialDialog == 1) {
+        for (CDialog const* dialog : {m_pInitialDialogClient, m_pInitialDialogServer})
+            if (dialog != nullptr && dialog->findFirstServerTrans(method, context, state) != 0)
+                return 1;
+        return 0;
+    }
+    for (void* item : m_dialogMap) {
+        auto const* dialog = static_cast<CDialog const*>(item);
+        if (dialog != nullptr && !dialog->isClosed() &&
+            dialog->findFirstServerTrans(method, context, state) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+// --- Closing ----------------------------------------------------------------------------------------
+
+void CCall::onDialogClosed()
+{
+    SIP_TRACE(TRACE_DEBUG, "%4x [CCall::onDialogClosed]", getInstNumber());
+    if (isClosed()) {
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::onDialogClosed] This call is already closed", getInstNumber());
+        return;
+    }
+    if (m_cOnlyInitialDialog == 1) {
+        SIP_TRACE(TRACE_DEBUG, "%4x [CCall::onDialogClosed] only initial *********", getInstNumber());
+        for (CDialog** place : {&m_pInitialDialogClient, &m_pInitialDialogServer}) {
+            if (*place != nullptr && (*place)->isClosed()) {
+                m_closedDialogs.push_back(*place);
+                *place = nullptr;
+            }
+        }
+        if (m_pInitialDialogClient != nullptr || m_pInitialDialogServer != nullptr)
+            return;
+        SIP_TRACE(TRACE_DETAIL, "%4x [CCall::onDialogClosed] All the initial dialogs in the Call are closed",
+                  getInstNumber());
+        set_m_closed(1);
+        return;
+    }
+    SIP_TRACE(TRACE_DEBUG, "%4x [CCall::onDialogClosed] not only initial *********", getInstNumber());
+    for (unsigned int i = m_dialogMap.count(); i-- > 0;) {
+        auto* dialog = m_dialogMap.getAs<CDialog>(i);
+        if (dialog == nullptr)
+            continue;
+        if (dialog->isClosed()) {
+            SIP_TRACE(TRACE_DEBUG, "%4x [CCall::onDialogClosed]: the dialog %4x is closed", getInstNumber(),
+                      dialog->getInstNumber());
+            m_closedDialogs.push_back(dialog);
+            m_dialogMap.erase(i);
+        } else {
+            SIP_TRACE(TRACE_DEBUG, "%4x [CCall::onDialogClosed]: the dialog %4x is NOT closed",
+                      getInstNumber(), dialog->getInstNumber());
+        }
+    }
+    if (m_dialogMap.empty() == 0)
+        return;
+    SIP_TRACE(TRACE_DETAIL, "%4x [CCall::onDialogClosed] All the dialogs in the Call are closed",
+              getInstNumber());
+    set_m_closed(1);
+}
+
 void CCall::set_m_closed(char closed)
 {
     if (closed != 0 && m_pCallManager != nullptr) {
@@ -288,6 +325,15 @@ void CCall::set_m_closed(char closed)
 void CCall::killSession()
 {
     SIP_TRACE(TRACE_DEBUG, "%4x [CCall::killSession]", getInstNumber());
+    for (CDialog* dialog : {m_pInitialDialogClient, m_pInitialDialogServer})
+        if (dialog != nullptr)
+            dialog->terminateAllTrans();
+    for (unsigned int i = 0; i < m_dialogMap.count(); ++i) {
+        if (auto* dialog = m_dialogMap.getAs<CDialog>(i)) {
+            dialog->terminateAllTrans();
+            dialog->removeSubscriptionTimer();
+        }
+    }
     if (m_pCallManager == nullptr)
         return;
     SIP_TRACE(TRACE_DEBUG, "%4x [CCall::killSession] notifying the call manager", getInstNumber());
@@ -298,6 +344,7 @@ void CCall::killSession()
 
 int CCall::removeGarbage()
 {
+    SIP_TRACE(TRACE_DETAIL, "%4x [CCall::removeGarbage]", getInstNumber());
     for (unsigned int i = m_closedDialogs.count(); i-- > 0;) {
         delete m_closedDialogs.getAs<CDialog>(i);
         m_closedDialogs.erase(i);
@@ -305,17 +352,44 @@ int CCall::removeGarbage()
     return 0;
 }
 
-void CCall::dump(CBrvStr* out, char)
+// --- Dump -----------------------------------------------------------------------------------------
+
+void CCall::dump(CBrvStr* out, char withDialogs)
 {
-    if (out == nullptr && !isTraceEnabled(TRACE_DEBUG))
+    if (out == nullptr && !isTraceEnabled(TRACE_DETAIL))
         return;
     char head[32];
     std::snprintf(head, sizeof head, "CCall %4x\n", getInstNumber());
     CBrvStr text(head);
     text << "Call-ID              : " << (m_callID.getValue() ? m_callID.getValue() : "none") << "\n";
     text << "isClosed             : " << (isClosed() ? "yes" : "no") << "\n";
+    text << "onlyInitialDialog    : " << (m_cOnlyInitialDialog != 0 ? "yes" : "no") << "\n";
+    if (withDialogs != 0) {
+        auto const dialogDump = [&](CDialog const* dialog) {
+            CBrvStr own;
+            dialog->dump(&own, withDialogs);
+            text << own.chars() << RULE;
+        };
+        if (m_pInitialDialogServer != nullptr || m_pInitialDialogClient != nullptr ||
+            m_dialogMap.empty() == 0)
+            text << "\n" << RULE;
+        if (m_pInitialDialogServer != nullptr) {
+            text << "  InitialDialog server : \n  --------------------\n";
+            dialogDump(m_pInitialDialogServer);
+        }
+        if (m_pInitialDialogClient != nullptr) {
+            text << "  InitialDialog client : \n  --------------------\n";
+            dialogDump(m_pInitialDialogClient);
+        }
+        if (m_dialogMap.empty() == 0) {
+            text << "  Dialogs :\n  -------\n";
+            for (void* item : m_dialogMap)
+                if (item != nullptr)
+                    dialogDump(static_cast<CDialog const*>(item));
+        }
+    }
     if (out != nullptr)
         *out = text;
     else
-        SIP_TRACE(TRACE_DEBUG, "%s", text.chars());
+        SIP_TRACE(TRACE_DETAIL, "%s", text.chars());
 }

@@ -279,7 +279,16 @@ protected:
 
 private:
     /// The counting and degraded-mode steps shared by the constructors.
-    void construct();
+    void construct(CCallManager* manager, CMngData* mngData);
+    /// Whether the dialog stands in one of the call's places already.
+    bool holds(CDialog const* dialog) const;
+    /// Makes a confirmed dialog of duplication data and files it under the key (a remote CSeq of
+    /// 0 keeps the dialog's own).
+    CDialog* fileDuplicatedDialog(char const* key, unsigned int localCSeq, unsigned int remoteCSeq,
+                                  stack::SipRequestMethod method, CRouteSet const* routeSet,
+                                  int sessionExpires, char refresher);
+    /// Ends a new initial server dialog that its request left without any transaction.
+    void endIfWithoutTransaction(CDialog* dialog);
     /// The 481 without transaction to a BYE that no dialog takes: 1.
     int answerByeWithoutDialog(CRequest* request);
 };
