@@ -9,6 +9,7 @@
 #include <sip/message/MessageOwners.h>
 #include <sip/message/WrapperCache.h>
 #include <sip/platform/support/Trace.h>
+#include <sip/stack/CSipAddrSpec.h>
 #include <sip/stack/StackDefaults.h>
 
 #include <cstdlib>
@@ -207,6 +208,11 @@ void CMessage::setProtocol(CTransport::_TransportProtocol protocol)
 {
     m_iProtocol = protocol;
     m_Context.setTransport(protocol);
+}
+
+void CMessage::setTargetURI(std::unique_ptr<CSipAddrSpec> uri)
+{
+    m_pTargetURI = std::move(uri);
 }
 
 unsigned int* CMessage::wrapperWord(sip::message::Word word) const

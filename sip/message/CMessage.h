@@ -170,6 +170,9 @@ public:
     void setFormedMessage(char const* bytes, int length);
     void freeFormedMessage();
     CSipAddrSpec* getTargetURI() const { return m_pTargetURI.get(); }
+    /// The next hop that server location sends the request to instead of its Request-URI; the
+    /// message owns it from then on (null clears it).
+    void setTargetURI(std::unique_ptr<CSipAddrSpec> uri);
     /// Nothing to release: no DNS timer is armed on a message.
     void resetDnsTimer() {}
 
