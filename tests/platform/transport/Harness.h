@@ -55,7 +55,12 @@ public:
     int onLinkDown(char const* address, int port) override;
     int onIPAddrChanged(char const* address) override;
     void onSecurityFailure(int code) override { securityFailures.push_back(code); }
-    void sipTlsErrorEvent(char const* address, char const* error) override { tlsErrors.push_back(error); }
+    void sipTlsErrorEvent(char const* address, char const* error) override
+    {
+        tlsErrors.push_back(error);
+        if (onTlsError)
+            onTlsError();
+    }
     int onCheckIsTLSMutual() override { return mutual; }
     int onConfigCertificate(ssl_ctx_st* context) override
     {
@@ -89,6 +94,8 @@ public:
     std::function<void(Received const&)> onMessage;
     std::function<void(Closed const&)> onClosed;
     std::function<int(ssl_ctx_st*)> onConfig;
+    /// After a TLS failure was recorded.
+    std::function<void()> onTlsError;
     /// After a link or address event was recorded.
     std::function<void()> onLinkEvent;
 };

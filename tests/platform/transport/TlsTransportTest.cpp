@@ -185,6 +185,22 @@ TEST_F(TlsTransport, RefusesAServerThatAnUnknownCaSigned)
     EXPECT_EQ(clientSide.certificatesChecked, 0);         // a failed verification is never overridden
 }
 
+TEST_F(TlsTransport, DeletingTheTransportWhenToldOfAFailureIsSafe)
+{
+    auto rogueIdentity = pki.issue("rogue", {"127.0.0.1"}, true);
+    auto server = tls(serverSide, {.identity = &rogueIdentity});
+    auto client = tls(clientSide, {.trust = pki.caFile()});
+    clientSide.onTlsError = [&] {
+        client.reset();
+    };
+    EXPECT_GT(send(*client, INVITE, "127.0.0.1", server->getPort()), 0);
+    ASSERT_TRUE(runUntil([&] { return client == nullptr; }));
+    runFor(20ms);
+    EXPECT_EQ(clientSide.tlsErrors.size(), 1u);
+    EXPECT_THAT(clientSide.securityFailures, IsEmpty()); // nothing is told once the transport is gone
+    EXPECT_THAT(clientSide.closed, IsEmpty());
+}
+
 TEST_F(TlsTransport, AcceptsAnyServerWhenTheCaCheckIsOff)
 {
     auto rogueIdentity = pki.issue("rogue", {"192.0.2.9"}, true);
