@@ -1,0 +1,104 @@
+#pragma once
+
+// What the three example programs share: the command line, the start of the stack, the event loop
+// with its signals, the line per SIP message and the statistics printed at the end.
+//
+//     example::Example app({"sip-answer", "", "answers every call", 5060});
+//     if (int status = app.parse(argc, argv); status != example::GoOn)
+//         return status;
+//     if (app.start() != 0)
+//         return 1;
+//     MyManager manager(app.mngData());
+//     app.dispatcher().registerManager(&manager, stack::SRMB_ALL, 1);
+//     return app.run();
+
+#include <sip/sip.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace example {
+
+/// `parse` found nothing that ends the program.
+inline constexpr int GoOn = -1;
+
+/// A program's own option, taking one value: `--to URI`.
+struct Option
+{
+    char const* name;    ///< with its dashes
+    char const* value;   ///< the value's name in the usage text
+    char const* meaning; ///< one line of the usage text
+    std::string* target; ///< receives the value
+    bool required = false;
+};
+
+/// What a program tells the frame about itself.
+struct Program
+{
+    char const* name;           ///< as it prints itself
+    char const* operand;        ///< the operand in the usage text ("URI"), or "" for none
+    char const* summary;        ///< one line of the usage text
+    unsigned short defaultPort; ///< on 127.0.0.1 when no --listen is given
+    std::vector<Option> options = {};
+};
+
+/// The settings of the command line common to every example.
+struct Settings
+{
+    std::string address = "127.0.0.1";
+    unsigned short port = 0;
+    std::string configFile;
+    bool tls = false;
+    bool quiet = false;
+    std::string operand; ///< the program's operand, when it takes one
+};
+
+/// The frame of one example program: it owns the configuration and the dispatcher (and so the
+/// communicator and its transports) from `start` until it is destroyed, after the program's own
+/// call managers.
+class Example
+{
+public:
+    explicit Example(Program program);
+    ~Example();
+    Example(Example const&) = delete;
+    Example& operator=(Example const&) = delete;
+
+    /// Reads the command line: `GoOn`, or the status to exit with at once (0 after --help, 2 after
+    /// a bad command line, which is said in one line on standard error).
+    int parse(int argc, char** argv);
+    /// The configuration (--listen, then --config on top of it, then --tls), the dispatcher and
+    /// its transports; prints the listening line. 0, or 1 when it failed, said in one line.
+    int start();
+    /// Runs the event loop until a signal or `stop`, then prints the statistics: the exit status.
+    int run();
+    /// Ends `run` after the current event, with that status.
+    void stop(int status);
+
+    Settings const& settings() const { return m_settings; }
+    CMngData* mngData() const { return m_mngData.get(); }
+    CDispatcher& dispatcher() const { return *m_dispatcher; }
+    char const* name() const { return m_program.name; }
+
+    /// A line on standard output unless --quiet: the program's own account of what it does.
+    void say(char const* format, ...) const __attribute__((format(printf, 2, 3)));
+    /// A line on standard error, always, prefixed with the program's name.
+    void complain(char const* format, ...) const __attribute__((format(printf, 2, 3)));
+
+private:
+    void usage() const;
+    int applyListen(std::string const& text);
+    int checkListening() const;
+    void printStatistics() const;
+
+    Program m_program;
+    Settings m_settings;
+    std::unique_ptr<CMngData> m_mngData;
+    std::unique_ptr<CDispatcher> m_dispatcher;
+    int m_signalPipe[2] = {-1, -1};
+    bool m_running = false;
+    int m_status = 0;
+};
+
+} // namespace example

@@ -1,0 +1,122 @@
+// sip-answer: answers every call. An INVITE rings (180), then is answered 200; a CANCEL that comes
+// while it rings gets 200 and the INVITE 487; BYE, OPTIONS, INFO and any other request get 200.
+//
+//     build/examples/sip-answer --listen 127.0.0.1:5060
+
+#include "common/Example.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <tcl.h>
+
+namespace {
+
+/// One call: it answers an INVITE after ringing for a while, and everything else at once.
+class AnswerCall : public CCall
+{
+public:
+    AnswerCall(char const* callId, CCallManager* manager, CMngData* mngData, int ringMs)
+        : CCall(callId, manager, mngData), m_ringMs(ringMs)
+    {}
+    ~AnswerCall() override { stopRinging(); }
+
+    int onReceiveRequest(CRequest* request, stack::SipResponseValue& code) override
+    {
+        CContextID* context = request->getValidContext();
+        if (context == nullptr)
+            return -1;
+        switch (request->getMethod()) {
+        case stack::INVITE:
+            ring(*context);
+            break;
+        case stack::ACK:
+            break;
+        case stack::CANCEL:
+            makeGenericResponse(200, *context, nullptr, nullptr);
+            if (m_ringing) {
+                stopRinging();
+                makeGenericResponse(487, *m_ringing, nullptr, nullptr);
+                m_ringing.reset();
+            }
+            break;
+        default:
+            makeGenericResponse(200, *context, nullptr, nullptr);
+            break;
+        }
+        return 0;
+    }
+
+private:
+    void ring(CContextID const& invite)
+    {
+        stopRinging();
+        m_ringing = std::make_unique<CContextID>(invite);
+        makeGenericResponse(180, *m_ringing, nullptr, nullptr);
+        m_timer = Tcl_CreateTimerHandler(m_ringMs, &AnswerCall::answer, this);
+    }
+
+    static void answer(void* data)
+    {
+        auto* self = static_cast<AnswerCall*>(data);
+        self->m_timer = nullptr;
+        if (!self->m_ringing)
+            return;
+        self->makeGenericResponse(200, *self->m_ringing, nullptr, nullptr);
+        self->m_ringing.reset();
+    }
+
+    void stopRinging()
+    {
+        if (m_timer != nullptr)
+            Tcl_DeleteTimerHandler(m_timer);
+        m_timer = nullptr;
+    }
+
+    int m_ringMs;
+    std::unique_ptr<CContextID> m_ringing; ///< the INVITE that rings
+    Tcl_TimerToken m_timer = nullptr;
+};
+
+class AnswerManager : public CCallManager
+{
+public:
+    AnswerManager(CMngData* mngData, int ringMs) : CCallManager(mngData), m_ringMs(ringMs) {}
+
+    CCall* callFactory(char const* callId) override
+    {
+        return new AnswerCall(callId, this, m_pMngData, m_ringMs);
+    }
+
+private:
+    int m_ringMs;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string ring = "500";
+    example::Example app(
+        {"sip-answer",
+         "",
+         "Answers every call: 180, then 200 to an INVITE, 200 and 487 to a CANCEL,\n"
+         "200 to BYE, OPTIONS, INFO and any other request.",
+         5060,
+         {{"--ring", "MS", "how long an INVITE rings before its 200 (default 500)", &ring}}});
+    if (int status = app.parse(argc, argv); status != example::GoOn)
+        return status;
+    char* end = nullptr;
+    long const ringMs = std::strtol(ring.c_str(), &end, 10);
+    if (*end != '\0' || ringMs < 0 || ringMs > 60000) {
+        app.complain("--ring wants milliseconds from 0 to 60000, not '%s'", ring.c_str());
+        return 2;
+    }
+    if (app.start() != 0)
+        return 1;
+    AnswerManager manager(app.mngData(), static_cast<int>(ringMs));
+    app.dispatcher().registerManager(&manager, stack::SRMB_ALL, 1);
+    int const status = app.run();
+    app.dispatcher().unRegisterManager(&manager, stack::SRMB_ALL);
+    return status;
+}
