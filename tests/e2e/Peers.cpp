@@ -1,0 +1,124 @@
+#include "Peers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+bool bindable(char const* host, unsigned short port, int type)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    inet_pton(AF_INET, host, &address.sin_addr);
+    int const fd = socket(AF_INET, type, 0);
+    if (fd < 0)
+        return false;
+    bool const ok = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+/// Whether /proc/net/<table> shows a socket on the port (for TCP, in state LISTEN).
+bool bound(char const* table, unsigned short port, bool listening)
+{
+    std::ifstream file(std::string("/proc/net/") + table);
+    std::string line;
+    std::getline(file, line);
+    char wanted[8];
+    std::snprintf(wanted, sizeof wanted, ":%04X", port);
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (local.size() >= 5 && local.compare(local.size() - 5, 5, wanted) == 0 &&
+            (!listening || state == "0A"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+unsigned short freePort(char const* host)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int const fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, host, &address.sin_addr);
+        socklen_t length = sizeof address;
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(fd);
+        unsigned short const port = ntohs(address.sin_port);
+        if (port < 65535 && bindable(host, port, SOCK_DGRAM) && bindable(host, port, SOCK_STREAM) &&
+            bindable(host, port + 1, SOCK_DGRAM) && bindable(host, port + 1, SOCK_STREAM))
+            return port;
+    }
+    return 0;
+}
+
+bool waitListening(unsigned short port, bool tcp, std::chrono::milliseconds limit)
+{
+    auto const deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (tcp ? bound("tcp", port, true) || bound("tcp6", port, true)
+                : bound("udp", port, false) || bound("udp6", port, false))
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+std::unique_ptr<Process> Sipp::start() const
+{
+    std::vector<std::string> argv = {SIP_SIPP};
+    if (scenario.find(".xml") != std::string::npos)
+        argv.insert(argv.end(), {"-sf", std::string(SIP_SCENARIOS) + "/" + scenario});
+    else
+        argv.insert(argv.end(), {"-sn", scenario});
+    if (!remote.empty())
+        argv.push_back(remote);
+    argv.insert(argv.end(),
+                {"-i", "127.0.0.1", "-p", std::to_string(port), "-t", transport.sipp, "-m",
+                 std::to_string(calls), "-timeout", "20s", "-timeout_error", "-nostdin", "-s", "service"});
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    auto process = std::make_unique<Process>(std::move(argv));
+    // A caller needs nothing more; an answerer is waited for, so that a call over TCP finds it.
+    if (remote.empty())
+        waitListening(port, transport.tcp);
+    return process;
+}
+
+std::string example(char const* name)
+{
+    return std::string(SIP_EXAMPLES) + "/" + name;
+}
+
+std::unique_ptr<Process> startExample(char const* name, std::vector<std::string> arguments,
+                                      unsigned short& port)
+{
+    port = freePort();
+    std::vector<std::string> argv = {example(name), "--listen", "127.0.0.1:" + std::to_string(port)};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto process = std::make_unique<Process>(std::move(argv));
+    process->waitForOutput("listening on");
+    return process;
+}
+
+bool haveSipp()
+{
+    return access(SIP_SIPP, X_OK) == 0;
+}
+
+} // namespace e2e

@@ -1,0 +1,61 @@
+#pragma once
+
+// The peers of the end-to-end tests: SIPp (Debian's sip-tester) and the example programs, each
+// started on free loopback ports, bounded in calls and time, and stopped with the test.
+
+#include "Process.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+/// A loopback port free for UDP and TCP, with the next one free too (the TLS port of an example).
+unsigned short freePort(char const* host = "127.0.0.1");
+
+/// Waits until something listens on the loopback port: a UDP socket bound, or a TCP one listening.
+bool waitListening(unsigned short port, bool tcp, std::chrono::milliseconds limit = 10s);
+
+/// The transports that a test runs over, as SIPp names them and as the examples' URIs name them.
+struct Transport
+{
+    char const* name;     ///< for test names: "Udp", "Tcp"
+    char const* sipp;     ///< SIPp's -t: "u1", "t1"
+    char const* uriParam; ///< appended to a URI: "" or ";transport=tcp"
+    bool tcp;
+};
+inline constexpr Transport udp{"Udp", "u1", "", false};
+inline constexpr Transport tcp{"Tcp", "t1", ";transport=tcp", true};
+
+/// One run of SIPp.
+struct Sipp
+{
+    /// A built-in scenario ("uac", "uas") or the name of a file of tests/e2e/scenarios.
+    std::string scenario = {};
+    Transport transport = udp;
+    /// For a caller, where it calls: "127.0.0.1:5060".
+    std::string remote = {};
+    int calls = 1;
+    unsigned short port = freePort();
+    /// Extra arguments, after the others.
+    std::vector<std::string> extra = {};
+
+    /// Starts it: at most `calls` calls, none of which may take longer than the time-out, and a
+    /// time-out counts as a failure.
+    std::unique_ptr<Process> start() const;
+};
+
+/// The path of an example program of the build.
+std::string example(char const* name);
+
+/// Starts an example on a free port of 127.0.0.1 with the arguments after --listen, and waits for
+/// its listening line; `port` receives the port.
+std::unique_ptr<Process> startExample(char const* name, std::vector<std::string> arguments,
+                                      unsigned short& port);
+
+/// Whether SIPp is there; the tests that need it fail with this text when it is not.
+bool haveSipp();
+inline constexpr char noSipp[] = "sipp is not installed (scripts/build installs the package sip-tester)";
+
+} // namespace e2e
