@@ -55,9 +55,13 @@ bool hasControl(std::string_view text)
     return false;
 }
 
-bool readRequestLine(std::string_view line, SipMessage& message)
+/// Method SP Request-URI SP SIP-Version: single spaces (RFC 3261, 25.1). The lenient decode, which
+/// only serves to answer a refused request with 400, also takes runs of blanks around the parts and
+/// a Request-URI with a header part (RFC 4475, 3.1.2.9 to 3.1.2.11).
+bool readRequestLine(std::string_view line, SipMessage& message, bool lenient)
 {
-    // Method SP Request-URI SP SIP-Version: single spaces (RFC 3261, 25.1).
+    if (lenient)
+        line = trim(line);
     std::size_t first = line.find(' ');
     std::size_t last = line.rfind(' ');
     if (first == std::string_view::npos || first == last || first == 0)
@@ -65,11 +69,17 @@ bool readRequestLine(std::string_view line, SipMessage& message)
     std::string_view method = line.substr(0, first);
     std::string_view uri = line.substr(first + 1, last - first - 1);
     std::string_view version = line.substr(last + 1);
+    if (lenient)
+        uri = trim(uri);
     Scanner methodScan(method);
     if (methodScan.takeToken().size() != method.size() || !readVersion(version))
         return false;
     Scanner uriScan(uri);
     SipAddrSpec* addr = readAddrSpec(uriScan, UriContext::requestUri);
+    if (!addr && lenient) {
+        Scanner again(uri);
+        addr = readAddrSpec(again, UriContext::whole);
+    }
     if (!addr)
         return false;
     auto* requestLine = new SipReqLine;
@@ -194,7 +204,7 @@ public:
         if (line.find('\0') != std::string_view::npos)
             return refuse(E_PARSER_ERROR);
         bool response = line.size() >= 4 && equalNoCase(line.substr(0, 4), "SIP/");
-        if (!(response ? readStatusLine(line, *message) : readRequestLine(line, *message)))
+        if (!(response ? readStatusLine(line, *message) : readRequestLine(line, *message, lenient())))
             return refuse(lines.at >= text.size() ? E_INCOMPLETE : E_PARSER_ERROR);
         if (!readHeaders(lines, *message))
             return nullptr;
@@ -274,8 +284,13 @@ private:
         }
         value = trim(value);
         en_HeaderType kind = headerKindOfName(name);
-        if (kind == SipHdrTypeContentLength && !noteLength(value))
-            return false;
+        if (kind == SipHdrTypeContentLength && !noteLength(value)) {
+            // Leniently a bad length is a bad header, and the body is what the text holds.
+            if (!lenient())
+                return false;
+            error = E_NO_ERROR;
+            return badHeader(kind, name, value, message.slHeaders.elements.size(), message);
+        }
         if (kind == SipHdrTypeContentType && m_contentType.empty()) {
             m_contentTypeText.assign(value);
             m_contentType = m_contentTypeText;
@@ -358,11 +373,16 @@ private:
         std::size_t available = text.size() - bodyStart;
         std::size_t length = available;
         if (m_hasLength) {
-            if (m_length > available) {
+            if (m_length > available && !lenient()) {
                 error = E_MAYBE_INCOMPLETE;
                 return false;
             }
-            length = m_length;
+            // Leniently a length beyond the text is a fault of the body, which is what the text
+            // holds (RFC 4475, 3.1.2.2).
+            if (m_length > available)
+                ++message.dEntityErrors;
+            else
+                length = m_length;
         }
         consumed = bodyStart + length;
         if (length == 0)

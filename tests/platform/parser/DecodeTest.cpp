@@ -197,6 +197,37 @@ TEST(Decode, LenientModeListsBadHeadersByTheirFullName)
     EXPECT_TRUE(host().incorrectHeaders.empty());
 }
 
+TEST(Decode, LenientModeReadsWhatTheStrictOneRefusesSoThatItCanBeAnswered)
+{
+    struct Case
+    {
+        std::string text;
+        SipU32bit badHeaders;
+        SipU32bit entityErrors;
+    };
+    std::string const head = "Call-ID: x\r\nContent-Type: text/plain\r\n";
+    Case const cases[] = {
+        {"INVITE  sip:a@b  SIP/2.0\r\n" + head + "\r\n", 0, 0},                       // blanks around the URI
+        {"OPTIONS sip:a@b SIP/2.0  \r\n" + head + "\r\n", 0, 0},                      // trailing blanks
+        {"INVITE sip:a@b?Route=%3Csip:c%3E SIP/2.0\r\n" + head + "\r\n", 0, 0},       // headers in the URI
+        {"INVITE sip:a@b SIP/2.0\r\n" + head + "Content-Length: -9\r\n\r\nab", 1, 0}, // negative length
+        {"INVITE sip:a@b SIP/2.0\r\n" + head + "Content-Length: 99\r\n\r\nab", 0, 1}, // beyond the text
+    };
+    for (Case const& c : cases) {
+        Decoded strict;
+        decode(c.text, strict);
+        EXPECT_FALSE(strict.ok()) << c.text;
+        Decoded lenient;
+        decode(c.text, lenient, SIP_OPT_BADMESSAGE);
+        ASSERT_TRUE(lenient.ok()) << c.text << lenient.error;
+        SipU32bit count = 0;
+        SipError err;
+        ASSERT_TRUE(sip_getBadHeaderCount(lenient.get(), &count, &err));
+        EXPECT_EQ(count, c.badHeaders) << c.text;
+        EXPECT_EQ(lenient.get()->dEntityErrors, c.entityErrors) << c.text;
+    }
+}
+
 TEST(Decode, MissingMandatoryHeadersStillDecode)
 {
     Decoded decoded;
