@@ -4,6 +4,7 @@
 #include <sip/message/CMessage.h>
 #include <sip/platform/parser/SipCallbacks.h>
 #include <sip/platform/parser/SipMessage.h>
+#include <sip/transaction/CTransaction.h>
 
 namespace sip::io {
 
@@ -50,11 +51,21 @@ public:
     }
     char isAVekSip() const override { return m_message->getIsAVekSip(); }
 
-    // Transactions do not report their state to the send road yet: a message is sent as one
-    // without transaction, whose retransmission timers nobody runs.
-    stack::SipTransactionState transactionState() const override { return stack::NullState; }
-    void stopTransactionTimer(stack::SipTransactionTimer) override {}
-    void startTransactionTimer(stack::SipTransactionTimer) override {}
+    stack::SipTransactionState transactionState() const override
+    {
+        CTransaction const* transaction = m_message->getParentTransaction();
+        return transaction ? transaction->getState() : stack::NullState;
+    }
+    void stopTransactionTimer(stack::SipTransactionTimer timer) override
+    {
+        if (CTransaction* transaction = m_message->getParentTransaction())
+            transaction->freeTimerToken(timer);
+    }
+    void startTransactionTimer(stack::SipTransactionTimer timer) override
+    {
+        if (CTransaction* transaction = m_message->getParentTransaction())
+            transaction->startTimer(timer);
+    }
 
     bool isAppliTraceEnabled() override { return m_message->isAppliTraceEnabled() != 0; }
     void traceAppli(char const* host, unsigned int port, CTransport::_TransportProtocol protocol) override
@@ -82,8 +93,15 @@ public:
     bool isSendInProgress() const override { return m_message->isSendInProgress() != 0; }
     void onSendFailed(stack::SipResponseValue code) override { m_message->onSendFailed(code); }
 
-    // A message is not found again after its send: a connection that fails later loses it.
-    std::function<std::shared_ptr<Outgoing>()> finder() const override { return {}; }
+    // The message is found again only while it lives: the network side holds no reference on it.
+    std::function<std::shared_ptr<Outgoing>()> finder() const override
+    {
+        return [message = m_message, life = m_message->life()]() -> std::shared_ptr<Outgoing> {
+            if (life.expired())
+                return nullptr;
+            return std::make_shared<MessageView>(message);
+        };
+    }
 
 private:
     CMessage* m_message;

@@ -97,6 +97,9 @@ public:
     /// The holder's rule in one place: drops one reference and deletes the message at 0. Null is
     /// ignored.
     static void release(CMessage* message);
+    /// Expires when the message is deleted: whoever remembers the message without holding a
+    /// reference (the network side, for a connection that fails later) learns whether it is there.
+    std::weak_ptr<char> life() const { return m_life; }
 
     // --- Owners --------------------------------------------------------------------------------
     /// The parent dialog, or the parent transaction's dialog; null when neither.
@@ -505,6 +508,8 @@ protected:
     mutable std::unique_ptr<sip::message::BodyCache> m_pBodies;
 
 private:
+    std::shared_ptr<char> m_life = std::make_shared<char>();
+
     friend class sip::message::WrapperCache;
     void initAttributes();
     int sendFormed(unsigned int traceMask, SipTranspAddr& address, SipS8bit type);
