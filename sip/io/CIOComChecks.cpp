@@ -83,17 +83,19 @@ void CIOCom::receiveRequest(SipMessage* message, SipEventContext* context)
         }
     }
     if (!request->isConform() || !cseqMatchesMethod(*request)) {
-        refuse(*request, BAD_REQUEST);
+        refuse(*request, BAD_REQUEST, reception);
         return;
     }
+    // A header's validity asks for hops left: the count itself tells an exhausted one (-1 when the
+    // request has none).
     CSipMaxForwards const maxForwards(request.get());
-    if (maxForwards.isValid() && maxForwards.getHops() == 0 && method != stack::OPTIONS) {
+    if (maxForwards.getHops() == 0 && method != stack::OPTIONS) {
         if (reception != nullptr) {
             reception->setMessage(request.get());
             if (twoInterfaces)
                 request->getContext()->setEthernetInterface(reception->m_ethIndex);
         }
-        refuse(*request, TOO_MANY_HOPS);
+        refuse(*request, TOO_MANY_HOPS, reception);
         return;
     }
     if (reception != nullptr && noteSource(*request, *reception) != 0)
@@ -107,11 +109,18 @@ void CIOCom::receiveRequest(SipMessage* message, SipEventContext* context)
     m_pReceiver->onIncomingRequest(request.get());
 }
 
-void CIOCom::refuse(CRequest& request, stack::SipResponseValue code)
+void CIOCom::refuse(CRequest& request, stack::SipResponseValue code, CReceptionContext const* reception)
 {
     // An ACK is never answered (RFC 3261, 17.2.1): it is dropped.
-    if (request.getMethod() != stack::ACK)
-        sendResponse(code, &request, nullptr, nullptr);
+    if (request.getMethod() == stack::ACK)
+        return;
+    if (reception != nullptr) {
+        request.setProtocol(reception->m_eProtocol);
+        request.setRemoteHost(reception->m_pszAddress);
+        request.setRemoteEmitPort(reception->m_iPort);
+        markReturnAddress(request, reception->m_pszAddress, reception->m_iPort, reception->m_eProtocol);
+    }
+    sendResponse(code, &request, nullptr, nullptr);
 }
 
 int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
@@ -127,22 +136,30 @@ int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
     checkHostInBlackList(source);
     request.setRemoteEmitPort(reception.m_iPort);
 
+    if (CSipVia const* via = request.getFirstViaHeader())
+        checkHostInBlackList(via->getSentByHost());
+    markReturnAddress(request, source, reception.m_iPort, protocol);
     // A sips Request-URI asks for TLS on every hop (RFC 3261, 26.2.2).
     if (getUriType(request.getSipMessage()) == stack::SipAddrSpecSips && protocol != CTransport::TLS) {
         refuse(request, BAD_REQUEST);
         return -1;
     }
+    return 0;
+}
+
+void CIOCom::markReturnAddress(CRequest& request, char const* source, int port,
+                               CTransport::_TransportProtocol protocol)
+{
     CSipVia* via = request.getFirstViaHeader();
     if (via == nullptr)
-        return 0;
+        return;
     char const* sentBy = via->getSentByHost();
-    checkHostInBlackList(sentBy);
     // The answer goes back where the request came from (RFC 3261, 18.2.1; RFC 3581, 4).
     bool rportSet = false;
     if (protocol == CTransport::UDP || protocol == CTransport::TCP) {
         if (via->hasRportParamEmpty()) {
             SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] rport1 empty ");
-            via->setRportParam(static_cast<unsigned short>(reception.m_iPort));
+            via->setRportParam(static_cast<unsigned short>(port));
             rportSet = true;
         } else {
             SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] rport1 not empty ");
@@ -153,7 +170,6 @@ int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
         SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] Set received param on first Via header : %s",
                   source);
     }
-    return 0;
 }
 
 int CIOCom::checkInboundProxy(CRequest& request)

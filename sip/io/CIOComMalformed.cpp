@@ -57,8 +57,8 @@ CMessage* CIOCom::getMalformedMessage(char* text, int length)
     }
 }
 
-void CIOCom::onMalformedMessage(char* text, int length, char const*, unsigned short,
-                                CTransport::_TransportProtocol, ETH_INDEX eth, char const* reason)
+void CIOCom::onMalformedMessage(char* text, int length, char const* sourceAddress, unsigned short sourcePort,
+                                CTransport::_TransportProtocol protocol, ETH_INDEX eth, char const* reason)
 {
     sip::io::Held<CMessage> const message(getMalformedMessage(text, length));
     if (!message || message->getMessageType() != 0)
@@ -75,6 +75,12 @@ void CIOCom::onMalformedMessage(char* text, int length, char const*, unsigned sh
     sip::io::MalformedFaults const faults = sip::io::faultsOf(*request);
     if (faults.badVia)
         return;
+    // The 400 goes back to the sender as any stateless answer does, not to the names of a
+    // message that could not be read.
+    request->setProtocol(protocol);
+    request->setRemoteHost(sourceAddress);
+    request->setRemoteEmitPort(sourcePort);
+    markReturnAddress(*request, sourceAddress, sourcePort, protocol);
     for (std::string const& warning : faults.warnings)
         SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onMalformedMessage] Warning 399 : %s", warning.c_str());
     sendResponse(BAD_REQUEST, request, nullptr, reason);
