@@ -80,6 +80,10 @@ public:
     CMngData* getMngData() const;
     CAdnsMngt* getAdnsMngt() const { return m_pAdnsMngt.get(); }
     CKeepaliveManager* getKeepaliveManager() const { return m_pKeepaliveManager; }
+    /// Lets a keep-alive manager answer pings and hear of links going down and of the stack's own
+    /// address changing; null takes it away. The manager stays the caller's and must outlive its
+    /// use here.
+    void setKeepaliveManager(CKeepaliveManager* manager) { m_pKeepaliveManager = manager; }
 
     // Receiver interface: what the transports report
     void onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsigned short sourcePort,

@@ -90,7 +90,7 @@ void CIOCom::onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsig
 
     if (bytes.size() <= SHORT_BUFFER && bytes.starts_with("\r\n") &&
         sip::io::lineEndsAtStart(bytes) == bytes.size()) {
-        answerPing(bytes.data(), sourceAddress, sourcePort, protocol, eth);
+        answerPing(std::string(bytes).c_str(), sourceAddress, sourcePort, protocol, eth);
         Tcl_SetObjLength(message, 0);
         return;
     }

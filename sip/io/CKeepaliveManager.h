@@ -1,7 +1,8 @@
 #pragma once
 
-/// What the communicator would ask of a keep-alive manager. The library makes none: the
-/// communicator holds a null one and skips every step that would use it.
+/// What the communicator asks of a keep-alive manager, an application's object given with
+/// `CIOCom::setKeepaliveManager`. Without one the communicator leaves pings unanswered and answers
+/// 0 to link and address events.
 class CKeepaliveManager
 {
 public:

@@ -1,5 +1,8 @@
 #include "IoTesting.h"
 
+#include "platform/transport/Harness.h"
+
+#include <sip/io/CKeepaliveManager.h>
 #include <sip/platform/support/Host.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +92,77 @@ TEST(TransportEvents, TakesANewOwnAddressAsTheHostsIpv4Address)
     EXPECT_EQ(ioCom.onIPAddrChanged("10.1.1.2"), 0);
     EXPECT_STREQ(get_host_address(), "10.1.1.2");
     EXPECT_EQ(get_host_address_v6(), ipv6);
+    set_host_address(nullptr);
+}
+
+/// An application's keep-alive manager that answers the pings of one peer and records the rest.
+class Keepalive : public CKeepaliveManager
+{
+public:
+    int onPingReceived(char const* address, char const* text) override
+    {
+        pings.push_back(std::string(address) + " " + std::to_string(std::string(text).size()));
+        return std::string(address) == answered ? 1 : 0;
+    }
+    int onLinkDown(char const* address, int port) override
+    {
+        downs.push_back(std::string(address) + ":" + std::to_string(port));
+        return 3;
+    }
+    int onIPAddrChanged(char const* address) override
+    {
+        changes.push_back(address);
+        return 4;
+    }
+
+    std::string answered = "127.0.0.1";
+    std::vector<std::string> pings;
+    std::vector<std::string> downs;
+    std::vector<std::string> changes;
+};
+
+TEST(KeepaliveManager, AnswersThePingsThatItTakesOverUdpAndTcp)
+{
+    auto mng = loopbackConfiguration();
+    CIOCom ioCom(mng.get(), nullptr);
+    Keepalive keepalive;
+    ioCom.setKeepaliveManager(&keepalive);
+    ASSERT_EQ(ioCom.getKeepaliveManager(), &keepalive);
+    unsigned short const port = mng->getStackPort(CTransport::UDP, ETH_0);
+
+    RawSocket udp = RawSocket::udp();
+    udp.sendTo("\r\n\r\n", "127.0.0.1", port);
+    ASSERT_TRUE(readableSoon(udp));
+    EXPECT_EQ(udp.read(), "\r\n");
+
+    RawSocket tcp = RawSocket::tcpConnect("127.0.0.1", port);
+    tcp.write("\r\n\r\n");
+    ASSERT_TRUE(readableSoon(tcp));
+    EXPECT_EQ(tcp.read(), "\r\n");
+    EXPECT_EQ(keepalive.pings, (std::vector<std::string>{"127.0.0.1 4", "127.0.0.1 4"}));
+
+    // A ping that the manager does not take, or one without manager, stays unanswered.
+    keepalive.answered = "127.0.0.2";
+    udp.sendTo("\r\n\r\n", "127.0.0.1", port);
+    EXPECT_FALSE(readableSoon(udp, std::chrono::milliseconds(200)));
+    ioCom.setKeepaliveManager(nullptr);
+    udp.sendTo("\r\n\r\n", "127.0.0.1", port);
+    EXPECT_FALSE(readableSoon(udp, std::chrono::milliseconds(200)));
+    EXPECT_EQ(keepalive.pings.size(), 3u);
+}
+
+TEST(KeepaliveManager, AnswersLinkAndAddressEvents)
+{
+    auto mng = loopbackConfiguration();
+    CIOCom ioCom(mng.get(), nullptr);
+    Keepalive keepalive;
+    ioCom.setKeepaliveManager(&keepalive);
+
+    EXPECT_EQ(ioCom.onLinkDown("127.0.0.9", 5070), 3);
+    EXPECT_EQ(ioCom.onIPAddrChanged("127.0.0.1"), 4);
+    EXPECT_STREQ(get_host_address(), "127.0.0.1");
+    EXPECT_EQ(keepalive.downs, std::vector<std::string>{"127.0.0.9:5070"});
+    EXPECT_EQ(keepalive.changes, std::vector<std::string>{"127.0.0.1"});
     set_host_address(nullptr);
 }
 
