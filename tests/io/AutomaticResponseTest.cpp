@@ -93,6 +93,19 @@ TEST_F(AutomaticResponses, LetAnAnswerGoWhenItCannotBeSent)
     EXPECT_EQ(response->getRef(), 1);
 }
 
+TEST_F(AutomaticResponses, AreLetGoWithTheirCommunicatorAndItsTimersWithThem)
+{
+    CTestClock clock;
+    Held<CResponse> const response = busy("auto6");
+    ASSERT_EQ(ioCom->addAutomaticResponse(response.get()), 0);
+    mng->setIOCom(nullptr);
+    ioCom.reset();
+    EXPECT_EQ(response->getRef(), 1);
+    // Its timer no longer leads to the deleted communicator (the sanitizer build would see it).
+    clock.advance(std::chrono::milliseconds(64 * mng->getStackInitialTimeout()));
+    EXPECT_EQ(response->getRef(), 1);
+}
+
 TEST_F(AutomaticResponses, KeepNoAnswerWithoutTheHeadersOfTheKey)
 {
     std::string text = request("INVITE", "auto5");

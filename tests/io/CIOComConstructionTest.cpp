@@ -2,6 +2,7 @@
 
 #include <sip/platform/support/Host.h>
 #include <sip/platform/transport/CDosManager.h>
+#include <sip/platform/transport/CTransportTls.h>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,19 @@ TEST_F(Construction, KeepsTheFirstTlsTransportWhenItReportsAFailureAndMakesNoSec
     EXPECT_EQ(ioCom.getTransportTls(ETH_1), nullptr);
     EXPECT_NE(ioCom.getTransportUdp(0, ETH_1), nullptr);
     EXPECT_NE(ioCom.getTransportTcp(0, ETH_1), nullptr);
+}
+
+TEST_F(Construction, GivesTheTlsTransportTheCaCheckOfTheConfiguration)
+{
+    transport_test::AlarmCatcher alarms;
+    mng->setActivationSIPTLS(true);
+    for (char check : {0, 1}) {
+        mng->setTransportCheckCACertificate(check);
+        CIOCom ioCom(mng.get(), nullptr);
+        auto const* tls = dynamic_cast<CTransportTls const*>(ioCom.getTransportTls(ETH_0));
+        ASSERT_NE(tls, nullptr);
+        EXPECT_EQ(tls->getCheckCACertificate(), check);
+    }
 }
 
 TEST_F(Construction, ReinitMakesOnlyWhatIsMissing)
