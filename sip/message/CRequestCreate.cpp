@@ -385,7 +385,10 @@ int CRequest::placeTopVia(CContextID& ctx)
             top->setSentProtocol(m_iProtocol);
         return 0;
     }
-    if (createViaHeader(ctx) != 0) {
+    // A service asked for the stack's own Via before the destination was known (a proxy's, with
+    // its loop-detection prefix): that one goes on top now.
+    int const put = m_bViaPending ? insertPendingViaHeader() : createViaHeader(ctx);
+    if (put != 0) {
         send_alarm(ALARM_OP_FAILED, "%lX [CRequest::checkViaHeaders] insertMyViaHeader FAILED",
                    getInstNumber());
         return -1;
