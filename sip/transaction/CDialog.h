@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBrvList;
@@ -57,8 +58,7 @@ public:
 
     // --- Transaction maps ---------------------------------------------------------------------
     /// Files the transaction (the dialog owns it from then on) under `key` and its CSeq number: 0,
-    /// or -1 for a null transaction or key, or a key already filed (the transaction is then not
-    /// taken).
+    /// or -1 for a null transaction. A lookup by key or number finds the first one filed.
     int addTransaction(char const* key, CTransaction* transaction);
     /// Takes the transaction filed under `key` out of every entry of its own (key, CSeq number,
     /// virtual CSeq key, 100rel keys), without deleting it: the caller owns it then. 0.
@@ -111,8 +111,9 @@ public:
     CMngData const* getMngData() const { return m_pMngData; }
     CCall* getCall() const { return m_pCall; }
     void setCall(CCall* call) { m_pCall = call; }
-    /// The initial dialog that this confirmed dialog was cloned from; null otherwise.
-    CDialog const* getInitialDialog() const { return m_pInitialDialog; }
+    /// The initial dialog that this confirmed dialog was cloned from, while it lives; null
+    /// otherwise.
+    CDialog* getInitialDialog() const { return m_initialDialogLife.expired() ? nullptr : m_pInitialDialog; }
     /// The route set and remote target, owned by the dialog; null until a message brought one.
     CRouteSet* getRouteSet() const { return m_pRouteSet.get(); }
     /// The key under which the call files the dialog ("" until the call sets it).
@@ -271,7 +272,9 @@ private:
         std::unique_ptr<CTransaction> transaction;
         std::string key;
         unsigned int cseq = 0;
+        bool hasCSeq = false;
         std::string virtualCSeqKey;
+        bool refusedLowCSeq = false; ///< its request was answered 500 for its CSeq
     };
     /// A sent ACK of a 2xx, kept for repeated 2xx responses.
     struct KeptAck
@@ -279,32 +282,87 @@ private:
         CRequest* ack = nullptr; // the dialog's reference
         std::unique_ptr<CTimer> expiry;
     };
+    struct AckInFirstSend
+    {
+        CRequest* ack;
+        bool failed;
+    };
+    /// The confirmed dialog through which this initial dialog answered a request.
+    struct AnsweredElsewhere
+    {
+        std::string key;
+        CDialog* dialog;
+        std::weak_ptr<char> life;
+    };
 
     void count();
+    static unsigned int cseqNumberOf(CTransaction const* transaction, bool& known);
+    static bool isChallenge(stack::SipResponseValue code);
+    static std::pair<std::string, std::string> splitSubscriptionKey(CMessage const* message,
+                                                                    bool referDefault);
+    /// Holds while the dialog lives: code that calls out keeps a weak view to learn if it still is.
+    std::weak_ptr<char> life() const { return m_life; }
+
+    // Maps (CDialog.cpp).
     Filed* filedOf(CTransaction const* transaction);
     Filed const* filedUnder(char const* key) const;
-    std::vector<CTransaction*> snapshot() const;
+    /// The transactions (or the CANCEL ones) in filing order, for a walk that calls out.
+    std::vector<CTransaction*> snapshot(bool cancels) const;
     bool owns(CTransaction const* transaction) const;
-    void eraseFiled(CTransaction const* transaction);
+    /// Takes the transaction out of every entry of its own; null when it is not filed here.
+    std::unique_ptr<CTransaction> takeOut(CTransaction const* transaction);
     void erase100Rel(CTransaction const* transaction);
-    int fileNew(char const* key, CTransaction* transaction);
+
+    // Reception (CDialogRequests.cpp).
+    CTransaction* getServerTransactionByCSeq(unsigned int cseq, stack::SipRequestMethod method) const;
+    bool isOnWrongSide(CTransaction const* transaction, bool forRequest) const;
     /// Answers `request` through its new server transaction (fresh context, standard reason).
     void answer(CTransaction* transaction, CRequest* request, stack::SipResponseValue code,
                 CBrvList const* services = nullptr);
-    /// The confirmed dialog of the call for the context's key, else a clone made for the
-    /// transaction (`made` then true).
-    CDialog* confirmedDialogFor(CContextID const& context, CTransaction* transaction, bool& made);
-    void endDialogAfter(CTransaction* transaction, stack::SipTransactionStateChangingReason reason);
-    void updateSubscriptionsAfterResponse(CTransaction* transaction, CResponse* response);
-    void updateSubscriptionsAfterCreation(CTransaction* transaction, stack::SipResponseValue code);
+    void closeWhenLeftEmpty();
+    int receivePrackRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue& code);
+    int receiveInDialog(CSipCSeq const* cseq, CRequest* request, bool refreshesSession);
+    void refuseLowCSeq(CTransaction* transaction, CRequest* request);
+    int refuseConcurrentInvite(CTransaction* transaction, CRequest* request, unsigned int cseq);
     void updateSessionTimerOnRequest(CRequest* request, char isClient);
-    void terminateSubscriptionOf(CMessage const* notify);
-    int sendStandAloneAck(CContextID& context, CBrvList const* services);
+    bool hasOtherOpenDialog() const;
+
+    // Responses (CDialogResponses.cpp).
+    int receiveInInitialDialog(CResponse* response, CContextID& context, CTransaction* transaction,
+                               stack::SipResponseValue code);
+    int receiveInDialog(CResponse* response, CTransaction* transaction, stack::SipResponseValue code);
+    void endPendingPracks(CContextID const& context);
+    /// The confirmed dialog of the call for the context's key, else a clone made for the
+    /// transaction (`made` then true; the caller owns it until it files it).
+    CDialog* confirmedDialogFor(CContextID const& context, CTransaction* transaction, bool& made);
+    void followSubscriptionAfterReception(CTransaction* transaction, CResponse* response,
+                                          stack::SipResponseValue code);
     int resendKeptAck(CResponse* response);
+
+    // Events (CDialogEvents.cpp).
+    void onTransactionEnd(CTransaction* transaction, stack::SipTransactionStateChangingReason reason);
     bool releaseHeldAck(CRequest* ack);
-    /// Holds while the dialog lives: code that calls out keeps a weak view to learn if it still is.
-    std::weak_ptr<char> life() const { return m_life; }
-    void trace(char const* format) const;
+    void terminateSubscriptionOf(CMessage const* notify);
+
+    // Creation (CDialogCreate.cpp, CDialogAnswer.cpp).
+    CTransaction* createInTransaction(stack::SipRequestMethod method, unsigned int cseq, CContextID& context,
+                                      CBrvList const* services, CBrvList& internalServices, char internal,
+                                      int& result);
+    CTransaction* getInviteByCSeq(unsigned int cseq) const;
+    int sendAckOf2xx(CTransaction* invite, CResponse* final, CContextID& context, CBrvList const* services,
+                     CBrvList& internalServices, bool expires, CRequest*& created);
+    void letGoOfAck(CRequest* ack);
+    int sendStandAloneAck(CContextID& context, CBrvList const* services);
+    int answerInInitialDialog(CTransaction* transaction, stack::SipResponseValue code, CContextID& context,
+                              CBrvList const* services, char const* reason);
+    int answerInDialog(CTransaction* transaction, stack::SipResponseValue code, CContextID& context,
+                       CBrvList const* services, char const* reason);
+    CDialog* answeringDialogOf(char const* key) const;
+    void followSubscriptionAfterCreation(CTransaction* transaction, stack::SipResponseValue code);
+
+    // Timers and subscriptions (CDialogTimers.cpp, CDialogSubscriptions.cpp).
+    void dropKeptAck(CRequest* ack);
+    bool holdsSubscription(CSubscription const* subscription) const;
 
     CMngData const* m_pMngData = nullptr;
     CCall* m_pCall = nullptr;
@@ -312,7 +370,8 @@ private:
     std::vector<Filed> m_cancels;      // cancelTransactionMap
     std::vector<std::pair<std::string, CTransaction*>> m_100rel; // not owned
     std::vector<KeptAck> m_keptAcks;
-    std::vector<CRequest*> m_acksInFirstSend; // held by the dialog while their first send runs
+    std::vector<AckInFirstSend> m_acksInFirstSend; // the dialog's reference, while the first send runs
+    std::vector<AnsweredElsewhere> m_answeredElsewhere;
     unsigned int m_uiHighestRemoteCSeq = 0;
     unsigned int m_uiLocalCSeq = 0;
     stack::SipRequestMethod m_initialMethod = stack::NO_METHOD;
@@ -321,7 +380,8 @@ private:
     char m_bProxy = 0;
     char m_bRouted = 0;
     std::string m_strDialogKey;
-    CDialog const* m_pInitialDialog = nullptr;
+    CDialog* m_pInitialDialog = nullptr;
+    std::weak_ptr<char> m_initialDialogLife;
     std::unique_ptr<CSessionTimerContext> m_pSessionTimer;
     std::unique_ptr<CContextID> m_p2xxContext;
     int m_iInstCounter = 0;
@@ -329,6 +389,8 @@ private:
     std::vector<std::unique_ptr<CSubscription>> m_subsequentSubscriptions;
     float m_fVirtualCSeqStep = 0.1f;
     std::string m_strVirtualCSeqKey;
+    /// A dialog confirmed by an unsubscription or a fetch ends with its last transaction.
+    bool m_bEndsWithLastTransaction = false;
     CRequest* m_pLastCreatedRequest = nullptr;
     CResponse* m_pLastCreatedResponse = nullptr;
     std::shared_ptr<char> m_life = std::make_shared<char>();

@@ -107,7 +107,7 @@ TEST_F(ClientNonInvite, FillsTheCallersContextFromTheRequest)
     CTransaction* t = newTransaction();
     CContextID context;
     ASSERT_EQ(t->createRequest(stack::SUBSCRIBE, 7, context, nullptr, nullptr), 0);
-    EXPECT_STREQ(context.getTransactionKey(), "z9hG4bKc1");
+    EXPECT_STREQ(context.getTransactionKey(), "z9hG4bKc7"); // the wire numbers its branches by CSeq
     EXPECT_TRUE(t->isClient());
     EXPECT_EQ(t->getMethod(), stack::SUBSCRIBE);
 }

@@ -25,6 +25,15 @@ public:
     {
         this->adoptSipMessage(decode(text));
         this->setProtocol(Wire::current->transport);
+        // As creation leaves it: the message's own context names its dialog and transaction.
+        CSipFrom const* from = this->getFrom();
+        CSipTo const* to = this->getTo();
+        CSipVia const* via = this->getFirstViaHeader();
+        if (from && to)
+            this->getContext()->init(this->getCallId(), from->getAddrSpec(), from->getTag(),
+                                     to->getAddrSpec(), to->getTag(), this->getCSeq(),
+                                     via ? via->getBranchParam() : nullptr, nullptr, 0,
+                                     Wire::current->transport, static_cast<ETH_INDEX>(0));
         this->setRemoteHost("127.0.0.4");
         this->setRemotePort(5060);
     }
@@ -43,8 +52,9 @@ CRequest* makeRequest(CTransaction* transaction, stack::SipRequestMethod method,
         result = -40;
         return nullptr;
     }
-    return made<CRequest>(static_cast<CResponse*>(nullptr), transaction,
-                          requestText(methodOf(method), cseq, "z9hG4bKc1", Wire::current->requestExtra));
+    return made<CRequest>(
+        static_cast<CResponse*>(nullptr), transaction,
+        requestText(methodOf(method), cseq, "z9hG4bKc" + std::to_string(cseq), Wire::current->requestExtra));
 }
 
 CResponse* makeResponse(CTransaction* transaction, stack::SipResponseValue code, CContextID&, CBrvList const*,
