@@ -29,14 +29,17 @@ bool isSubscribing(stack::SipRequestMethod method)
     return method == stack::SUBSCRIBE || method == stack::REFER;
 }
 
-/// The delta-seconds of the response's Expires; 1 without one.
-unsigned int expiryOf(CResponse const* response)
+/// The delta-seconds of the response's Expires, else of its request's; 1 without either.
+unsigned int expiryOf(CResponse const* response, CRequest const* request)
 {
-    unsigned int seconds = 1;
-    CSipExpires const* expires = response ? response->getExpires() : nullptr;
-    if (expires && expires->getDeltaSeconds(seconds) != 0)
-        seconds = 1;
-    return seconds;
+    for (CMessage const* message :
+         {static_cast<CMessage const*>(response), static_cast<CMessage const*>(request)}) {
+        CSipExpires const* expires = message ? message->getExpires() : nullptr;
+        unsigned int seconds = 0;
+        if (expires && expires->getDeltaSeconds(seconds) == 0)
+            return seconds;
+    }
+    return 1;
 }
 
 } // namespace
@@ -157,7 +160,7 @@ int CDialog::answerInDialog(CTransaction* transaction, stack::SipResponseValue c
 void CDialog::followSubscriptionAfterCreation(CTransaction* transaction, stack::SipResponseValue code)
 {
     stack::SipRequestMethod const method = transaction->getMethod();
-    unsigned int const expiry = expiryOf(transaction->getFinalResponse());
+    unsigned int const expiry = expiryOf(transaction->getFinalResponse(), transaction->getInitRequest());
     if (code != 200 && code != 202)
         return;
     if (expiry == 0) {

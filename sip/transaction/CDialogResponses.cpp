@@ -227,7 +227,7 @@ void CDialog::followSubscriptionAfterReception(CTransaction* transaction, CRespo
     if (!subscription) {
         // An unsubscription or a fetch (Expires 0) makes no subscription: the final NOTIFY is yet to
         // come, and the dialog ends with its last transaction.
-        if (method == stack::SUBSCRIBE && expiryOf(response, request) == 0) {
+        if (method == stack::SUBSCRIBE && expiryOf(response, request) == 0 && !hasOpenedSubscription()) {
             m_bEndsWithLastTransaction = true;
             return;
         }

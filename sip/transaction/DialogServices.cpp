@@ -1,6 +1,8 @@
 #include <sip/transaction/DialogServices.h>
 
 #include <sip/platform/support/CBrvList.h>
+#include <sip/services/CCancelService.h>
+#include <sip/services/CRouteService.h>
 #include <sip/services/CService.h>
 
 namespace sip::transaction {
@@ -26,17 +28,17 @@ void ServiceList::add(CService* service)
         m_list->push_back(service);
 }
 
+CService* newRouteService(CRouteSet* routeSet)
+{
+    return new CRouteService(routeSet);
+}
+
+CService* newCancelService(CRequest const* cancelled)
+{
+    return new CCancelService(cancelled);
+}
+
 // UNFINISHED: the services below come with the services room; until then none is made.
-
-CService* newRouteService(CRouteSet*)
-{
-    return nullptr;
-}
-
-CService* newCancelService(CRequest const*)
-{
-    return nullptr;
-}
 
 CService* newAuthorizationService(CSipAuthorization const&)
 {

@@ -1,0 +1,120 @@
+// The faults that this layer classically has, each told as a story: a late PRACK, an ACK whose send
+// fails, a repeated initial SUBSCRIBE, an unsubscription that would leave its dialog for ever.
+
+#include "DialogTesting.h"
+
+#include <sip/transaction/TransactionRoad.h>
+
+using namespace testing;
+using namespace testing_dialog_story;
+
+namespace {
+
+using DialogMends = DialogStory;
+
+TEST_F(DialogMends, OnlyThePrackOfTheWaitingProvisionalResponseEndsTheWait)
+{
+    CDialog* d = newDialog();
+    d->setDialogState(stack::DialogConfirmed);
+    std::string const invite = peerRequest("INVITE", 4, "z9hG4bKi4", "b1", "Supported: 100rel\n");
+    ASSERT_EQ(peerSends(d, invite), 0);
+    CTransaction* t = d->getTransactionByBranch("z9hG4bKi4");
+    wire.responseExtra = "Require: 100rel\n";
+    ASSERT_EQ(answer(d, 183, invite), 0);
+    ASSERT_EQ(t->getState(), stack::RelProceeding);
+    unsigned int const first = *t->getRSeqNumber();
+    auto prack = [&](unsigned int rseq, std::string const& branch) {
+        return peerSends(
+            d, peerRequest("PRACK", 5, branch, "b1", "RAck: " + std::to_string(rseq) + " 4 INVITE\n"));
+    };
+    EXPECT_EQ(prack(first, "z9hG4bKp1"), 0);
+    EXPECT_EQ(t->getState(), stack::Proceeding);
+    ASSERT_EQ(answer(d, 183, invite), 0);
+    ASSERT_EQ(t->getState(), stack::RelProceeding);
+    EXPECT_EQ(prack(first, "z9hG4bKp2"), 0); // a late PRACK of the first
+    EXPECT_EQ(t->getState(), stack::RelProceeding);
+    EXPECT_EQ(prack(first + 1, "z9hG4bKp3"), 0);
+    EXPECT_EQ(t->getState(), stack::Proceeding);
+    d->terminateAllTrans();
+    clock.advance(1s);
+    EXPECT_EQ(d->cardTransactionMap(), 0u);
+    EXPECT_EQ(prack(first + 1, "z9hG4bKp4"), 1); // no 100rel entry of the ended INVITE is left
+}
+
+TEST_F(DialogMends, TheAckOfA2xxIsKeptForRepeatsAndLetGoOnceWhenItsSendFails)
+{
+    CDialog* initial = newDialog();
+    CContextID invite;
+    ASSERT_EQ(send(initial, stack::INVITE, invite), 0);
+    Received<CResponse> ok(peerResponse(200, "INVITE", 1, "b1"), CTransport::UDP, &mngData);
+    ASSERT_EQ(initial->receiveResponse(ok.get()), 0);
+    CDialog* confirmed = call->getInDialogMap(ok->getContext()->getDialogKey());
+    ASSERT_NE(confirmed, nullptr);
+    CContextID context(*ok->getContext());
+    ASSERT_EQ(confirmed->createRequest(stack::ACK, context, nullptr, 0), 0);
+    EXPECT_EQ(wire.count("ACK"), 1);
+    EXPECT_EQ(confirmed->getKeptAckNumber(), 1u);
+    clock.advance(1s); // the INVITE transaction ends after its ACK
+    EXPECT_EQ(peerResponds(confirmed, peerResponse(200, "INVITE", 1, "b1")), 1);
+    EXPECT_EQ(wire.count("ACK"), 2);
+    clock.advance(32s);
+    EXPECT_EQ(confirmed->getKeptAckNumber(), 0u);
+
+    // A re-INVITE whose ACK fails while it is being sent: the failure is told, the ACK let go once.
+    CContextID reinvite;
+    ASSERT_EQ(send(confirmed, stack::INVITE, reinvite), 0);
+    unsigned int const cseq = confirmed->getHighestLocalCSeqNumber();
+    Received<CResponse> again(peerResponse(200, "INVITE", cseq, "b1"), CTransport::UDP, &mngData);
+    ASSERT_EQ(confirmed->receiveResponse(again.get()), 0);
+    auto const saved = sip::transaction::road().send;
+    sip::transaction::road().send = [](CMessage* message) {
+        message->onSendFailed(503);
+        return -1;
+    };
+    CContextID ackContext(*again->getContext());
+    EXPECT_NE(confirmed->createRequest(stack::ACK, ackContext, nullptr, 0), 0);
+    sip::transaction::road().send = saved;
+    EXPECT_THAT(call->notes, Contains("send failed 503"));
+    EXPECT_EQ(confirmed->getKeptAckNumber(), 0u);
+    clock.advance(40s);
+}
+
+TEST_F(DialogMends, ARepeatedInitialSubscribeGetsIts200Again)
+{
+    CDialog* initial = newDialog();
+    std::string const subscribe =
+        peerRequest("SUBSCRIBE", 1, "z9hG4bKs1", "", "Event: presence\nExpires: 600\n");
+    ASSERT_EQ(peerSends(initial, subscribe), 0);
+    ASSERT_EQ(answer(initial, 200, subscribe), 0);
+    EXPECT_EQ(call->getDialogCount(), 1u);
+    EXPECT_EQ(peerSends(initial, subscribe), 1);
+    EXPECT_EQ(wire.count("200"), 2);
+    EXPECT_EQ(call->getDialogCount(), 1u);
+    clock.advance(40s);
+}
+
+TEST_F(DialogMends, AnUnsubscriptionsDialogEndsWithItsLastTransactionAfterTheFinalNotify)
+{
+    CDialog* initial = newDialog();
+    std::string const subscribe =
+        peerRequest("SUBSCRIBE", 1, "z9hG4bKs1", "", "Event: presence\nExpires: 0\n");
+    ASSERT_EQ(peerSends(initial, subscribe), 0);
+    Received<CRequest> request(subscribe, CTransport::UDP, &mngData);
+    CContextID context(*request->getContext());
+    ASSERT_EQ(initial->createResponse(200, context, nullptr, nullptr), 0);
+    CDialog* confirmed = call->getInDialogMap(context.getDialogKey());
+    ASSERT_NE(confirmed, nullptr);
+    EXPECT_FALSE(confirmed->hasOpenedSubscription());
+    CContextID notify(context);
+    ASSERT_EQ(send(confirmed, stack::NOTIFY, notify), 0);
+    clock.advance(1s);
+    unsigned int const cseq = confirmed->getHighestLocalCSeqNumber();
+    EXPECT_EQ(peerResponds(confirmed, peerResponse(200, "NOTIFY", cseq, "b1")), 0);
+    clock.advance(10s);
+    EXPECT_FALSE(confirmed->isClosed()); // the SUBSCRIBE's transaction still repeats its 200
+    clock.advance(30s);
+    EXPECT_TRUE(confirmed->isClosed());
+    EXPECT_EQ(call->getDialogCount(), 0u);
+}
+
+} // namespace
