@@ -99,6 +99,23 @@ protected:
         return masked(text.chars());
     }
 
+    /// The wire text after the blank line that ends the headers.
+    static std::string bodyOf(CMessage const* message)
+    {
+        std::string const text = wire(message);
+        return text.substr(text.find("\n\n") + 2);
+    }
+    /// The value of the message's header line that starts with the name.
+    static std::string header(CMessage const* message, std::string const& name)
+    {
+        std::string const text = wire(message);
+        std::size_t const at = text.find("\n" + name + ": ");
+        if (at == std::string::npos)
+            return "";
+        std::size_t const from = at + name.size() + 3;
+        return text.substr(from, text.find('\n', from) - from);
+    }
+
     /// A received message of the class, decoded from the text; the caller holds its reference.
     template <class M> M* received(std::string const& text) { return new M(decode(text), &mngData); }
 

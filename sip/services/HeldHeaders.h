@@ -1,0 +1,16 @@
+#pragma once
+
+// How a service holds the headers it is given and hands them to a message, written once.
+
+#include <memory>
+
+namespace sip::services {
+
+/// The service's own deep copy of the header, or, when `share` is not 0, a shared wrapper over the
+/// caller's core header (later edits through the caller's object reach what the service puts).
+template <class H> std::unique_ptr<H> holdHeader(H const& header, char share)
+{
+    return share ? std::make_unique<H>(&header) : std::make_unique<H>(header);
+}
+
+} // namespace sip::services
