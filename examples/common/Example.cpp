@@ -101,6 +101,33 @@ void printMessageLine(std::string_view trace)
 
 } // namespace
 
+std::string format(char const* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    va_list again;
+    va_copy(again, arguments);
+    int const length = std::vsnprintf(nullptr, 0, format, arguments);
+    va_end(arguments);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+std::string audioSession(Settings const& settings, char const* user)
+{
+    char const* family = isIpv6(settings.address) ? "IP6" : "IP4";
+    return format("v=0\r\n"
+                  "o=%s 1 1 IN %s %s\r\n"
+                  "s=-\r\n"
+                  "c=IN %s %s\r\n"
+                  "t=0 0\r\n"
+                  "m=audio %u RTP/AVP 0\r\n"
+                  "a=rtpmap:0 PCMU/8000\r\n",
+                  user, family, settings.address.c_str(), family, settings.address.c_str(), 40000u);
+}
+
 Example::Example(Program program) : m_program(std::move(program))
 {
     m_settings.port = m_program.defaultPort;
@@ -227,7 +254,7 @@ int Example::start()
         printMessageLine(text);
     };
     host.alarm = [this](int level, std::string_view text) {
-        if (m_running)
+        if (m_started)
             complain("alarm %d: %.*s", level, static_cast<int>(text.size()), text.data());
     };
     setTraceHost(host);
@@ -289,6 +316,7 @@ int Example::start()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    m_started = true;
     return 0;
 }
 
@@ -334,8 +362,7 @@ int Example::checkListening() const
 
 int Example::run()
 {
-    m_running = true;
-    while (m_running)
+    while (!m_stopped)
         Tcl_DoOneEvent(TCL_ALL_EVENTS);
     printStatistics();
     return m_status;
@@ -343,8 +370,10 @@ int Example::run()
 
 void Example::stop(int status)
 {
+    if (m_stopped)
+        return;
     m_status = status;
-    m_running = false;
+    m_stopped = true;
 }
 
 void Example::say(char const* format, ...) const
@@ -415,8 +444,8 @@ void Example::printStatistics() const
                                                       static_cast<Class>(&CIOCom::getTotalSentResponsesNb))
                                                   .c_str());
     std::printf("  messages rejected   %u\n", CIOCom::getTotalRejectedMessagesNb());
-    std::printf("  calls               %u in all, at most %u at once, %u left\n", CCall::getTotalNb(),
-                CCall::getMaxCurrentNb(), CCall::getCurrentNb());
+    std::printf("  calls               %u in all, at most %u at once\n", CCall::getTotalNb(),
+                CCall::getMaxCurrentNb());
     std::fflush(stdout);
 }
 

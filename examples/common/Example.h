@@ -23,6 +23,9 @@ namespace example {
 /// `parse` found nothing that ends the program.
 inline constexpr int GoOn = -1;
 
+/// The text of a printf format.
+std::string format(char const* format, ...) __attribute__((format(printf, 1, 2)));
+
 /// A program's own option, taking one value: `--to URI`.
 struct Option
 {
@@ -54,6 +57,10 @@ struct Settings
     std::string operand; ///< the program's operand, when it takes one
 };
 
+/// The text of a plain audio session at the stack's own address, for an offer or an answer: one
+/// PCMU stream on an RTP port that nothing opens, since the examples carry signalling only.
+std::string audioSession(Settings const& settings, char const* user);
+
 /// The frame of one example program: it owns the configuration and the dispatcher (and so the
 /// communicator and its transports) from `start` until it is destroyed, after the program's own
 /// call managers.
@@ -73,7 +80,8 @@ public:
     int start();
     /// Runs the event loop until a signal or `stop`, then prints the statistics: the exit status.
     int run();
-    /// Ends `run` after the current event, with that status.
+    /// Ends `run` after the current event (at once when it comes before `run`), with that status;
+    /// the first status given counts.
     void stop(int status);
 
     Settings const& settings() const { return m_settings; }
@@ -97,7 +105,8 @@ private:
     std::unique_ptr<CMngData> m_mngData;
     std::unique_ptr<CDispatcher> m_dispatcher;
     int m_signalPipe[2] = {-1, -1};
-    bool m_running = false;
+    bool m_started = false;
+    bool m_stopped = false;
     int m_status = 0;
 };
 
