@@ -30,6 +30,7 @@ struct Program
 // The targets named here are never reached: each is a free port with nobody behind it.
 std::vector<Program> const programs = {
     {"sip-answer", "Answer", {}},
+    {"sip-call", "Call", {"sip:nobody@127.0.0.1:" + std::to_string(freePort())}},
 };
 
 int lines(std::string const& text)

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -114,6 +116,13 @@ std::unique_ptr<Process> startExample(char const* name, std::vector<std::string>
     auto process = std::make_unique<Process>(std::move(argv));
     process->waitForOutput("listening on");
     return process;
+}
+
+std::string writeFile(char const* name, std::string const& text)
+{
+    std::string const path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    std::ofstream(path) << text;
+    return path;
 }
 
 bool haveSipp()

@@ -6,6 +6,7 @@
 #include "Process.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct Transport
 };
 inline constexpr Transport udp{"Udp", "u1", "", false};
 inline constexpr Transport tcp{"Tcp", "t1", ";transport=tcp", true};
+inline void PrintTo(Transport const& transport, std::ostream* out)
+{
+    *out << transport.name;
+}
 
 /// One run of SIPp.
 struct Sipp
@@ -53,6 +58,9 @@ std::string example(char const* name);
 /// its listening line; `port` receives the port.
 std::unique_ptr<Process> startExample(char const* name, std::vector<std::string> arguments,
                                       unsigned short& port);
+
+/// Writes a file of the test's own temporary folder: its path.
+std::string writeFile(char const* name, std::string const& text);
 
 /// Whether SIPp is there; the tests that need it fail with this text when it is not.
 bool haveSipp();
