@@ -159,6 +159,7 @@ CDialog::~CDialog()
     --m_ulCurrentNb;
     m_transactions.clear();
     m_cancels.clear();
+    m_detached.clear();
     m_100rel.clear();
     m_pInitialSubscription.reset();
     while (!m_subsequentSubscriptions.empty())
@@ -208,7 +209,8 @@ int CDialog::eraseTransaction(char const* key)
         return 0;
     CTransaction* transaction = filed->transaction.get();
     erase100Rel(transaction);
-    takeOut(transaction).release(); // the caller owns it now
+    // Out of every map, but still the dialog's to delete, on its end notice or with the dialog.
+    m_detached.push_back(takeOut(transaction));
     return 0;
 }
 

@@ -61,7 +61,8 @@ public:
     /// or -1 for a null transaction. A lookup by key or number finds the first one filed.
     int addTransaction(char const* key, CTransaction* transaction);
     /// Takes the transaction filed under `key` out of every entry of its own (key, CSeq number,
-    /// virtual CSeq key, 100rel keys), without deleting it: the caller owns it then. 0.
+    /// virtual CSeq key, 100rel keys) and of no other's. It is not deleted then, but on the
+    /// notice of its end (or with the dialog). 0.
     int eraseTransaction(char const* key);
     CTransaction* getTransactionByBranch(char const* key) const;
     /// The oldest transaction still filed with the CSeq number, or null.
@@ -366,8 +367,9 @@ private:
 
     CMngData const* m_pMngData = nullptr;
     CCall* m_pCall = nullptr;
-    std::vector<Filed> m_transactions; // transactionMapByBranch and transactionMapByCSeq
-    std::vector<Filed> m_cancels;      // cancelTransactionMap
+    std::vector<Filed> m_transactions;                     // transactionMapByBranch and transactionMapByCSeq
+    std::vector<Filed> m_cancels;                          // cancelTransactionMap
+    std::vector<std::unique_ptr<CTransaction>> m_detached; // erased from the maps, not yet ended
     std::vector<std::pair<std::string, CTransaction*>> m_100rel; // not owned
     std::vector<KeptAck> m_keptAcks;
     std::vector<AckInFirstSend> m_acksInFirstSend; // the dialog's reference, while the first send runs

@@ -114,8 +114,11 @@ void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionS
 {
     Filed const* filed = filedOf(transaction);
     // Only what the dialog filed is its own to delete.
-    if (!filed)
+    if (!filed) {
+        std::erase_if(m_detached,
+                      [transaction](auto const& detached) { return detached.get() == transaction; });
         return;
+    }
     bool const refusedHere = filed->refusedLowCSeq;
     std::unique_ptr<CTransaction> const ended = takeOut(transaction);
     erase100Rel(transaction);
