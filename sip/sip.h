@@ -85,6 +85,7 @@
 #include <sip/message/CMessage.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
+#include <sip/services/CSdpService.h>
 #include <sip/services/CService.h>
 
 #include <sip/transaction/CDialog.h>
