@@ -1,5 +1,6 @@
-// sip-answer: answers every call. An INVITE rings (180), then is answered 200; a CANCEL that comes
-// while it rings gets 200 and the INVITE 487; BYE, OPTIONS, INFO and any other request get 200.
+// sip-answer: answers every call. An INVITE rings (180), then is answered 200 with an SDP answer;
+// a CANCEL that comes while it rings gets 200 and the INVITE 487; BYE, OPTIONS, INFO and any
+// other request get 200.
 //
 //     build/examples/sip-answer --listen 127.0.0.1:5060
 
@@ -16,8 +17,9 @@ namespace {
 class AnswerCall : public CCall
 {
 public:
-    AnswerCall(char const* callId, CCallManager* manager, CMngData* mngData, int ringMs)
-        : CCall(callId, manager, mngData), m_ringMs(ringMs)
+    AnswerCall(char const* callId, CCallManager* manager, CMngData* mngData, int ringMs,
+               CSipSdpMessage const& session)
+        : CCall(callId, manager, mngData), m_ringMs(ringMs), m_session(session)
     {}
     ~AnswerCall() override { stopRinging(); }
 
@@ -62,7 +64,10 @@ private:
         self->m_timer = nullptr;
         if (!self->m_ringing)
             return;
-        self->makeGenericResponse(200, *self->m_ringing, nullptr, nullptr);
+        // The answer's body: the service list is the caller's, and so is the service.
+        CBrvList services;
+        services.push_back(&self->m_session);
+        self->makeGenericResponse(200, *self->m_ringing, &services, nullptr);
         self->m_ringing.reset();
     }
 
@@ -74,6 +79,7 @@ private:
     }
 
     int m_ringMs;
+    CSdpService m_session;
     std::unique_ptr<CContextID> m_ringing; ///< the INVITE that rings
     Tcl_TimerToken m_timer = nullptr;
 };
@@ -81,15 +87,18 @@ private:
 class AnswerManager : public CCallManager
 {
 public:
-    AnswerManager(CMngData* mngData, int ringMs) : CCallManager(mngData), m_ringMs(ringMs) {}
+    AnswerManager(CMngData* mngData, int ringMs, std::string const& session)
+        : CCallManager(mngData), m_ringMs(ringMs), m_session(session.c_str())
+    {}
 
     CCall* callFactory(char const* callId) override
     {
-        return new AnswerCall(callId, this, m_pMngData, m_ringMs);
+        return new AnswerCall(callId, this, m_pMngData, m_ringMs, m_session);
     }
 
 private:
     int m_ringMs;
+    CSipSdpMessage m_session;
 };
 
 } // namespace
@@ -100,7 +109,7 @@ int main(int argc, char** argv)
     example::Example app(
         {"sip-answer",
          "",
-         "Answers every call: 180, then 200 to an INVITE, 200 and 487 to a CANCEL,\n"
+         "Answers every call: 180, then 200 with SDP to an INVITE, 200 and 487 to a CANCEL,\n"
          "200 to BYE, OPTIONS, INFO and any other request.",
          5060,
          {{"--ring", "MS", "how long an INVITE rings before its 200 (default 500)", &ring}}});
@@ -114,7 +123,8 @@ int main(int argc, char** argv)
     }
     if (app.start() != 0)
         return 1;
-    AnswerManager manager(app.mngData(), static_cast<int>(ringMs));
+    AnswerManager manager(app.mngData(), static_cast<int>(ringMs),
+                          example::audioSession(app.settings(), "sip-answer"));
     app.dispatcher().registerManager(&manager, stack::SRMB_ALL, 1);
     int const status = app.run();
     app.dispatcher().unRegisterManager(&manager, stack::SRMB_ALL);

@@ -1,6 +1,6 @@
-// sip-call: places one call to a URI, acknowledges the answer and hangs up at once. It exits 0
-// only when all of that worked, and otherwise says why: refused with which code, no answer in
-// time, or a name that does not resolve.
+// sip-call: places one call to a URI with an SDP offer, acknowledges the answer and hangs up at once. It
+// exits 0 only when all of that worked, and otherwise says why: refused with which code, no answer in time,
+// or a name that does not resolve.
 //
 //     build/examples/sip-call --listen 127.0.0.1:5090 sip:bob@127.0.0.1:5060
 
@@ -121,9 +121,13 @@ int main(int argc, char** argv)
 
     CallerManager manager(app.mngData(), app);
     app.dispatcher().registerManager(&manager, stack::SRMB_ALL, 1);
+    // The INVITE's offer: the service list and its service are the caller's.
+    CSdpService offer(CSipSdpMessage(example::audioSession(app.settings(), "sip-call").c_str()));
+    CBrvList services;
+    services.push_back(&offer);
     int status = 1;
     app.say("calling %s", uri.c_str());
-    if (manager.makeCall(context, nullptr) != 0) {
+    if (manager.makeCall(context, &services) != 0) {
         app.complain("could not make the INVITE to %s", uri.c_str());
     } else {
         if (auto* call = dynamic_cast<OutgoingCall*>(manager.getCall(&context)))
