@@ -13,7 +13,15 @@
 class CBrvList;
 class CResponse;
 class CHeadersService;
+class CSipMaxForwards;
+class CSipProxyRequire;
+class CSipRAck;
+class CSipReferTo;
+class CSipReferredBy;
+class CSipReplaces;
 class CSipResourcePriority;
+class CSipRoute;
+class CSipSubscriptionState;
 namespace sip::message {
 struct CredentialList;
 } // namespace sip::message
@@ -212,7 +220,41 @@ public:
     /// (towards an address only) and Max-Forwards. 0, or -1.
     int checkRequestFields(stack::SipRequestMethod method, CContextID& ctx);
 
-    // --- The request's own list kind -----------------------------------------------------------
+    // --- The request's own header kinds (CRequestHeaders.cpp) ----------------------------------
+    // Live views built on first read and kept until the kind changes. A single kind views its
+    // first header (null when the request has none); its setter replaces every header of the kind.
+    // A list kind counts its headers without viewing them; its setter inserts before `index`
+    // (index = count appends). bRefresh 0 leaves the rebuild to the next read. 0 or -1.
+    int createReferredByWrapperFromMessage();
+    CSipReferredBy* getReferredBy() const;
+    int setReferredByHeaderInSipMessage(CSipReferredBy const* pReferredBy, char bRefresh);
+    int createReferToWrapperFromMessage();
+    CSipReferTo* getReferTo() const;
+    int setReferToHeaderInSipMessage(CSipReferTo const* pReferTo, char bRefresh);
+    int createReplacesWrapperFromMessage();
+    CSipReplaces* getReplaces() const;
+    int setReplacesHeaderInSipMessage(CSipReplaces const* pReplaces, char bRefresh);
+    int createMaxForwardsWrapperFromMessage();
+    CSipMaxForwards* getMaxForwards() const;
+    int setMaxForwardsHeaderInSipMessage(CSipMaxForwards const* pMaxForwards, char bRefresh);
+    int createRAckWrapperFromMessage();
+    CSipRAck* getRAck() const;
+    int setRAckHeaderInSipMessage(CSipRAck const* pRAck, char bRefresh);
+    int createSubscriptionStateWrapperFromMessage();
+    CSipSubscriptionState* getSubscriptionState() const;
+    int setSubscriptionStateHeaderInSipMessage(CSipSubscriptionState const* pSubscriptionState,
+                                               char bRefresh);
+
+    int createRouteWrappersFromMessage();
+    CSipRoute* getRouteAtIndex(unsigned int index) const;
+    unsigned int getRouteHeadersCount() const;
+    int setRouteHeaderInSipMessage(CSipRoute* pRoute, unsigned int index, char bRefresh);
+    void freeRouteWrappers();
+    int createProxyRequireWrappersFromMessage();
+    CSipProxyRequire* getProxyRequireAtIndex(unsigned int index) const;
+    unsigned int getProxyRequireHeadersCount() const;
+    int setProxyRequireHeaderInSipMessage(CSipProxyRequire* pProxyRequire, unsigned int index, char bRefresh);
+    void freeProxyRequireWrappers();
     int createResourcePriorityWrappersFromMessage();
     CSipResourcePriority* getResourcePriorityAtIndex(unsigned int index) const;
     unsigned int getResourcePriorityHeadersCount() const;

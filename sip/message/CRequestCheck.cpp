@@ -16,7 +16,6 @@ using namespace sip::message;
 
 namespace {
 
-constexpr unsigned int MaxForwardsBit = 0x80;
 constexpr unsigned int ContactBit = 0x10;
 
 enum class Outcome
@@ -54,7 +53,8 @@ int CRequest::checkRequestFields(stack::SipRequestMethod method, CContextID& ctx
                     getInstNumber(), methodText);
                 return Outcome::Fails;
             }
-            m_ulRequestHeadersSet |= MaxForwardsBit;
+            markHeaderSet(Wrapped::MaxForwards);
+            markWrappersStale(Wrapped::MaxForwards);
             return Outcome::Passes;
         }
         if (kind == SipHdrTypeContactNormal) {

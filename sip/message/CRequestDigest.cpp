@@ -124,14 +124,17 @@ int CRequest::putCredential(std::vector<std::unique_ptr<X>>& list, CredentialLis
                    "sip_insertHeaderAtIndex", stack::getVoziruErrorAsString(err));
         return -1;
     }
-    // The H(A1) the service computed goes with the credential into the request's own wrapper.
+    // The H(A1) the service computed goes with the credential into the request's own wrapper. The
+    // header may be one of the list's own, which a rebuild deletes: its H(A1) is kept first.
     if (m_ulRequestWrappersBuilt & kind.bit) {
         auto shared = std::make_unique<X>(header);
         list.insert(list.begin() + std::min<std::size_t>(index, list.size()), std::move(shared));
     } else {
+        char ha1[HASHHEXLEN];
+        std::memcpy(ha1, header->m_szHA1, HASHHEXLEN);
         buildCredentials(list, kind);
         if (index < list.size())
-            std::memcpy(list[index]->m_szHA1, header->m_szHA1, HASHHEXLEN);
+            std::memcpy(list[index]->m_szHA1, ha1, HASHHEXLEN);
     }
     return 0;
 }

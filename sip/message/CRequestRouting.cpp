@@ -281,8 +281,6 @@ int CRequest::isSipsDowngraded()
 
 namespace {
 
-constexpr unsigned int RouteBit = 0x100;
-
 /// The URI of a copied core header, which is released here.
 std::unique_ptr<CSipAddrSpec> uriOfCopy(SipHeader* header)
 {
@@ -356,7 +354,7 @@ int CRequest::preprocessRoutingInformation(stack::SipResponseValue& code)
             code = 500;
             return -1;
         }
-        m_ulRequestWrappersBuilt &= ~RouteBit;
+        markWrappersStale(sip::message::Wrapped::Route);
         return 0;
     }
     if (routes == 0)
@@ -368,7 +366,7 @@ int CRequest::preprocessRoutingInformation(stack::SipResponseValue& code)
             code = 500;
             return -1;
         }
-        m_ulRequestWrappersBuilt &= ~RouteBit;
+        markWrappersStale(sip::message::Wrapped::Route);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <sip/message/CRequest.h>
 
 #include <sip/headers/routing/CSipUserAgent.h>
+#include <sip/platform/support/Trace.h>
 
 #include <cstring>
 
@@ -15,6 +16,11 @@ int CRequest::hasPrivateUserAgentHeader(char const* text)
 
 int CRequest::addPrivateUserAgentHeader(char const* text)
 {
+    if (!text) {
+        SIP_TRACE(TRACE_STACK, "%lX [CRequest::addPrivateUserAgentHeader] text parameter is NULL",
+                  getInstNumber());
+        return -1;
+    }
     CSipUserAgent header(text);
     if (setUserAgentHeaderInSipMessage(&header, 0) == -1)
         return -1;

@@ -74,10 +74,12 @@ int CRequest::setReqLineInSipMessage(CSipReqLine const* line, char refresh)
                    getInstNumber());
         return -1;
     }
+    // The line may be the cached view itself: it reaches the core before the cache goes.
+    SipError err = E_NO_ERROR;
+    bool const put = sip_setReqLine(m_pSipMessage, line->getCoreReqLine(), &err);
     m_pReqLine.reset();
     m_ulRequestWrappersBuilt &= ~ReqLineBit;
-    SipError err = E_NO_ERROR;
-    if (!sip_setReqLine(m_pSipMessage, line->getCoreReqLine(), &err)) {
+    if (!put) {
         send_alarm(ALARM_CORE_FAILED, "%lX [CRequest::%s] %s FAILED => %s", getInstNumber(),
                    "setReqLineHeaderInSipMessage", "sip_setReqLine", stack::getVoziruErrorAsString(err));
         return -1;

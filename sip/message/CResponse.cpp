@@ -46,6 +46,16 @@ unsigned long CResponse::updateInstCount()
     return m_ulCResponseCpt;
 }
 
+unsigned int* CResponse::wrapperWord(sip::message::Word word) const
+{
+    return word == sip::message::Word::Response ? &m_ulResponseWrappersBuilt : CMessage::wrapperWord(word);
+}
+
+unsigned int* CResponse::headerSetWord(sip::message::Word word) const
+{
+    return word == sip::message::Word::Response ? &m_ulResponseHeadersSet : CMessage::headerSetWord(word);
+}
+
 stack::SipRequestMethod CResponse::getMethod() const
 {
     CSipCSeq const* cseq = getCSeq();

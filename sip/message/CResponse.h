@@ -8,6 +8,17 @@
 
 class CBrvList;
 class CRequest;
+class CSipAcceptResourcePriority;
+class CSipAuthenticationInfo;
+class CSipMinExpires;
+class CSipProxyAuthenticate;
+class CSipProxyAuthenticationInfo;
+class CSipRSeq;
+class CSipRetryAfter;
+class CSipServiceRoute;
+class CSipUnsupported;
+class CSipWarning;
+class CSipWwwAuthenticate;
 
 /// A SIP response: a received one around the core message that the parser made, or one made here
 /// for a request (which it holds a counted link to).
@@ -82,7 +93,77 @@ public:
     /// Replaces the status line by the given one's structure (shared): 0, or -1.
     int setStatusLineInSipMessage(CSipStatusLine const* line, char refresh);
 
+    // --- The response's own header kinds (CResponseHeaders.cpp) --------------------------------
+    // Live views built on first read and kept until the kind changes. A single kind views its
+    // first header (null when the response has none); its setter replaces every header of the
+    // kind. A list kind counts its headers without viewing them; its setter inserts before `index`
+    // (index = count appends). bRefresh 0 leaves the rebuild to the next read. 0 or -1. The build
+    // of WWW-Authenticate, Proxy-Authenticate and Unsupported alarms when a 401, 407 or 420 has
+    // none.
+    int createRSeqWrapperFromMessage();
+    CSipRSeq* getRSeq() const;
+    int setRSeqInSipMessage(CSipRSeq const* pRSeq, char bRefresh);
+    int createMinExpiresWrapperFromMessage();
+    CSipMinExpires* getMinExpires() const;
+    int setMinExpiresInSipMessage(CSipMinExpires const* pMinExpires, char bRefresh);
+    /// The first Retry-After in delta-seconds form.
+    int createRetryAfterWrapperFromMessage();
+    CSipRetryAfter* getRetryAfter() const;
+    int setRetryAfterInSipMessage(CSipRetryAfter const* pRetryAfter, char bRefresh);
+
+    int createWwwAuthenticateWrappersFromMessage();
+    CSipWwwAuthenticate* getWwwAuthenticateAtIndex(unsigned int index) const;
+    int getWwwAuthenticateHeadersCount() const;
+    int setWwwAuthenticateHeaderInSipMessage(CSipWwwAuthenticate const* pWwwAuthenticate, unsigned int index,
+                                             char bRefresh);
+    void freeWwwAuthenticateWrappers();
+    int createProxyAuthenticateWrappersFromMessage();
+    CSipProxyAuthenticate* getProxyAuthenticateAtIndex(unsigned int index) const;
+    int getProxyAuthenticateHeadersCount() const;
+    int setProxyAuthenticateHeaderInSipMessage(CSipProxyAuthenticate const* pProxyAuthenticate,
+                                               unsigned int index, char bRefresh);
+    void freeProxyAuthenticateWrappers();
+    int createUnsupportedWrappersFromMessage();
+    CSipUnsupported* getUnsupportedAtIndex(unsigned int index) const;
+    int getUnsupportedHeadersCount() const;
+    int setUnsupportedHeaderInSipMessage(CSipUnsupported const* pUnsupported, unsigned int index,
+                                         char bRefresh);
+    void freeUnsupportedWrappers();
+    int createWarningWrappersFromMessage();
+    CSipWarning* getWarningAtIndex(unsigned int index) const;
+    int getWarningHeadersCount() const;
+    int setWarningHeaderInSipMessage(CSipWarning const* pWarning, unsigned int index, char bRefresh);
+    void freeWarningWrappers();
+    int createAcceptResourcePriorityWrappersFromMessage();
+    CSipAcceptResourcePriority* getAcceptResourcePriorityAtIndex(unsigned int index) const;
+    int getAcceptResourcePriorityHeadersCount() const;
+    int setAcceptResourcePriorityHeaderInSipMessage(CSipAcceptResourcePriority const* pAcceptResourcePriority,
+                                                    unsigned int index, char bRefresh);
+    void freeAcceptResourcePriorityWrappers();
+    int createServiceRouteWrappersFromMessage();
+    CSipServiceRoute* getServiceRouteAtIndex(unsigned int index) const;
+    int getServiceRouteHeadersCount() const;
+    int setServiceRouteHeaderInSipMessage(CSipServiceRoute const* pServiceRoute, unsigned int index,
+                                          char bRefresh);
+    void freeServiceRouteWrappers();
+    int createAuthenticationInfoWrappersFromMessage();
+    CSipAuthenticationInfo* getAuthenticationInfoAtIndex(unsigned int index) const;
+    int getAuthenticationInfoHeadersCount() const;
+    int setAuthenticationInfoHeaderInSipMessage(CSipAuthenticationInfo const* pAuthenticationInfo,
+                                                unsigned int index, char bRefresh);
+    void freeAuthenticationInfoWrappers();
+    int createProxyAuthenticationInfoWrappersFromMessage();
+    CSipProxyAuthenticationInfo* getProxyAuthenticationInfoAtIndex(unsigned int index) const;
+    int getProxyAuthenticationInfoHeadersCount() const;
+    int
+    setProxyAuthenticationInfoHeaderInSipMessage(CSipProxyAuthenticationInfo const* pProxyAuthenticationInfo,
+                                                 unsigned int index, char bRefresh);
+    void freeProxyAuthenticationInfoWrappers();
+
     // --- Texts and queries (CResponseWrappers.cpp) ---------------------------------------------
+    /// The text of the challenge at `index` into `out`: 0, or -1 ("" and an alarm) past the count.
+    int getWwwAuthenticateAsString(unsigned int index, CBrvStr& out) const;
+    int getProxyAuthenticateAsString(unsigned int index, CBrvStr& out) const;
     int getStatusLineAsString(CBrvStr& out) const;
     /// A new Retry-After of `seconds` above any other: 0, or -1. Cached wrappers stay as they were.
     int setRetryAfterHeaderInSipMessage(unsigned int seconds);
@@ -123,6 +204,10 @@ public:
     static inline unsigned long m_ulCResponseCpt = 0;
     static inline unsigned long m_ulCurrentResponsesNb = 0;
     static inline unsigned long m_ulTotalResponsesNb = 0;
+
+protected:
+    unsigned int* wrapperWord(sip::message::Word word) const override;
+    unsigned int* headerSetWord(sip::message::Word word) const override;
 
 private:
     void initResponseAttributes();

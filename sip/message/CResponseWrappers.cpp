@@ -3,7 +3,9 @@
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/headers/core/CSipContact.h>
 #include <sip/headers/core/CSipTo.h>
+#include <sip/headers/routing/CSipProxyAuthenticate.h>
 #include <sip/headers/routing/CSipUnsupported.h>
+#include <sip/headers/routing/CSipWwwAuthenticate.h>
 #include <sip/message/CResponse.h>
 #include <sip/platform/parser/SipLineFields.h>
 #include <sip/platform/parser/SipMessage.h>
@@ -21,7 +23,45 @@ namespace {
 constexpr unsigned int StatusLineBit = 0x1;
 constexpr int TextPool = 6;
 
+/// The text of challenge `index`, with the getter's alarms: past the count, a missing view, or a
+/// text the core cannot form.
+int challengeText(CResponse const& r, en_HeaderType type, unsigned int index, CBrvStr& out,
+                  char const* getter, char const* header, int count, CSipHeader const* view)
+{
+    if (index >= static_cast<unsigned int>(count)) {
+        out = "";
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::%s] Invalid index", r.getInstNumber(), getter);
+        return -1;
+    }
+    if (!view) {
+        out = "";
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::%s] Invalid %s header", r.getInstNumber(), getter,
+                   header);
+        return -1;
+    }
+    if (r.getHeaderAsString(index, type, out) == -1) {
+        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::%s] getHeaderAsString FAILED", r.getInstNumber(),
+                   getter);
+        return -1;
+    }
+    return 0;
+}
+
 } // namespace
+
+int CResponse::getWwwAuthenticateAsString(unsigned int index, CBrvStr& out) const
+{
+    int const count = getWwwAuthenticateHeadersCount();
+    return challengeText(*this, SipHdrTypeWwwAuthenticate, index, out, "getWwwAuthenticateAsString",
+                         "WwwAuthenticate", count, getWwwAuthenticateAtIndex(index));
+}
+
+int CResponse::getProxyAuthenticateAsString(unsigned int index, CBrvStr& out) const
+{
+    int const count = getProxyAuthenticateHeadersCount();
+    return challengeText(*this, SipHdrTypeProxyAuthenticate, index, out, "getProxyAuthenticateAsString",
+                         "ProxyAuthenticate", count, getProxyAuthenticateAtIndex(index));
+}
 
 int CResponse::getStatusLineAsString(CBrvStr& out) const
 {
@@ -57,10 +97,12 @@ int CResponse::setStatusLineInSipMessage(CSipStatusLine const* line, char refres
                    getInstNumber());
         return -1;
     }
+    // The line may be the cached view itself: it reaches the core before the cache goes.
+    SipError err = E_NO_ERROR;
+    bool const put = sip_setStatusLine(m_pSipMessage, line->getCoreStatusLine(), &err);
     m_pStatusLine.reset();
     m_ulResponseWrappersBuilt &= ~StatusLineBit;
-    SipError err = E_NO_ERROR;
-    if (!sip_setStatusLine(m_pSipMessage, line->getCoreStatusLine(), &err)) {
+    if (!put) {
         send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(),
                    "setStatusLineInSipMessage", "sip_setStatusLine", stack::getVoziruErrorAsString(err));
         return -1;
@@ -109,10 +151,11 @@ int CResponse::isUnsupported(char const* tag) const
 {
     if (!tag)
         return 0;
-    unsigned int const count = getHeaderCountFromSipMessage(SipHdrTypeUnsupported);
-    for (unsigned int i = 0; i < count; ++i) {
-        CSipUnsupported const unsupported(this, i);
-        if (char const* option = unsupported.getOptionTag(); option && strcasecmp(option, tag) == 0)
+    int const count = getUnsupportedHeadersCount();
+    for (int i = 0; i < count; ++i) {
+        CSipUnsupported const* unsupported = getUnsupportedAtIndex(static_cast<unsigned int>(i));
+        char const* option = unsupported ? unsupported->getOptionTag() : nullptr;
+        if (option && strcasecmp(option, tag) == 0)
             return 1;
     }
     return 0;

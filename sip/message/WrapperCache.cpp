@@ -1,20 +1,49 @@
 #include <sip/message/WrapperCache.h>
 
+#include <sip/platform/parser/SipMessage.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
+
+#include <cstdio>
+#include <string>
 
 namespace sip::message {
 
 namespace {
 
-/// A trace, or an ALARM_OP_FAILED for the kinds that alarm: "%lX [<class>::<name>] <what>".
-void tell(CMessage const& m, Wrapped k, char const* name, char const* what)
+/// The number that heads a kind's texts, "%lX" or, for a few kinds, "%4x".
+std::string head(CMessage const& m, WrapperKind const& kind)
+{
+    char text[24];
+    if (kind.shortHead)
+        std::snprintf(text, sizeof text, "%4x", static_cast<unsigned int>(m.getInstNumber()));
+    else
+        std::snprintf(text, sizeof text, "%lX", m.getInstNumber());
+    return text;
+}
+
+enum class About
+{
+    InvalidMessage,
+    NullHeader,
+};
+
+/// A trace, or an ALARM_OP_FAILED where the kind alarms: "<number> [<class>::<name>] <what>".
+void tell(CMessage const& m, Wrapped k, About about, char const* name, char const* what)
 {
     WrapperKind const& kind = kindOf(k);
-    if (kind.alarms)
-        send_alarm(ALARM_OP_FAILED, "%lX [%s::%s] %s", m.getInstNumber(), kind.className, name, what);
+    std::string const number = head(m, kind);
+    if (kind.alarms || (about == About::InvalidMessage && kind.invalidAlarms))
+        send_alarm(ALARM_OP_FAILED, "%s [%s::%s] %s", number.c_str(), kind.className, name, what);
     else
-        SIP_TRACE(TRACE_STACK, "%lX [%s::%s] %s", m.getInstNumber(), kind.className, name, what);
+        SIP_TRACE(TRACE_STACK, "%s [%s::%s] %s", number.c_str(), kind.className, name, what);
+}
+
+/// The status code of a response's core message; 0 for a request or a response without one.
+int statusCodeOf(CMessage const& m)
+{
+    SipMessage const* core = m.getSipMessage();
+    return core && core->dType == SipMessageResponse && core->pStatusLine ? core->pStatusLine->dCodeNum : 0;
 }
 
 } // namespace
@@ -23,7 +52,7 @@ bool WrapperCache::buildable(CMessage const& m, Wrapped k)
 {
     if (m.isValid())
         return true;
-    tell(m, k, kindOf(k).build, "SipMessage is not initialized");
+    tell(m, k, About::InvalidMessage, kindOf(k).build, "SipMessage is not initialized");
     return false;
 }
 
@@ -31,11 +60,12 @@ bool WrapperCache::acceptSet(CMessage const& m, Wrapped k, CSipHeader const* hea
 {
     WrapperKind const& kind = kindOf(k);
     if (!m.isValid()) {
-        tell(m, k, kind.setter, "SipMessage is not valid");
+        tell(m, k, About::InvalidMessage, kind.setter, kind.invalidText);
         return false;
     }
-    if (!header) {
-        tell(m, k, kind.setter, kind.nullText);
+    // A header whose structure could not be made has nothing to put either.
+    if (!header || !header->getCoreHeader()) {
+        tell(m, k, About::NullHeader, kind.setter, kind.nullText);
         return false;
     }
     return true;
@@ -67,7 +97,7 @@ bool WrapperCache::putInCore(CMessage& m, Wrapped k, CSipHeader const* header, u
     }
     if (done)
         return true;
-    send_alarm(ALARM_CORE_FAILED, "%lX [%s::%s] %s FAILED => %s", m.getInstNumber(), kind.className,
+    send_alarm(ALARM_CORE_FAILED, "%s [%s::%s] %s FAILED => %s", head(m, kind).c_str(), kind.className,
                kind.coreLabel, function, stack::getVoziruErrorAsString(err));
     return false;
 }
@@ -77,9 +107,13 @@ int WrapperCache::buildList(CMessage const& m, Wrapped k)
     setBuilt(m, k);
     if (!buildable(m, k))
         return -1;
+    WrapperKind const& kind = kindOf(k);
     List& l = list(m, k);
     l.views.clear();
-    l.count = m.getHeaderCountFromSipMessage(kindOf(k).type);
+    l.count = m.getHeaderCountFromSipMessage(kind.type);
+    if (l.count == 0 && kind.requiredBy != 0 && statusCodeOf(m) == kind.requiredBy)
+        send_alarm(ALARM_OP_FAILED, "%s [%s::%s] %s", head(m, kind).c_str(), kind.className, kind.build,
+                   kind.requiredText);
     return 0;
 }
 
@@ -104,12 +138,12 @@ int WrapperCache::insertInList(CMessage& m, Wrapped k, CSipHeader const* header,
     WrapperKind const& kind = kindOf(k);
     unsigned int const count = m.getHeaderCountFromSipMessage(kind.type);
     if (i > count) {
+        std::string const number = head(m, kind);
         if (kind.indexInTrace)
-            SIP_TRACE(TRACE_STACK, "%lX [%s::%s] Invalid index %d %d", m.getInstNumber(), kind.className,
+            SIP_TRACE(TRACE_STACK, "%s [%s::%s] Invalid index %d %d", number.c_str(), kind.className,
                       kind.setter, static_cast<int>(i), static_cast<int>(count));
         else
-            SIP_TRACE(TRACE_STACK, "%lX [%s::%s] Invalid index", m.getInstNumber(), kind.className,
-                      kind.setter);
+            SIP_TRACE(TRACE_STACK, "%s [%s::%s] Invalid index", number.c_str(), kind.className, kind.setter);
         return -1;
     }
     if (!putInCore(m, k, header, i))

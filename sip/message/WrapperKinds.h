@@ -24,6 +24,17 @@ enum class Wrapped : unsigned char
     Privacy,
     AnswerMode,
     PrivAnswerMode,
+    // a request's
+    ReferredBy,
+    ReferTo,
+    Replaces,
+    MaxForwards,
+    RAck,
+    SubscriptionState,
+    // a response's
+    RSeq,
+    MinExpires,
+    RetryAfter,
     // list kinds: one view per header, in message order
     Contact,
     Accept,
@@ -45,7 +56,19 @@ enum class Wrapped : unsigned char
     PEarlyMedia,
     Diversion,
     PAccessNetworkInfo,
-    ResourcePriority, // a request's
+    // a request's
+    ResourcePriority,
+    Route,
+    ProxyRequire,
+    // a response's
+    WwwAuthenticate,
+    ProxyAuthenticate,
+    Unsupported,
+    Warning,
+    AcceptResourcePriority,
+    ServiceRoute,
+    AuthenticationInfo,
+    ProxyAuthenticationInfo,
     Count,
 };
 
@@ -55,9 +78,10 @@ inline constexpr std::size_t SingleCount = static_cast<std::size_t>(Wrapped::Con
 /// Which pair of flag words holds a kind's bits.
 enum class Word : unsigned char
 {
-    First,   ///< CMessage::m_ulWrappersBuilt / m_ulHeadersSet
-    Second,  ///< CMessage::m_ulWrappersBuilt2 / m_ulHeadersSet2
-    Request, ///< CRequest::m_ulRequestWrappersBuilt / m_ulRequestHeadersSet
+    First,    ///< CMessage::m_ulWrappersBuilt / m_ulHeadersSet
+    Second,   ///< CMessage::m_ulWrappersBuilt2 / m_ulHeadersSet2
+    Request,  ///< CRequest::m_ulRequestWrappersBuilt / m_ulRequestHeadersSet
+    Response, ///< CResponse::m_ulResponseWrappersBuilt / m_ulResponseHeadersSet
 };
 
 /// How a setter puts its header into the message.
@@ -77,13 +101,19 @@ struct WrapperKind
     Word word;
     unsigned int bit;
     Put put;
-    char const* className; ///< "CMessage", or "CRequest" for the request's kinds
+    char const* className; ///< "CMessage", "CRequest" or "CResponse": whose kind it is
     char const* build;     ///< the build's name in its traces
     char const* setter;    ///< the setter's label in its traces
     char const* coreLabel; ///< the setter's label in its core-failure alarm
     char const* nullText;  ///< what a null header is told with, after "[<class>::<label>] "
     bool alarms;           ///< invalid message and null header are alarms, not traces
     bool indexInTrace;     ///< the invalid-index trace prints index and count
+    // What only some kinds have.
+    char const* invalidText = "SipMessage is not valid"; ///< a setter's invalid message
+    bool invalidAlarms = false; ///< an invalid message is an alarm even where a null header is a trace
+    bool shortHead = false;     ///< the texts begin with the number as "%4x", not "%lX"
+    int requiredBy = 0;         ///< the status code whose response must carry the kind
+    char const* requiredText = nullptr; ///< what the build says of such a response without one
 };
 
 extern WrapperKind const wrapperKinds[WrappedCount];

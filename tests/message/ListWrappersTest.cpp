@@ -112,6 +112,8 @@ TEST(PrivateUserAgent, ReplacesEveryOtherAndIsRecognisedExactly)
     EXPECT_EQ(registration->hasPrivateUserAgentHeader("Stack/1"), 1);
     EXPECT_EQ(registration->hasPrivateUserAgentHeader("stack/1"), 0);
     EXPECT_EQ(registration->hasPrivateUserAgentHeader(nullptr), 0);
+    EXPECT_EQ(registration->addPrivateUserAgentHeader(nullptr), -1);
+    EXPECT_EQ(registration->hasPrivateUserAgentHeader("Stack/1"), 1);
     EXPECT_EQ(registration->getHeaderCountFromSipMessage(SipHdrTypeUserAgent), 1u);
     EXPECT_TRUE(registration->isHeaderSet(sip::message::Wrapped::UserAgent));
 }
