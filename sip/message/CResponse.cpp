@@ -42,7 +42,8 @@ CResponse::~CResponse()
 
 unsigned long CResponse::updateInstCount()
 {
-    m_ulCResponseCpt = m_ulCResponseCpt > 999999 ? 0 : m_ulCResponseCpt + 1;
+    // Responses run one further than requests before they start again from 0.
+    m_ulCResponseCpt = m_ulCResponseCpt > 1000000 ? 0 : m_ulCResponseCpt + 1;
     return m_ulCResponseCpt;
 }
 

@@ -195,7 +195,7 @@ public:
     /// sip_freeSipStatusLine. Null when the response is not valid (alarm) or has none (trace).
     SipStatusLine* getStatusLineFromSipMessage() const;
 
-    /// The response's number: 1 to 1000000, then 0 again, with no class base.
+    /// The response's number: 1 to 1000001, then 0 again, with no class base.
     unsigned long getInstNumber() const override { return m_ulInstNumber; }
     static unsigned long updateInstCount();
     static unsigned long getCurrentResponsesNb() { return m_ulCurrentResponsesNb; }

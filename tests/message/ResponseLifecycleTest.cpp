@@ -25,6 +25,19 @@ TEST(AutomaticResponse, WaitsSixtyFourTimesT1AndARestartBeginsAgain)
     CMessage::release(response);
 }
 
+TEST(ResponseNumbers, WrapOneAfterTheRequests)
+{
+    CResponse::m_ulCResponseCpt = 999999;
+    CResponse millionth(nullptr, &configuration());
+    CResponse last(nullptr, &configuration());
+    CResponse next(nullptr, &configuration());
+    CResponse after(nullptr, &configuration());
+    EXPECT_EQ(millionth.getInstNumber(), 1000000u);
+    EXPECT_EQ(last.getInstNumber(), 1000001u);
+    EXPECT_EQ(next.getInstNumber(), 0u);
+    EXPECT_EQ(after.getInstNumber(), 1u);
+}
+
 TEST(ResponseStatus, WithoutStatusLineHasClassSevenAndCode2000)
 {
     Reports reports;
