@@ -22,6 +22,18 @@ std::string maskSrtpKeys(std::string_view text)
                 masked[key] = '*';
         }
     }
+    // An SDP encryption key line (RFC 4566, 5.12) "k=<method>:<key>" keeps its method; "k=prompt"
+    // carries no key.
+    constexpr std::string_view keyLine = "k=";
+    for (std::size_t line = masked.find(keyLine); line != std::string::npos;
+         line = masked.find(keyLine, line + keyLine.size())) {
+        if (line != 0 && masked[line - 1] != '\n' && masked[line - 1] != '\r')
+            continue;
+        std::size_t const lineEnd = std::min(masked.find_first_of("\r\n", line), masked.size());
+        std::size_t const colon = masked.find(':', line);
+        for (std::size_t key = colon + 1; colon < lineEnd && key < lineEnd; ++key)
+            masked[key] = '*';
+    }
     return masked;
 }
 

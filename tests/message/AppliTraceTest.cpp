@@ -68,13 +68,18 @@ TEST_F(AppliTrace, HidesSrtpKeys)
     auto response = receivedSample("invite.sip");
     BuiltResponse answer(response.get(), sample("ok.sip"));
     std::string const text = "SIP/2.0 200 OK\r\n\r\na=crypto:1 AES_CM_128_HMAC_SHA1_80 "
-                             "inline:WVNfX19zZW1jdGwgKCkgewkyMjA7fQp9CnVubGVz|2^20|1:4\r\n";
+                             "inline:WVNfX19zZW1jdGwgKCkgewkyMjA7fQp9CnVubGVz|2^20|1:4\r\n"
+                             "k=base64:c2VjcmV0a2V5\r\n";
     answer.setFormedMessage(text.c_str(), static_cast<int>(text.size()));
     Reports reports;
     EXPECT_EQ(answer.traceMsgIfAppliTraceByStack("198.51.100.7", 5060, CTransport::UDP), 0);
     ASSERT_THAT(reports.records, SizeIs(1));
     EXPECT_THAT(reports.records[0], Not(HasSubstr("WVNfX19zZW1jdGwg")));
     EXPECT_THAT(reports.records[0], HasSubstr("inline:"));
+    EXPECT_THAT(reports.records[0], HasSubstr("k=base64:************\r\n"));
+    EXPECT_EQ(
+        std::string(answer.getFormedMessage(), static_cast<std::size_t>(answer.getFormedMessageLength())),
+        text); // what is sent and captured stays whole
 }
 
 TEST_F(AppliTrace, AMessageWithoutTextCannotBeWritten)
