@@ -36,6 +36,8 @@ public:
     /// A view that wraps `given` rather than the field: for a header whose caller gave no usable
     /// URI, which stays not valid until one is set.
     void wrapGiven(CSipAddrSpec const* given) { m_view = std::make_unique<CSipAddrSpec>(given); }
+    /// A view made by the header itself, whatever it views.
+    void adopt(std::unique_ptr<CSipAddrSpec> view) { m_view = std::move(view); }
     /// A view that exists and is valid.
     bool holdsValidUri() const { return m_view && m_view->isValid(); }
 

@@ -100,6 +100,13 @@ protected:
         else
             m_uri.drop();
     }
+    /// For the classes whose live view and shared wrapper view a header without URI too: the view
+    /// of the core header's address (as X's own view constructor makes it) is then not valid.
+    void viewEvenWithoutUri()
+    {
+        if (this->holdsBody() && !uri())
+            m_uri.adopt(std::make_unique<CSipAddrSpec>(static_cast<SipHeader const*>(this->getCoreHeader())));
+    }
     int setUriCopy(CSipAddrSpec const& uri, UriSetterNames names)
     {
         if (!this->usable(names.method))
@@ -139,11 +146,11 @@ protected:
             text << ";tag=" << tag;
         return text;
     }
-    /// The URI's text form, empty when there is no URI.
+    /// The URI's text form, empty when there is no URI or its view is not valid.
     CBrvStr uriText() const
     {
         CBrvStr text;
-        if (uri())
+        if (uri() && uri()->isValid())
             uri()->dump(&text);
         return text;
     }

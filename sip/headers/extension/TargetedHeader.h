@@ -11,7 +11,8 @@
 template <class X, class Body> class TargetedHeader : public NameAddrFamily<X, Body>
 {
 public:
-    /// The URI view, owned by the header; null when it has none.
+    /// The URI view, owned by the header. A live view or shared wrapper of a header without URI
+    /// has one that is not valid; a new header or a deep copy without URI has none (null).
     CSipAddrSpec* getTargetedUri() const { return this->uri(); }
     /// The header's URI becomes a deep copy of the given one; 0 or -1, the old URI kept.
     int setTargetedUri(CSipAddrSpec const& cTargetedUri)
@@ -56,6 +57,11 @@ public:
 protected:
     using SharingUri = typename NameAddrFamily<X, Body>::SharingUri;
     using NameAddrFamily<X, Body>::NameAddrFamily;
+    TargetedHeader(CMessage const* message, unsigned int index) : NameAddrFamily<X, Body>(message, index)
+    {
+        this->viewEvenWithoutUri();
+    }
+    explicit TargetedHeader(X const* other) : NameAddrFamily<X, Body>(other) { this->viewEvenWithoutUri(); }
 
     /// "Label: <URI>".
     CBrvStr targetText() const

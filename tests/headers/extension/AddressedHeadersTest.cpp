@@ -127,6 +127,49 @@ TEST(HistoryInfo, ReadsEachEntryOfTheWire)
     EXPECT_STREQ(second.getParam("rc"), "1");
 }
 
+/// An entry of the class whose core structure holds no URI (a peer's header that lost it), as a
+/// header of the message, a deep copy and a shared wrapper see it.
+template <class X> void viewsOfAnEntryWithoutUri(en_HeaderType kind, char const* label)
+{
+    SipHeader* core = nullptr;
+    ASSERT_TRUE(sip_initSipHeader(&core, kind, nullptr));
+    Received const received(Received::request(""));
+    ASSERT_TRUE(sip_insertHeaderAtIndex(received.get()->getSipMessage(), core, 0, nullptr));
+
+    X const live(received.get(), 0);
+    X const copied(core);
+    X const shared(&copied);
+    X const sharedLive(&live);
+    sip_freeSipHeader(core);
+    std::free(core);
+
+    // A view of the message's header and a shared wrapper keep a URI view, one that is not valid.
+    for (X const* view : {&live, &sharedLive}) {
+        ASSERT_NE(view->getTargetedUri(), nullptr) << label;
+        EXPECT_FALSE(view->getTargetedUri()->isValid()) << label;
+        EXPECT_FALSE(view->isValid()) << label;
+        EXPECT_EQ(dumped(*view), std::string(label) + "<>") << label;
+    }
+    // A deep copy of it has none, and a wrapper of that copy has one that is not valid.
+    EXPECT_EQ(copied.getTargetedUri(), nullptr) << label;
+    EXPECT_FALSE(copied.isValid()) << label;
+    ASSERT_NE(shared.getTargetedUri(), nullptr) << label;
+    EXPECT_FALSE(shared.getTargetedUri()->isValid()) << label;
+    EXPECT_FALSE(live == sharedLive) << label;
+
+    // Given a URI, the view becomes a valid one.
+    X fixed(received.get(), 0);
+    ASSERT_EQ(fixed.setTargetedUri(CSipAddrSpec("sip:carol@chicago.example.com")), 0);
+    EXPECT_TRUE(fixed.isValid()) << label;
+    EXPECT_STREQ(fixed.getTargetedUri()->getHost(), "chicago.example.com") << label;
+}
+
+TEST(TargetedHeaders, ViewAnEntryWithoutUriThroughAUriThatIsNotValid)
+{
+    viewsOfAnEntryWithoutUri<CSipHistoryInfo>(SipHdrTypeHistoryInfo, "HistoryInfo: ");
+    viewsOfAnEntryWithoutUri<CSipDiversion>(SipHdrTypeDiversion, "Diversion: ");
+}
+
 TEST(Diversion, DumpsReasonThenCounterWhateverTheirOrder)
 {
     Received const received(
