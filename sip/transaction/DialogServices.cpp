@@ -1,9 +1,14 @@
 #include <sip/transaction/DialogServices.h>
 
+#include <sip/headers/session/CSipEvent.h>
+#include <sip/headers/session/CSipSubscriptionState.h>
 #include <sip/platform/support/CBrvList.h>
 #include <sip/services/CCancelService.h>
+#include <sip/services/CNotifyService.h>
 #include <sip/services/CRouteService.h>
 #include <sip/services/CService.h>
+
+#include <cstring>
 
 namespace sip::transaction {
 
@@ -38,6 +43,24 @@ CService* newCancelService(CRequest const* cancelled)
     return new CCancelService(cancelled);
 }
 
+CService* newFinalNotifyService(char const* eventType, char const* eventId)
+{
+    if (!eventType)
+        return nullptr;
+    CSipEvent event(eventType);
+    if (eventId && *eventId && std::strcmp(eventId, "defaultId") != 0)
+        event.setParam("id", eventId);
+    CSipSubscriptionState state("terminated");
+    state.setReason(stack::SubReasonTimeout, nullptr);
+    // Copies: the headers here go when this returns, the service lives on.
+    auto* notify = new CNotifyService();
+    if (notify->setEvent(event, 0) != 0 || notify->setSubscriptionState(state, 0) != 0) {
+        delete notify;
+        return nullptr;
+    }
+    return notify;
+}
+
 // UNFINISHED: the services below come with the services room; until then none is made.
 
 CService* newAuthorizationService(CSipAuthorization const&)
@@ -51,11 +74,6 @@ CService* newProxyAuthorizationService(CSipProxyAuthorization const&)
 }
 
 CService* newRetryAfterService(unsigned int)
-{
-    return nullptr;
-}
-
-CService* newFinalNotifyService(char const*, char const*)
 {
     return nullptr;
 }

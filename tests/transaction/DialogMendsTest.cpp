@@ -118,3 +118,40 @@ TEST_F(DialogMends, AnUnsubscriptionsDialogEndsWithItsLastTransactionAfterTheFin
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DialogMends, ARequestThatWaitedForDnsIsFiledAgainUnderItsBranch)
+{
+    CDialog* d = newDialog();
+    d->setDialogState(stack::DialogConfirmed);
+    auto* t = new CTransaction(d, &mngData);
+    CContextID context;
+    ASSERT_EQ(t->createRequest(stack::INFO, 1, context, nullptr, nullptr), 0);
+    d->addTransaction("1 INFO", t); // filed while its branch was still to come
+    EXPECT_EQ(peerResponds(d, peerResponse(200, "INFO", 1, "b1")), -1);
+    d->onTransactionKeyChanged(t, "1 INFO");
+    EXPECT_EQ(d->getTransactionByBranch("1 INFO"), nullptr);
+    EXPECT_EQ(peerResponds(d, peerResponse(200, "INFO", 1, "b1")), 0);
+    clock.advance(10s);
+    EXPECT_EQ(d->cardTransactionMap(), 0u);
+}
+
+TEST_F(DialogMends, ATransactionLeavesOnlyItsOwnEntries)
+{
+    CDialog* d = newDialog();
+    d->setDialogState(stack::DialogConfirmed);
+    d->setHighestLocalCSeqNumber(4);
+    CContextID ours;
+    ASSERT_EQ(send(d, stack::OPTIONS, ours), 0); // CSeq 5
+    ASSERT_EQ(peerSends(d, peerRequest("INFO", 5, "z9hG4bKn5", "b1")), 0);
+    CTransaction* theirs = d->getTransactionByBranch("z9hG4bKn5");
+    EXPECT_EQ(peerResponds(d, peerResponse(200, "OPTIONS", 5, "b1")), 0);
+    clock.advance(10s); // our OPTIONS ends
+    EXPECT_EQ(d->getTransactionByCSeq(5), theirs);
+    EXPECT_EQ(d->cardTransactionMap(), 1u);
+    d->terminateAllTrans();
+    clock.advance(1s);
+}
+
+} // namespace

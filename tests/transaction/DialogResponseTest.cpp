@@ -3,6 +3,11 @@
 
 #include "DialogTesting.h"
 
+#include <sip/headers/session/CSipEvent.h>
+#include <sip/headers/session/CSipSubscriptionState.h>
+#include <sip/services/CService.h>
+#include <sip/transaction/DialogServices.h>
+
 using namespace testing;
 using namespace testing_dialog_story;
 
@@ -110,18 +115,29 @@ TEST_F(DialogResponses, TimeToLiveAsksTheCall)
     EXPECT_TRUE(call->isClosed());
 }
 
-TEST_F(DialogResponses, ANotifierWhoseFinalNotifyCannotBeMadeEndsTheSubscriptionAndTheDialog)
+TEST_F(DialogResponses, AnExpiredNotifierSendsTheFinalNotifyOrEndsWhenItCannot)
 {
-    CDialog* d = newDialog();
-    d->setDialogState(stack::DialogConfirmed);
-    d->setInitialMethod(stack::SUBSCRIBE);
-    auto* subscription = new CSubscription(d, 0, "presence", "defaultId");
-    d->addSubscription("presencedefaultId", subscription);
-    subscription->startDuplicatedSubscription(60, *subscription->getContextID());
-    clock.advance(std::chrono::seconds(subscription->getDuration() + 1));
-    EXPECT_THAT(call->notes, ElementsAre("subscription expires", "subscription terminated"));
-    EXPECT_FALSE(d->hasOpenedSubscription());
-    EXPECT_TRUE(d->isClosed());
+    for (bool const made : {true, false}) {
+        CDialog* d = newDialog();
+        d->setDialogState(stack::DialogConfirmed);
+        d->setInitialMethod(stack::SUBSCRIBE);
+        auto* subscription = new CSubscription(d, 0, "presence", "defaultId");
+        d->addSubscription("presencedefaultId", subscription);
+        subscription->startDuplicatedSubscription(60, *subscription->getContextID());
+        wire.failCreation = !made;
+        wire.requestExtra = "Event: presence\n"; // what the NOTIFY service writes
+        call->notes.clear();
+        int const notifies = wire.count("NOTIFY");
+        clock.advance(std::chrono::seconds(subscription->getDuration() + 1));
+        wire.failCreation = false;
+        EXPECT_EQ(wire.count("NOTIFY") > notifies, made);
+        EXPECT_EQ(d->hasOpenedSubscription(), made);
+        // The final NOTIFY that nobody answers ends the subscription and the dialog by Timer F.
+        clock.advance(33s);
+        EXPECT_THAT(call->notes, ElementsAre("subscription expires", "subscription terminated"));
+        EXPECT_FALSE(d->hasOpenedSubscription());
+        EXPECT_TRUE(d->isClosed());
+    }
 }
 
 TEST_F(DialogResponses, SubscriptionsAreFoundByTheirOwnKey)
@@ -166,6 +182,28 @@ TEST_F(DialogResponses, InstancesRollOverAndANewDialogStartsClean)
     fresh.dump(&text, 1);
     EXPECT_THAT(text.str(),
                 HasSubstr("  Initial method : \n  Session-Timer  : None\n  Route set      : None\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DialogFinalNotify, SaysTerminatedForTimeoutAndNamesTheEventIdUnlessDefault)
+{
+    CMngData mngData{"/nonexistent/sipvorta.cfg"};
+    for (auto const& [id, expected] : {std::pair{"defaultId", ""}, std::pair{"7", "7"}}) {
+        Received<CRequest> notify(peerRequest("NOTIFY", 3, "z9hG4bKn3", "b1"), CTransport::UDP, &mngData);
+        std::unique_ptr<CService> service(sip::transaction::newFinalNotifyService("refer", id));
+        ASSERT_NE(service, nullptr);
+        ASSERT_EQ(service->applyToMessage(notify.get()), 0);
+        CSipEvent const event(static_cast<CMessage const*>(notify.get()));
+        EXPECT_STREQ(event.getEventType(), "refer");
+        char const* written = event.getParam("id");
+        EXPECT_STREQ(written ? written : "", expected);
+        CSipSubscriptionState const state(static_cast<CMessage const*>(notify.get()));
+        EXPECT_STREQ(state.getSubState(), "terminated");
+        EXPECT_EQ(state.getReason(), stack::SubReasonTimeout);
+    }
 }
 
 } // namespace
