@@ -85,8 +85,22 @@
 #include <sip/message/CMessage.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
+#include <sip/services/CAppSipMessageService.h>
+#include <sip/services/CBulkRegisterBodyService.h>
+#include <sip/services/CCancelService.h>
+#include <sip/services/CForkingService.h>
+#include <sip/services/CMwiBodyService.h>
+#include <sip/services/CNotifyService.h>
+#include <sip/services/CPrackService.h>
+#include <sip/services/CReferService.h>
+#include <sip/services/CReplyService.h>
+#include <sip/services/CRetryAfterService.h>
+#include <sip/services/CRouteService.h>
 #include <sip/services/CSdpService.h>
 #include <sip/services/CService.h>
+#include <sip/services/CSubscribeService.h>
+#include <sip/services/CTransferService.h>
+#include <sip/services/CUnknownBodyService.h>
 
 #include <sip/transaction/CDialog.h>
 #include <sip/transaction/CDuplicationData.h>

@@ -49,6 +49,11 @@ bool placeBody(CMessage& message, BodyAlarms const& alarms, SipMsgBody* body, Si
 
 bool bodyCallFailed(BodyAlarms const& alarms, int level, char const* function, SipError err)
 {
+    if (alarms.traced) {
+        SIP_TRACE(TRACE_DEBUG, "%4X [%s::applyToMessage] %s FAILED => %s", alarms.instNumber,
+                  alarms.className, function, stack::getVoziruErrorAsString(err));
+        return false;
+    }
     send_alarm(level, "[%s::applyToMessage] %s FAILED => %s", alarms.className, function,
                stack::getVoziruErrorAsString(err));
     return false;

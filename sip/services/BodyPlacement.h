@@ -16,7 +16,9 @@ namespace sip::services {
 using BodyRef = CoreRef<SipMsgBody, sip_freeSipMsgBody>;
 
 /// The alarm level of each core call a body service makes (0 where the class makes no such call),
-/// and the class its alarms name: "[<class>::applyToMessage] <function> FAILED => <core error>".
+/// and the class its alarms name: "[<class>::applyToMessage] <function> FAILED => <core error>". A
+/// service whose failures are debug traces instead ("%4X [<class>::applyToMessage] ...") says so
+/// with `traced` and its instance number.
 struct BodyAlarms
 {
     char const* className;
@@ -32,6 +34,8 @@ struct BodyAlarms
     int setMimeInBody;
     int bodyCount;
     int insertBody;
+    bool traced = false;
+    unsigned int instNumber = 0;
 };
 
 /// Raises the alarm of a failed core call, at the class's level for it: false, for chaining.

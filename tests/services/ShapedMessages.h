@@ -38,6 +38,12 @@ inline std::string hex(unsigned int number)
     return text;
 }
 
+/// A header object that holds no core header, which is not valid.
+template <class H> H notValid()
+{
+    return H(static_cast<SipHeader const*>(nullptr));
+}
+
 /// Creates requests and responses with the stack's own creation, from a dialog-less context whose
 /// local party is ana@example.com and remote party bob@example.net, the stack at 192.0.2.1.
 class Creation : public ::testing::Test
