@@ -212,7 +212,7 @@ bool CDialog::releaseHeldAck(CRequest* ack)
             KeptAck kept = std::move(*it);
             m_keptAcks.erase(it);
             kept.expiry.reset();
-            CMessage::release(kept.ack);
+            letGoOfAck(kept.ack);
             return true;
         }
     return false;

@@ -166,7 +166,7 @@ void CDialog::dropKeptAck(CRequest* ack)
         // The timer that fires is the entry's own: it may go with the entry.
         KeptAck kept = std::move(*it);
         m_keptAcks.erase(it);
-        CMessage::release(kept.ack);
+        letGoOfAck(kept.ack);
         return;
     }
 }
