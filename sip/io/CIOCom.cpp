@@ -78,6 +78,8 @@ void CIOCom::makeDnsManager(CMngData* mngData)
 
 void CIOCom::reinitTransport(CMngData* mngData)
 {
+    if (m_pWire != nullptr)
+        return;
     CMngData& mng = *mngData;
     bool const twoInterfaces = mng.isMultiETH_enabled() != 0;
     auto udp = [&](char const* address, ETH_INDEX eth) {
@@ -160,8 +162,17 @@ void CIOCom::removeTransport()
     m_pTlsTransport.reset();
 }
 
+void CIOCom::setWire(CTransport* wire)
+{
+    m_pWire = wire;
+    if (wire != nullptr)
+        removeTransport();
+}
+
 CTransport* CIOCom::getTransportUdp(char ipv6, ETH_INDEX eth) const
 {
+    if (m_pWire != nullptr)
+        return m_pWire;
     switch (eth) {
     case ETH_0:
         return ipv6 ? m_pUdpTransport_v6.get() : m_pUdpTransport.get();
@@ -174,6 +185,8 @@ CTransport* CIOCom::getTransportUdp(char ipv6, ETH_INDEX eth) const
 
 CTransport* CIOCom::getTransportTcp(char ipv6, ETH_INDEX eth) const
 {
+    if (m_pWire != nullptr)
+        return m_pWire;
     switch (eth) {
     case ETH_0:
         return ipv6 ? m_pTcpTransport_v6.get() : m_pTcpTransport.get();
@@ -186,6 +199,8 @@ CTransport* CIOCom::getTransportTcp(char ipv6, ETH_INDEX eth) const
 
 CTransport* CIOCom::getTransportTls(ETH_INDEX eth) const
 {
+    if (m_pWire != nullptr)
+        return m_pWire;
     switch (eth) {
     case ETH_0:
         return m_pTlsTransport.get();

@@ -71,6 +71,11 @@ public:
     CTransport* getTransportUdp(char ipv6, ETH_INDEX eth) const;
     CTransport* getTransportTcp(char ipv6, ETH_INDEX eth) const;
     CTransport* getTransportTls(ETH_INDEX eth) const;
+    /// Puts one transport in the place of all of them, for a host that carries the messages itself
+    /// (a test, a fuzzer): every send and every lookup of a transport gets it, and the transports
+    /// of the configuration are deleted and not made again while it is set. The wire stays the
+    /// caller's; null takes it away (`reinitTransport` then makes the configuration's again).
+    void setWire(CTransport* wire);
 
     void registerReceiver(CDispatcher* receiver) { m_pReceiver = receiver; }
     /// Forgets the dispatcher only when it is the registered one.
@@ -328,6 +333,7 @@ private:
     std::unique_ptr<CTransportUdp> m_pUdpTransport;
     std::unique_ptr<CTransportUdp> m_pUdpTransport_eth1;
     CKeepaliveManager* m_pKeepaliveManager = nullptr;
+    CTransport* m_pWire = nullptr;
     std::unique_ptr<CTransportUdp> m_pUdpTransport_v6;
     std::unique_ptr<CTransportUdp> m_pUdpTransport_v6_eth1;
     std::unique_ptr<CTransportTcp> m_pTcpTransport_v6_eth1;
