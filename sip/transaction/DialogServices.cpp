@@ -3,8 +3,10 @@
 #include <sip/headers/session/CSipEvent.h>
 #include <sip/headers/session/CSipSubscriptionState.h>
 #include <sip/platform/support/CBrvList.h>
+#include <sip/services/CAuthorizationService.h>
 #include <sip/services/CCancelService.h>
 #include <sip/services/CNotifyService.h>
+#include <sip/services/CRetryAfterService.h>
 #include <sip/services/CRouteService.h>
 #include <sip/services/CService.h>
 
@@ -61,21 +63,19 @@ CService* newFinalNotifyService(char const* eventType, char const* eventId)
     return notify;
 }
 
-// UNFINISHED: the services below come with the services room; until then none is made.
-
-CService* newAuthorizationService(CSipAuthorization const&)
+CService* newAuthorizationService(CSipAuthorization const& credentials)
 {
-    return nullptr;
+    return new CAuthorizationService(credentials);
 }
 
-CService* newProxyAuthorizationService(CSipProxyAuthorization const&)
+CService* newProxyAuthorizationService(CSipProxyAuthorization const& credentials)
 {
-    return nullptr;
+    return new CAuthorizationService(credentials);
 }
 
-CService* newRetryAfterService(unsigned int)
+CService* newRetryAfterService(unsigned int seconds)
 {
-    return nullptr;
+    return new CRetryAfterService(seconds);
 }
 
 } // namespace sip::transaction

@@ -2,6 +2,9 @@
 
 #include "DialogTesting.h"
 
+#include <sip/headers/extension/CSipRetryAfter.h>
+#include <sip/transaction/StateSteps.h>
+
 using namespace testing;
 using namespace testing_dialog_story;
 
@@ -123,6 +126,28 @@ TEST_F(DialogReception, APrackForNothingIsAnsweredAndTheDialogItMadeCloses)
     CDialog* d = newDialog();
     EXPECT_EQ(peerSends(d, peerRequest("PRACK", 2, "z9hG4bKp2", "b1", "RAck: 3 1 INVITE\n")), 1);
     EXPECT_TRUE(d->isClosed());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogReception, ASecondInviteWaitsARetryAfterOfUnderTenSeconds)
+{
+    wire.useStackCreation();
+    CDialog* d = newDialog();
+    d->setDialogState(stack::DialogConfirmed);
+    ASSERT_EQ(peerSends(d, peerRequest("INVITE", 8, "z9hG4bKi8", "b1")), 0);
+    ASSERT_EQ(peerSends(d, peerRequest("INVITE", 9, "z9hG4bKi9", "b1")), 1);
+    CResponse const* refusal = d->getTransactionByBranch("z9hG4bKi9")->getLastResponse();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(sip::transaction::statusOf(refusal), 500);
+    ASSERT_NE(refusal->getRetryAfter(), nullptr);
+    unsigned int seconds = 99;
+    EXPECT_EQ(refusal->getRetryAfter()->getDeltaSeconds(seconds), 0);
+    EXPECT_LT(seconds, 10u);
+    d->terminateAllTrans();
+    clock.advance(1s);
 }
 
 } // namespace
