@@ -15,9 +15,17 @@
 
 namespace dispatch_test {
 
+/// A message held by one counted reference, which the pointer gives back: transactions that the
+/// dispatch made may still hold theirs.
+struct ReleaseMessage
+{
+    void operator()(CMessage* message) const { CMessage::release(message); }
+};
+template <class Message> using Held = std::unique_ptr<Message, ReleaseMessage>;
+
 /// A received request of the method and Call-ID (the caller's reference is the pointer's).
-inline std::unique_ptr<CRequest> received(std::string const& method, std::string const& callId,
-                                          std::string const& toTag = "", CMngData const* mng = nullptr)
+inline Held<CRequest> received(std::string const& method, std::string const& callId,
+                               std::string const& toTag = "", CMngData const* mng = nullptr)
 {
     std::string const text = method +
                              " sip:bob@127.0.0.1 SIP/2.0\n"
@@ -30,12 +38,12 @@ inline std::unique_ptr<CRequest> received(std::string const& method, std::string
                              "\n"
                              "Call-ID: " +
                              callId + "\nCSeq: 1 " + method + "\nContent-Length: 0\n\n";
-    return std::make_unique<CRequest>(testing_message::decode(text),
-                                      mng ? mng : &testing_message::configuration());
+    return Held<CRequest>(
+        new CRequest(testing_message::decode(text), mng ? mng : &testing_message::configuration()));
 }
 
 /// A received response to a request of the method.
-inline std::unique_ptr<CResponse> receivedResponse(std::string const& method, std::string const& callId)
+inline Held<CResponse> receivedResponse(std::string const& method, std::string const& callId)
 {
     std::string const text = "SIP/2.0 200 OK\n"
                              "Via: SIP/2.0/UDP 127.0.0.1:9;branch=z9hG4bK-" +
@@ -45,7 +53,7 @@ inline std::unique_ptr<CResponse> receivedResponse(std::string const& method, st
                              "To: <sip:bob@127.0.0.1>;tag=b1\n"
                              "Call-ID: " +
                              callId + "\nCSeq: 1 " + method + "\nContent-Length: 0\n\n";
-    return std::make_unique<CResponse>(testing_message::decode(text), &testing_message::configuration());
+    return Held<CResponse>(new CResponse(testing_message::decode(text), &testing_message::configuration()));
 }
 
 class ScriptedManager;

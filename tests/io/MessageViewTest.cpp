@@ -16,7 +16,7 @@ namespace {
 TEST(MessageView, ReportsAndDrivesTheTimersOfItsTransaction)
 {
     CTestClock clock;
-    std::unique_ptr<CRequest> request = received("INVITE", "view1");
+    auto request = received("INVITE", "view1");
     auto view = sip::io::messageOutgoing(request.get());
     EXPECT_EQ(view->transactionState(), stack::NullState);
     view->stopTransactionTimer(stack::TimerA); // nothing to stop without a transaction
