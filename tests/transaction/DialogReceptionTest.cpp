@@ -3,6 +3,7 @@
 #include "DialogTesting.h"
 
 #include <sip/headers/extension/CSipRetryAfter.h>
+#include <sip/transaction/CViaSetSerializer.h>
 #include <sip/transaction/StateSteps.h>
 
 using namespace testing;
@@ -148,6 +149,54 @@ TEST_F(DialogReception, ASecondInviteWaitsARetryAfterOfUnderTenSeconds)
     EXPECT_LT(seconds, 10u);
     d->terminateAllTrans();
     clock.advance(1s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogReception, TellsAMergedRequestAndFindsTheFirstOpenServerTransaction)
+{
+    CDialog* d = newDialog();
+    std::string const invite = peerRequest("INVITE", 1, "z9hG4bKm1");
+    ASSERT_EQ(peerSends(d, invite), 0);
+    Received<CRequest> forked(peerRequest("INVITE", 1, "z9hG4bKm2"), CTransport::UDP, &mngData);
+    Received<CRequest> inDialog(peerRequest("INVITE", 1, "z9hG4bKm3", "b1"), CTransport::UDP, &mngData);
+    EXPECT_EQ(d->isMergedRequest(forked.get()), 1);
+    EXPECT_EQ(d->isMergedRequest(inDialog.get()), 0);
+
+    CContextID found;
+    EXPECT_EQ(d->findFirstServerTrans(stack::INVITE, found, stack::NullState), 1);
+    EXPECT_STREQ(found.getTransactionKey(), "z9hG4bKm1");
+    ASSERT_EQ(answer(d, 486, invite), 0);
+    CContextID none;
+    EXPECT_EQ(d->findFirstServerTrans(stack::INVITE, none, stack::NullState), 0);
+    EXPECT_EQ(d->findFirstServerTrans(stack::INVITE, none, stack::Completed), 1);
+    d->terminateAllTrans();
+    clock.advance(1s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DialogReception, ReCreatesTheInviteTransactionOfADuplicatedCall)
+{
+    CDialog* d = newDialog();
+    d->setHighestRemoteCSeqNumber(6);
+    Received<CRequest> invite(peerRequest("INVITE", 6, "z9hG4bKd6", "b1"), CTransport::UDP, &mngData);
+    CContextID context(*invite->getContext());
+    CRouteSet routes;
+    routes.setContact(invite->getFirstSipContact());
+    CViaSetSerializer vias(invite.get());
+    d->createDuplicatedTransaction(context, nullptr, &routes, &vias, 0);
+    CTransaction* t = d->getTransactionByBranch("z9hG4bKd6");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getState(), stack::Proceeding);
+    EXPECT_FALSE(t->isClient());
+    ASSERT_NE(d->getRouteSet(), nullptr);
+    EXPECT_NE(d->getRouteSet()->getContact(), nullptr);
+    EXPECT_EQ(d->getTransactionByCSeq(6), t);
 }
 
 } // namespace
