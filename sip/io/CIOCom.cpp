@@ -64,6 +64,7 @@ CIOCom::~CIOCom()
         floodGuard.setMessageReceiver(nullptr);
     removeTransport();
     m_pAdnsMngt.reset();
+    abandonDnsWaits();
 }
 
 void CIOCom::makeDnsManager(CMngData* mngData)

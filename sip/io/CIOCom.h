@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -290,6 +291,18 @@ private:
     int checkInboundProxy(CRequest& request);
 
     void makeDnsManager(CMngData* mngData);
+    /// A send that waits for its DNS lookup, whose caller hears of the end of the lookup from here.
+    struct DnsWait
+    {
+        CIOCom* owner;
+        void (*callback)(void*);
+        void* argument;
+    };
+    /// The end of a lookup: the wait goes, then its caller is told.
+    static void fnDnsLookupEnded(void* wait);
+    /// Tells every send still waiting for DNS that its lookup ended without an answer, once the
+    /// DNS manager has gone: a message waiting for DNS holds a reference that only this lets go.
+    void abandonDnsWaits();
     /// The transport of that protocol, interface and IP version, or null.
     CTransport* transportFor(CTransport::_TransportProtocol protocol, ETH_INDEX eth, bool ipv6) const;
     int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
@@ -343,6 +356,7 @@ private:
     CBrvMapByStr m_remotePortMap;
     CBrvMapByStr m_contactPortMap;
     std::deque<InFlight> m_inFlight;
+    std::list<DnsWait> m_dnsWaits;
     /// The stream messages that wait for their next bytes, by connection ("protocol|host|port").
     std::map<std::string, sip::io::StreamFrame> m_heldMessages;
 };

@@ -52,6 +52,22 @@ bool isUnspecified(sockaddr_in6 const& address)
 
 } // namespace
 
+void CIOCom::fnDnsLookupEnded(void* wait)
+{
+    auto const* ended = static_cast<DnsWait const*>(wait);
+    auto const [owner, callback, argument] = *ended;
+    owner->m_dnsWaits.remove_if([ended](DnsWait const& each) { return &each == ended; });
+    callback(argument);
+}
+
+void CIOCom::abandonDnsWaits()
+{
+    std::list<DnsWait> const abandoned = std::move(m_dnsWaits);
+    m_dnsWaits.clear();
+    for (DnsWait const& wait : abandoned)
+        wait.callback(wait.argument);
+}
+
 void CIOCom::getDnsInfo(CMessage* message, char* primary, char* secondary, unsigned int* type)
 {
     if (auto outgoing = sip::io::messageOutgoing(message))

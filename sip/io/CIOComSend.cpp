@@ -182,10 +182,14 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
             m_pAdnsMngt->setIpv6Config(1);
         SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] setIpv6Config: %d", m_pAdnsMngt->getIpv6Config());
         auto const [callback, argument] = message.dnsCompletion();
+        auto const wait = m_dnsWaits.insert(m_dnsWaits.end(), DnsWait{this, callback, argument});
         // The host is copied: the re-send from the cache replaces the message's destination.
-        int const answer = m_pAdnsMngt->firstDnsQuery(
-            CBrvStr(remoteHost ? remoteHost : ""), message.protocol(), type, CBrvStr(primary),
-            CBrvStr(secondary), callback, argument, mng.getStackIpAddress(message.ethernetInterface()));
+        int const answer =
+            m_pAdnsMngt->firstDnsQuery(CBrvStr(remoteHost ? remoteHost : ""), message.protocol(), type,
+                                       CBrvStr(primary), CBrvStr(secondary), &CIOCom::fnDnsLookupEnded,
+                                       &*wait, mng.getStackIpAddress(message.ethernetInterface()));
+        if (answer != 1)
+            m_dnsWaits.erase(wait);
         if (answer == 0) {
             SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest is in cache");
             if (message.callBackAfterDns() != 1)
