@@ -7,6 +7,8 @@
 #include <sip/transaction/CDialog.h>
 #include <sip/transaction/CTransaction.h>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <tcl.h>
 
 namespace io_test {
@@ -70,10 +72,10 @@ void Application::onRequest(CRequest& request)
 {
     stack::SipRequestMethod const method = request.getMethod();
     heard.push_back({callIdOf(request), sip::io::methodText(method), 0});
-    if (!answers || method == stack::ACK)
+    if (method == stack::ACK)
         return;
     CContextID context(*request.getContext());
-    m_work.emplace_back([this, context, method]() mutable {
+    (answers ? m_work : m_held).emplace_back([this, context, method]() mutable {
         if (method == stack::INVITE) {
             ringing(context);
             acceptCall(context, nullptr);
@@ -116,6 +118,13 @@ void Application::fail(CMessage* message, std::string const& why)
     Outcome& outcome = outcomes[message ? callIdOf(*message) : ""];
     if (!outcome.completed && outcome.failure.empty())
         outcome.failure = why;
+}
+
+void Application::answerHeld()
+{
+    for (auto& held : m_held)
+        m_work.push_back(std::move(held));
+    m_held.clear();
 }
 
 bool Application::act()
@@ -197,6 +206,31 @@ bool runClock(CTestClock& clock, std::vector<Application*> const& applications,
         settleNow(clock, applications);
     }
     return true;
+}
+
+std::vector<std::string> drain(transport_test::RawSocket const& socket)
+{
+    std::vector<std::string> got;
+    for (;;) {
+        pollfd ready{socket.fd(), POLLIN, 0};
+        if (::poll(&ready, 1, 0) != 1)
+            return got;
+        char buffer[65536];
+        ssize_t const size = ::recv(socket.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (size <= 0)
+            return got;
+        got.emplace_back(buffer, static_cast<std::size_t>(size));
+    }
+}
+
+std::function<void(LoopbackConfiguration&)> withSilentDns(transport_test::RawSocket const& server)
+{
+    std::string const address = "127.0.0.1:" + std::to_string(server.port());
+    return [address](LoopbackConfiguration& mng) {
+        mng.useAdns(1);
+        mng.setPrimaryDnsServerAd(address.c_str());
+        mng.setSecondaryDnsServerAd(address.c_str());
+    };
 }
 
 LiveObjects LiveObjects::now()

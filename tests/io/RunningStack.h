@@ -60,8 +60,9 @@ private:
 };
 
 /// The application of a stack. As callee it rings and accepts an INVITE and answers every other
-/// request 200; as caller it acknowledges a 2xx and, when `hangsUp`, ends the call with BYE. It
-/// writes down every message that reaches it and how each call it placed ended.
+/// request 200 (while `answers` is false it holds the answers until `answerHeld`); as caller it
+/// acknowledges a 2xx and, when `hangsUp`, ends the call with BYE. It writes down every message
+/// that reaches it and how each call it placed ended.
 class Application : public CCallManager
 {
 public:
@@ -71,6 +72,8 @@ public:
 
     /// Runs the answers that the messages of the last events asked for: whether there was any.
     bool act();
+    /// Lets the answers held so far go with the next `act`.
+    void answerHeld();
 
     bool answers = true;
     bool hangsUp = true;
@@ -84,6 +87,7 @@ private:
     void fail(CMessage* message, std::string const& why);
 
     std::deque<std::function<void()>> m_work;
+    std::deque<std::function<void()>> m_held;
 };
 
 /// A stack on a loopback configuration, its application registered for every method.
@@ -114,6 +118,13 @@ void settleNow(CTestClock& clock, std::vector<Application*> const& applications)
 bool runClock(CTestClock& clock, std::vector<Application*> const& applications,
               std::function<bool()> const& done, std::chrono::milliseconds limit,
               std::chrono::milliseconds step = std::chrono::milliseconds(100));
+
+/// What a socket holds at this moment: every datagram, or what a stream brought, without waiting.
+std::vector<std::string> drain(transport_test::RawSocket const& socket);
+
+/// A preparation of the configuration that puts DNS in use with both servers at the loopback
+/// socket, which the test holds and never answers from.
+std::function<void(LoopbackConfiguration&)> withSilentDns(transport_test::RawSocket const& server);
 
 /// How many messages, transactions, dialogs and calls are alive in the process.
 struct LiveObjects

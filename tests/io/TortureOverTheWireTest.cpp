@@ -15,9 +15,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -61,22 +58,6 @@ std::vector<Torture> tortures()
                                                  : Kind::Semantic});
     }
     return all;
-}
-
-/// What a socket holds now: every datagram, or every byte of a stream.
-std::vector<std::string> drain(RawSocket const& socket)
-{
-    std::vector<std::string> got;
-    for (;;) {
-        pollfd ready{socket.fd(), POLLIN, 0};
-        if (::poll(&ready, 1, 0) != 1)
-            return got;
-        char buffer[65536];
-        ssize_t const size = ::recv(socket.fd(), buffer, sizeof buffer, MSG_DONTWAIT);
-        if (size <= 0)
-            return got;
-        got.emplace_back(buffer, static_cast<std::size_t>(size));
-    }
 }
 
 /// The value of the first Call-ID header of a message text, in its long or compact form.
@@ -139,14 +120,8 @@ protected:
         if (!network.ready())
             return;
         dns = RawSocket::udp();
-        std::string const server = "127.0.0.1:" + std::to_string(dns.port());
-        auto const withSilentDns = [&](LoopbackConfiguration& mng) {
-            mng.useAdns(1);
-            mng.setPrimaryDnsServerAd(server.c_str());
-            mng.setSecondaryDnsServerAd(server.c_str());
-        };
-        bob = std::make_unique<RunningStack>(withSilentDns);
-        ana = std::make_unique<RunningStack>(withSilentDns);
+        bob = std::make_unique<RunningStack>(withSilentDns(dns));
+        ana = std::make_unique<RunningStack>(withSilentDns(dns));
         // Answers to a Via without rport go to its port on the source address.
         for (int port : {5060, 5050, 5070})
             viaPorts.push_back(udpPeerAt(static_cast<unsigned short>(port)));
