@@ -9,20 +9,13 @@
 #include <sip/headers/routing/CSipRoute.h>
 #include <sip/message/CRequest.h>
 #include <sip/platform/support/Trace.h>
-#include <sip/services/RequestHeaders.h>
+#include <sip/services/MessageWrites.h>
+#include <sip/services/ServiceReports.h>
 #include <sip/stack/CSipAddrSpec.h>
-
-#include <memory>
 
 using namespace sip::services;
 
 namespace {
-
-constexpr unsigned int CallIdBit = 0x1;
-constexpr unsigned int ToBit = 0x2;
-constexpr unsigned int FromBit = 0x4;
-constexpr unsigned int CSeqBit = 0x8;
-constexpr unsigned int ViaBit = 0x800;
 
 CRequest* hold(CRequest const* request)
 {
@@ -53,8 +46,7 @@ int CCancelService::setCancelledRequest(CRequest const* cancelled)
 int CCancelService::applyToMessage(CMessage* message)
 {
     auto refuse = [this](char const* what) {
-        send_alarm(ALARM_OP_FAILED, "%4x [CCancelService::applyToMessage] %s", getInstNumber(), what);
-        return -1;
+        return refused(ALARM_OP_FAILED, "%4x [CCancelService::applyToMessage] %s", getInstNumber(), what);
     };
     if (!message || !message->isValid())
         return refuse("CMessage parameter is not valid");
@@ -86,48 +78,25 @@ int CCancelService::applyToMessage(CMessage* message)
         return refuse("No Via in request being cancelled");
 
     auto& cancel = static_cast<CRequest&>(*message);
-    // Each header goes in as a copy of its own: creation writes into the CANCEL's headers, and
-    // must not reach the cancelled request's.
-    CSipReqLine const cancelLine(stack::CANCEL, *uri, nullptr);
-    if (cancel.setReqLineInSipMessage(&cancelLine, 0) != 0)
+    if (putRequestLine(cancel, stack::CANCEL, *uri) != 0)
         return refuse("FAILED to insert Request-Line in CANCEL request");
-    cancel.m_ulRequestHeadersSet |= requestBit::ReqLine;
-
-    CSipCallID sameCallId(*callId);
-    if (cancel.setCallIdHeaderInSipMessage(&sameCallId, 0) != 0)
+    if (putCallId(cancel, *callId) != 0)
         return refuse("FAILED to insert Call-ID in CANCEL request");
-    cancel.m_ulHeadersSet |= CallIdBit;
-
-    CSipTo sameTo(*to);
-    if (cancel.setToHeaderInSipMessage(&sameTo, 0) != 0)
+    if (putTo(cancel, *to) != 0)
         return refuse("FAILED to insert To in CANCEL request");
-    cancel.m_ulHeadersSet |= ToBit;
-
-    CSipCSeq cancelCSeq(number, stack::CANCEL, nullptr);
-    if (cancel.setCSeqHeaderInSipMessage(&cancelCSeq, 0) != 0)
+    if (putCSeq(cancel, CSipCSeq(number, stack::CANCEL, nullptr)) != 0)
         return refuse("FAILED to insert CSeq in CANCEL request");
-    cancel.m_ulHeadersSet |= CSeqBit;
-
-    CSipFrom sameFrom(*from);
-    if (cancel.setFromHeaderInSipMessage(&sameFrom, 0) != 0)
+    if (putFrom(cancel, *from) != 0)
         return refuse("FAILED to insert From in CANCEL request");
-    cancel.m_ulHeadersSet |= FromBit;
-
-    cancel.deleteHeadersInSipMessage(SipHdrTypeVia);
-    cancel.markWrappersStale(sip::message::Wrapped::Via);
-    CSipVia const topVia(*via);
-    if (cancel.setViaHeaderInSipMessage(&topVia, 0, 0) != 0)
+    if (putOnlyVia(cancel, *via) != 0)
         return refuse("FAILED to insert Via in CANCEL request");
-    cancel.m_ulHeadersSet |= ViaBit;
-
     // Exactly the cancelled request's Routes: whatever an earlier service (the dialog's route
     // service) put goes, as the Vias do.
-    cancel.deleteHeadersInSipMessage(SipHdrTypeRoute);
-    cancel.m_ulRequestWrappersBuilt &= ~requestBit::Route;
-    unsigned int const routes = cancelled.getHeaderCountFromSipMessage(SipHdrTypeRoute);
+    deleteRoutes(cancel);
+    unsigned int const routes = cancelled.getRouteHeadersCount();
     for (unsigned int i = 0; i < routes; ++i) {
-        CSipRoute const route(&cancelled, i);
-        if (insertRequestHeader(cancel, route, i, requestBit::Route) != 0)
+        CSipRoute const* route = cancelled.getRouteAtIndex(i);
+        if (!route || !route->getAddrSpec() || insertRoute(cancel, *route->getAddrSpec(), i) != 0)
             return refuse("FAILED to insert Route in CANCEL request");
     }
 

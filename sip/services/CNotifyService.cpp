@@ -6,7 +6,6 @@
 #include <sip/message/CRequest.h>
 #include <sip/services/HeldHeaders.h>
 #include <sip/services/MessageWrites.h>
-#include <sip/services/RequestHeaders.h>
 #include <sip/services/ServiceReports.h>
 
 using namespace sip::services;
@@ -61,14 +60,11 @@ int CNotifyService::applyToMessage(CMessage* message)
         return refused(ALARM_OP_FAILED,
                        "%4x [CNotifyService::applyToMessage] CMessage::setEventHeaderInSipMessage FAILED",
                        number);
-    if (m_pSubscriptionState) {
-        auto& request = static_cast<CRequest&>(*message);
-        if (putRequestHeader(request, *m_pSubscriptionState, requestBit::SubscriptionState) != 0)
-            return refused(
-                ALARM_OP_FAILED,
-                "%4x [CHeadersService::applyToMessage] CRequest::setSubscriptionStateInSipMessage FAILED",
-                number);
-        request.m_ulRequestHeadersSet |= requestBit::SubscriptionState;
-    }
+    if (m_pSubscriptionState &&
+        putSubscriptionState(static_cast<CRequest&>(*message), *m_pSubscriptionState) != 0)
+        return refused(
+            ALARM_OP_FAILED,
+            "%4x [CHeadersService::applyToMessage] CRequest::setSubscriptionStateInSipMessage FAILED",
+            number);
     return 0;
 }

@@ -8,7 +8,8 @@
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/services/CRouteService.h>
-#include <sip/services/RequestHeaders.h>
+#include <sip/services/MessageWrites.h>
+#include <sip/services/ServiceReports.h>
 #include <sip/stack/ParamLabels.h>
 #include <sip/transaction/CRouteSet.h>
 
@@ -29,7 +30,7 @@ bool CPrackService::isReliableProvisional(CResponse const& response)
 {
     stack::SipResponseValue const code = response.getResponse();
     return code > 100 && code < 200 && response.isRequire(stack::SIP_100REL_OPTION_TAG) &&
-           response.getDialogKey() && response.getHeaderCountFromSipMessage(SipHdrTypeRSeq) != 0;
+           response.getDialogKey() && response.getRSeq();
 }
 
 CPrackService::CPrackService(CResponse const* response)
@@ -37,10 +38,10 @@ CPrackService::CPrackService(CResponse const* response)
     if (!response)
         return;
     if (!isReliableProvisional(*response)) {
-        send_alarm(ALARM_OP_FAILED,
-                   "%4x [CPrackService::CPrackService] Received response is not a valid reliable provisional "
-                   "response",
-                   getInstNumber());
+        refused(ALARM_OP_FAILED,
+                "%4x [CPrackService::CPrackService] Received response is not a valid reliable provisional "
+                "response",
+                getInstNumber());
         return;
     }
     m_pResponse = hold(response);
@@ -59,11 +60,10 @@ int CPrackService::setReceivedResponse(CResponse const* response)
     if (response && isReliableProvisional(*response)) {
         m_pResponse = hold(response);
     } else if (response) {
-        send_alarm(ALARM_OP_FAILED,
-                   "%4x [CPrackService::setReceivedResponse] Received response is not a valid reliable "
-                   "provisional response",
-                   getInstNumber());
-        result = -1;
+        result = refused(ALARM_OP_FAILED,
+                         "%4x [CPrackService::setReceivedResponse] Received response is not a valid reliable "
+                         "provisional response",
+                         getInstNumber());
     }
     // Released last: the response given may be the one held so far.
     CMessage::release(previous);
@@ -86,8 +86,7 @@ int CPrackService::applyRouting(CMessage& prack) const
 int CPrackService::applyToMessage(CMessage* message)
 {
     auto refuse = [this](char const* what) {
-        send_alarm(ALARM_OP_FAILED, "%4x [CPrackService::applyToMessage] %s", getInstNumber(), what);
-        return -1;
+        return refused(ALARM_OP_FAILED, "%4x [CPrackService::applyToMessage] %s", getInstNumber(), what);
     };
     if (!message || !message->isValid())
         return refuse("CMessage parameter is not valid");
@@ -97,15 +96,15 @@ int CPrackService::applyToMessage(CMessage* message)
         return refuse("No received reliable provisional response");
     auto& prack = static_cast<CRequest&>(*message);
 
-    unsigned int const routeCount = prack.getHeaderCountFromSipMessage(SipHdrTypeRoute);
+    unsigned int const routeCount = prack.getRouteHeadersCount();
     SIP_TRACE(TRACE_DEBUG, "%4x [CPrackService::applyToMessage] there are %d route headers in the request",
               getInstNumber(), static_cast<int>(routeCount));
     if (routeCount == 0 && applyRouting(prack) != 0)
         return refuse("CRouteService::applyToMessage FAILED");
 
     unsigned int respNumber = 0;
-    CSipRSeq const rseq(m_pResponse);
-    if (rseq.getRespNumber(respNumber) != 0)
+    CSipRSeq const* rseq = m_pResponse->getRSeq();
+    if (!rseq || rseq->getRespNumber(respNumber) != 0)
         return refuse("CSipRSeq::getRespNumber FAILED");
     CSipCSeq const* cseq = m_pResponse->getCSeq();
     unsigned int cseqNumber = 0;
@@ -114,8 +113,7 @@ int CPrackService::applyToMessage(CMessage* message)
     stack::SipRequestMethod const method = cseq->getCSeqMethod();
     char const* methodText = method == stack::UNKNOWN_METHOD ? cseq->getCSeqMethodAsString() : nullptr;
     CSipRAck const rack(respNumber, cseqNumber, method, methodText);
-    if (!rack.isValid() || putRequestHeader(prack, rack, requestBit::RAck) != 0)
+    if (!rack.isValid() || putRAck(prack, rack) != 0)
         return refuse("CRequest::setRAckHeaderInSipMessage FAILED");
-    prack.m_ulRequestHeadersSet |= requestBit::RAck;
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <sip/headers/core/CSipReferTo.h>
 #include <sip/headers/core/CSipReferredBy.h>
 #include <sip/message/CRequest.h>
-#include <sip/services/RequestHeaders.h>
+#include <sip/services/MessageWrites.h>
 #include <sip/services/ServiceReports.h>
 #include <sip/stack/CContextID.h>
 #include <sip/stack/CSipAddrSpec.h>
@@ -111,20 +111,18 @@ int CReferService::applyToMessage(CMessage* message)
                        "%4x [CReferService::applyToMessage] This can only be applied to a request", number);
     auto& request = static_cast<CRequest&>(*message);
     if (m_pReferTo) {
-        if (putRequestHeader(request, *m_pReferTo, requestBit::ReferTo) != 0)
+        if (putReferTo(request, *m_pReferTo) != 0)
             return refused(ALARM_OP_FAILED,
                            "%4x [CReferService::applyToMessage] setReferToInSipMessage FAILED", number);
         SIP_TRACE(TRACE_STACK, "%4x [CReferService::applyToMessage] Initialize ReferTo wrapper in CMessage",
                   number);
-        request.m_ulRequestHeadersSet |= requestBit::ReferTo;
     }
     if (m_pReferredBy) {
-        if (putRequestHeader(request, *m_pReferredBy, requestBit::ReferredBy) != 0)
+        if (putReferredBy(request, *m_pReferredBy) != 0)
             return refused(ALARM_OP_FAILED,
                            "%4x [CReferService::applyToMessage] setReferredByInSipMessage FAILED", number);
         SIP_TRACE(TRACE_STACK,
                   "%4x [CReferService::applyToMessage] Initialize ReferredBy wrapper in CMessage", number);
-        request.m_ulRequestHeadersSet |= requestBit::ReferredBy;
     }
     return 0;
 }

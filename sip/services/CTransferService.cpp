@@ -9,7 +9,6 @@
 #include <sip/headers/extension/CSipReplaces.h>
 #include <sip/message/CRequest.h>
 #include <sip/services/MessageWrites.h>
-#include <sip/services/RequestHeaders.h>
 #include <sip/services/ServiceReports.h>
 #include <sip/stack/CContextID.h>
 #include <sip/stack/CSipAddrSpec.h>
@@ -71,10 +70,10 @@ struct CTransferService::FromRefer
 std::unique_ptr<CTransferService::FromRefer> CTransferService::readRefer(CRequest* refer, char const*& why)
 {
     why = "No Refer-To header in REFER request";
-    if (refer->getHeaderCountFromSipMessage(SipHdrTypeReferTo) == 0)
+    CSipReferTo const* referTo = refer->getReferTo();
+    if (!referTo)
         return nullptr;
-    CSipReferTo const referTo(refer);
-    CSipAddrSpec const* uri = referTo.getAddrSpec();
+    CSipAddrSpec const* uri = referTo->getAddrSpec();
     why = "Refer-To URL is not a SIP-URL";
     if (!uri || (uri->getType() != stack::SipAddrSpecSip && uri->getType() != stack::SipAddrSpecSips))
         return nullptr;
@@ -89,8 +88,8 @@ std::unique_ptr<CTransferService::FromRefer> CTransferService::readRefer(CReques
     taken->to = std::make_unique<CSipTo>(nullptr, &target, nullptr);
     // The To shares `target`, which goes with this scope: the service holds its own copy.
     taken->to = std::make_unique<CSipTo>(*taken->to);
-    if (refer->getHeaderCountFromSipMessage(SipHdrTypeReferredBy) != 0)
-        taken->referredBy = std::make_unique<CSipReferredBy>(CSipReferredBy(refer));
+    if (CSipReferredBy const* referredBy = refer->getReferredBy())
+        taken->referredBy = std::make_unique<CSipReferredBy>(*referredBy);
     return taken;
 }
 
@@ -237,12 +236,12 @@ int CTransferService::applyToMessage(CMessage* message)
         SIP_TRACE(TRACE_STACK,
                   "%4x [CTransferService::applyToMessage] Initialize Contact wrapper[0] in CMessage", number);
     }
-    if (m_pReplaces && putRequestHeader(request, *m_pReplaces, requestBit::Replaces) == 0)
-        request.m_ulRequestHeadersSet |= requestBit::Replaces;
+    if (m_pReplaces)
+        putReplaces(request, *m_pReplaces); // optional: a refused one is left out
     if (m_pTo && putTo(request, *m_pTo) != 0)
         return refused(ALARM_OP_FAILED,
                        "%4x [CTransferService::applyToMessage] setToHeaderInSipMessage FAILED", number);
-    if (m_pReferredBy && putRequestHeader(request, *m_pReferredBy, requestBit::ReferredBy) == 0)
-        request.m_ulRequestHeadersSet |= requestBit::ReferredBy;
+    if (m_pReferredBy)
+        putReferredBy(request, *m_pReferredBy);
     return 0;
 }

@@ -14,6 +14,8 @@
 #include <sip/services/CTransferService.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace testing_services;
 using ::testing::Contains;
@@ -58,8 +60,10 @@ TEST_F(TransferService, AttendedTransferCarriesTheReplacesOfTheReferredDialogRou
     CRequest* received = this->received<CRequest>(sent.chars());
     CTransferService transfer(received, from, contact);
     CMessage::release(received);
+    std::vector<std::string> tags;
     for (int reuse = 0; reuse < 2; ++reuse) {
         ASSERT_EQ(create(stack::INVITE, 1, nullptr, {&transfer}), 0);
+        tags.emplace_back(request->getFrom()->getTag());
         EXPECT_EQ(wire(request), "INVITE sips:carol@192.0.2.30 SIP/2.0\n"
                                  "From: <sip:bob@example.net>;tag=<id>\n"
                                  "Contact: <sip:bob@192.0.2.20>\n"
@@ -73,6 +77,8 @@ TEST_F(TransferService, AttendedTransferCarriesTheReplacesOfTheReferredDialogRou
                                  "Content-Length: 0\n\n");
         EXPECT_EQ(request->m_ulRequestHeadersSet & 0x42, 0x42u);
     }
+    // Each INVITE has a From tag of its own: the first one's tag did not stick to the service.
+    EXPECT_NE(tags[0], tags[1]);
 }
 
 TEST_F(TransferService, ReadsReplacesInAnyLetterCaseBesideOtherUriHeadersAndNoneFromAControlCharacter)
@@ -86,6 +92,7 @@ TEST_F(TransferService, ReadsReplacesInAnyLetterCaseBesideOtherUriHeadersAndNone
          "Replaces: x@h;to-tag=t;from-tag=f\n"},
         {"<sip:carol@192.0.2.30>", nullptr},
         {"<sip:carol@192.0.2.30?Replaces=x%40h%0d%0aX-Evil%3a%201%3bto-tag%3dt>", nullptr},
+        {"<sip:carol@192.0.2.30?subject=a%01b&Replaces=x%40h%3bto-tag%3dt%3bfrom-tag%3df>", nullptr},
     };
     for (Case const& c : cases) {
         CRequest* received = this->received<CRequest>(refer(c.referTo));
