@@ -9,12 +9,15 @@
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/Trace.h>
+#include <sip/services/CHeadersService.h>
 #include <sip/stack/CMngData.h>
 
 namespace {
 
 constexpr int E_MGR_NOT_AFFECTED = -9;
 constexpr stack::SipResponseValue SERVICE_UNAVAILABLE = 503;
+/// When a peer turned away in degraded mode may try again, in seconds.
+constexpr unsigned int DEGRADED_RETRY_AFTER = 120;
 constexpr stack::SipResponseValue NO_SUCH_CALL = 481;
 
 char const* callIdOf(CMessage const& message)
@@ -41,7 +44,9 @@ void CCallManager::answerStatelessly(CRequest* request, stack::SipResponseValue 
 
 void CCallManager::answerDegraded(CRequest* request)
 {
-    answerStatelessly(request, SERVICE_UNAVAILABLE);
+    CHeadersService headers;
+    headers.setRetryAfter(DEGRADED_RETRY_AFTER);
+    CMessage::release(request->respond(SERVICE_UNAVAILABLE, &headers, nullptr));
 }
 
 int CCallManager::onIncomingRequest(CRequest* request, stack::SipResponseValue& code)

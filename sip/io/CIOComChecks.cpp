@@ -1,6 +1,7 @@
 #include <sip/io/CIOCom.h>
 
 #include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipContact.h>
 #include <sip/headers/core/CSipVia.h>
 #include <sip/headers/routing/CSipMaxForwards.h>
 #include <sip/io/CDispatcher.h>
@@ -11,6 +12,7 @@
 #include <sip/platform/parser/SipCore.h>
 #include <sip/platform/support/Host.h>
 #include <sip/platform/support/Trace.h>
+#include <sip/services/CHeadersService.h>
 #include <sip/stack/CMngData.h>
 
 #include <strings.h>
@@ -192,7 +194,14 @@ int CIOCom::checkInboundProxy(CRequest& request)
     if (via->getSentByPort() == proxyPort && fromProxy)
         return 0;
 
-    sendResponse(USE_PROXY, &request, nullptr, nullptr);
+    // The 305 names the proxy to go through, for the user the request was for (RFC 3261, 21.3.6).
+    CSipReqLine const* line = request.getReqLine();
+    CSipAddrSpec const* requestUri = line ? line->getRequestUri() : nullptr;
+    CSipAddrSpec const proxyUri(stack::SipAddrSpecSip, requestUri ? requestUri->getUser(1) : nullptr, nullptr,
+                                proxy, proxyPort);
+    CHeadersService headers;
+    headers.addContactHeader(CSipContact(nullptr, &proxyUri), 0);
+    sendResponse(USE_PROXY, &request, &headers, nullptr);
     return -1;
 }
 

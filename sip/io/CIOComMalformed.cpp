@@ -1,5 +1,6 @@
 #include <sip/io/CIOCom.h>
 
+#include <sip/headers/extension/CSipWarning.h>
 #include <sip/io/CDispatcher.h>
 #include <sip/io/MalformedFaults.h>
 #include <sip/io/ParserQuestions.h>
@@ -8,6 +9,7 @@
 #include <sip/message/CResponse.h>
 #include <sip/platform/parser/SipCore.h>
 #include <sip/platform/support/Trace.h>
+#include <sip/services/CHeadersService.h>
 #include <sip/stack/CMngData.h>
 #include <sip/stack/CoreErrors.h>
 
@@ -16,6 +18,8 @@ namespace {
 // Options of the lenient decode: faults are recorded instead of refusing the message.
 constexpr SipU32bit MALFORMED_OPTIONS = 0xa0;
 constexpr stack::SipResponseValue BAD_REQUEST = 400;
+/// The warning code of a fault of the received text (RFC 3261, 20.43: miscellaneous warning).
+constexpr int MALFORMED_WARNING_CODE = 399;
 
 } // namespace
 
@@ -81,7 +85,14 @@ void CIOCom::onMalformedMessage(char* text, int length, char const* sourceAddres
     request->setRemoteHost(sourceAddress);
     request->setRemoteEmitPort(sourcePort);
     markReturnAddress(*request, sourceAddress, sourcePort, protocol);
-    for (std::string const& warning : faults.warnings)
+    // Each fault is a Warning 399 whose agent is the stack on the interface the buffer came in on.
+    CMngData const* mng = request->getMngData();
+    ETH_INDEX const agentEth = mng && mng->isMultiETH_enabled() ? eth : ETH_0;
+    char const* agent = mng ? mng->getStackUrl(agentEth) : nullptr;
+    CHeadersService headers;
+    for (std::string const& warning : faults.warnings) {
         SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onMalformedMessage] Warning 399 : %s", warning.c_str());
-    sendResponse(BAD_REQUEST, request, nullptr, reason);
+        headers.addWarningHeader(CSipWarning(MALFORMED_WARNING_CODE, agent, warning.c_str()), 0);
+    }
+    sendResponse(BAD_REQUEST, request, faults.warnings.empty() ? nullptr : &headers, reason);
 }
