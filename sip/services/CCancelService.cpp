@@ -96,7 +96,7 @@ int CCancelService::applyToMessage(CMessage* message)
     unsigned int const routes = cancelled.getRouteHeadersCount();
     for (unsigned int i = 0; i < routes; ++i) {
         CSipRoute const* route = cancelled.getRouteAtIndex(i);
-        if (!route || !route->getAddrSpec() || insertRoute(cancel, *route->getAddrSpec(), i) != 0)
+        if (!route || insertRoute(cancel, *route, i) != 0)
             return refuse("FAILED to insert Route in CANCEL request");
     }
 

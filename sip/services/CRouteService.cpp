@@ -1,5 +1,6 @@
 #include <sip/services/CRouteService.h>
 
+#include <sip/headers/routing/CSipRoute.h>
 #include <sip/message/CRequest.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/services/MessageWrites.h>
@@ -17,7 +18,8 @@ namespace {
 int putRoutes(CRequest& request, std::vector<CSipAddrSpec const*> const& uris)
 {
     for (unsigned int i = 0; i < uris.size(); ++i) {
-        if (insertRoute(request, *uris[i], i) != 0)
+        CSipRoute const route(nullptr, uris[i]);
+        if (insertRoute(request, route, i) != 0)
             return -1;
     }
     request.markHeaderSet(sip::message::Wrapped::Route);

@@ -96,11 +96,10 @@ int putRequestLine(CRequest& request, stack::SipRequestMethod method, CSipAddrSp
     return 0;
 }
 
-int insertRoute(CRequest& request, CSipAddrSpec const& uri, unsigned int index)
+int insertRoute(CRequest& request, CSipRoute const& route, unsigned int index)
 {
-    CSipAddrSpec const copy(uri);
-    CSipRoute route(nullptr, &copy);
-    return request.setRouteHeaderInSipMessage(&route, index, 0);
+    CSipRoute copy(route);
+    return request.setRouteHeaderInSipMessage(&copy, index, 0);
 }
 
 void deleteRoutes(CRequest& request)

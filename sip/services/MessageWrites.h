@@ -42,8 +42,8 @@ int putOnlyVia(CMessage& message, CSipVia const& via);
 /// A request line over a copy of the URI; NO_METHOD leaves the method to creation. Marks the
 /// request-line bit, which makes creation keep the line.
 int putRequestLine(CRequest& request, stack::SipRequestMethod method, CSipAddrSpec const& uri);
-/// A Route over a copy of the URI, before the index-th Route (the count appends). Not marked.
-int insertRoute(CRequest& request, CSipAddrSpec const& uri, unsigned int index);
+/// A copy of the Route before the index-th Route of the request (the count appends). Not marked.
+int insertRoute(CRequest& request, CSipRoute const& route, unsigned int index);
 /// Every Route of the request goes; the Route wrappers are built again on their next read.
 void deleteRoutes(CRequest& request);
 int putRAck(CRequest& request, CSipRAck const& rack);

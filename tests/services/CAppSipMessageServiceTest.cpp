@@ -60,6 +60,8 @@ TEST_F(AppSipMessage, WithoutFragmentNothingIsPutAndANullMessageDropsTheFragment
                                          " [CAppSipMessageService::applyToMessage] No Message to be set in "
                                          "message's body"));
     CAppSipMessageService fragment;
+    EXPECT_EQ(fragment.setStatusLine(486, nullptr), 0); // a status line without reason
+    EXPECT_EQ(fragment.setStatusLine(nullptr), -1);
     fragment.setStatusLine(486, "Busy Here");
     EXPECT_EQ(fragment.setMessage(nullptr), -1);
     ASSERT_EQ(notify(fragment), 0);

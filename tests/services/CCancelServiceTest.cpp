@@ -18,7 +18,7 @@ std::string const invite = "INVITE sip:bob@192.0.2.20 SIP/2.0\n"
                            "Via: SIP/2.0/TCP 192.0.2.1:5060;branch=z9hG4bKinvite1\n"
                            "Via: SIP/2.0/UDP 192.0.2.9;branch=z9hG4bKbelow\n"
                            "Route: <sip:192.0.2.10;lr>\n"
-                           "Route: <sip:192.0.2.11;lr>\n"
+                           "Route: \"edge\" <sip:192.0.2.11;lr>;x=1\n"
                            "From: <sip:ana@example.com>;tag=a1\n"
                            "To: <sip:bob@example.net>\n"
                            "Call-ID: call1@192.0.2.1\n"
@@ -53,7 +53,7 @@ TEST_F(Cancel, CarriesTheCancelledRequestsIdentityTopViaRoutesAndDestination)
                              "From: <sip:ana@example.com>;tag=a1\n"
                              "Via: SIP/2.0/TCP 192.0.2.1:5060;branch=z9hG4bKinvite1\n"
                              "Route: <sip:192.0.2.10;lr>\n"
-                             "Route: <sip:192.0.2.11;lr>\n"
+                             "Route: \"edge\" <sip:192.0.2.11;lr>;x=1\n"
                              "Max-Forwards: 70\n"
                              "Content-Length: 0\n\n");
     EXPECT_STREQ(request->getRemoteHost(), "192.0.2.10");
@@ -76,7 +76,7 @@ TEST_F(Cancel, CarriesOnlyTheCancelledRequestsRoutesNotTheDialogsAsWell)
     ASSERT_EQ(create(stack::CANCEL, 5, "sip:bob@192.0.2.4", {}, {&route, &cancel}), 0);
     EXPECT_THAT(wire(request), HasSubstr("Via: SIP/2.0/TCP 192.0.2.1:5060;branch=z9hG4bKinvite1\n"
                                          "Route: <sip:192.0.2.10;lr>\n"
-                                         "Route: <sip:192.0.2.11;lr>\n"
+                                         "Route: \"edge\" <sip:192.0.2.11;lr>;x=1\n"
                                          "Max-Forwards:"));
     EXPECT_EQ(request->getHeaderCountFromSipMessage(SipHdrTypeRoute), 2u);
     EXPECT_STREQ(request->getRemoteHost(), "192.0.2.10");

@@ -87,8 +87,8 @@ TEST_F(Prack, RoutesOnlyAPrackWithoutRoutesAndOnlyWithAContact)
         int applyToMessage(CMessage* m) override
         {
             CSipAddrSpec const uri("sip:192.0.2.77;lr");
-            CSipRoute const route(nullptr, &uri);
-            return sip_insertHeaderAtIndex(m->getSipMessage(), route.getCoreHeader(), 0, nullptr) ? 0 : -1;
+            CSipRoute route(nullptr, &uri);
+            return static_cast<CRequest*>(m)->setRouteHeaderInSipMessage(&route, 0, 0);
         }
     } own;
     CPrackService prack(reliable);

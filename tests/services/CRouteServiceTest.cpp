@@ -89,20 +89,15 @@ TEST_F(RouteService, LeavesARequestThatHasRoutesOrNoRemoteTargetAsCreationMakesI
 {
     auto set = routeSet("sip:bob@192.0.2.4", {"sip:192.0.2.10;lr"});
     CRouteService route(set.get());
-    CSipAddrSpec const own("sip:192.0.2.77;lr");
-    CSipRoute const ownRoute(nullptr, &own);
-    struct Own : CService
+    struct Routed : CService
     {
-        CSipRoute const* route;
         int applyToMessage(CMessage* m) override
         {
-            return static_cast<CRequest*>(m)->getHeaderCountFromSipMessage(SipHdrTypeRoute) == 0 &&
-                           sip_insertHeaderAtIndex(m->getSipMessage(), route->getCoreHeader(), 0, nullptr)
-                       ? 0
-                       : -1;
+            CSipAddrSpec const own("sip:192.0.2.77;lr");
+            CSipRoute route(nullptr, &own);
+            return static_cast<CRequest*>(m)->setRouteHeaderInSipMessage(&route, 0, 0);
         }
     } routed;
-    routed.route = &ownRoute;
     ASSERT_EQ(create(stack::INFO, 2, "sip:bob@192.0.2.20", {&routed}, {&route}), 0);
     EXPECT_EQ(wire(request), "INFO sip:bob@192.0.2.20 SIP/2.0\nRoute: <sip:192.0.2.77;lr>\n" + identifiers);
     EXPECT_THAT(reports.traces, Contains(HasSubstr("] Route set is already set in the request")));
