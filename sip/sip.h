@@ -92,6 +92,8 @@
 #include <sip/services/CMwiBodyService.h>
 #include <sip/services/CNotifyService.h>
 #include <sip/services/CPrackService.h>
+#include <sip/services/CProxiedRequestService.h>
+#include <sip/services/CProxiedResponseService.h>
 #include <sip/services/CReferService.h>
 #include <sip/services/CReplyService.h>
 #include <sip/services/CRetryAfterService.h>
