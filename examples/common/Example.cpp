@@ -292,10 +292,7 @@ int Example::start()
         mng.setTLSUsed(1);
     }
 
-    m_dispatcher = std::make_unique<CDispatcher>(m_mngData.get());
-    if (checkListening() != 0)
-        return 1;
-
+    // The signals are caught before the listening line says that the program is there.
     if (pipe(m_signalPipe) != 0) {
         complain("cannot make a pipe: %s", std::strerror(errno));
         return 1;
@@ -316,6 +313,10 @@ int Example::start()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+
+    m_dispatcher = std::make_unique<CDispatcher>(m_mngData.get());
+    if (checkListening() != 0)
+        return 1;
     m_started = true;
     return 0;
 }

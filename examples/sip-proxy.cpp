@@ -1,0 +1,188 @@
+// sip-proxy: a stateful proxy that record-routes and forwards every request to one URI. A request
+// addressed to the proxy itself goes to that URI (keeping its user part when the URI has none),
+// any other one to its Request-URI; responses go back the way their request came, and a CANCEL is
+// answered and passed on to the INVITE it cancels.
+//
+//     build/examples/sip-proxy --listen 127.0.0.1:5070 --to sip:127.0.0.1:5060
+
+#include "common/Example.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+/// Where the proxy forwards, and how it knows a URI of its own.
+class Forwarding
+{
+public:
+    Forwarding(CSipAddrSpec const& to, CMngData const& mngData)
+        : m_to(to), m_host(mngData.getStackIpAddress(ETH_0)),
+          m_port(mngData.getStackPort(CTransport::UDP, ETH_0))
+    {}
+
+    /// Whether the URI names this proxy: its address, and its port or none.
+    bool isOwn(CSipAddrSpec const* uri) const
+    {
+        char const* host = uri ? uri->getHost() : nullptr;
+        if (host == nullptr)
+            return false;
+        std::string name = host;
+        if (name.size() > 2 && name.front() == '[')
+            name = name.substr(1, name.size() - 2);
+        return name == m_host && (uri->getPort() == m_port || uri->getPort() <= 0);
+    }
+
+    /// The URI to forward the request to.
+    CSipAddrSpec targetOf(CRequest& request) const
+    {
+        CSipReqLine const* line = request.getReqLine();
+        CSipAddrSpec const* uri = line ? line->getRequestUri() : nullptr;
+        if (uri != nullptr && !isOwn(uri))
+            return CSipAddrSpec(*uri);
+        CSipAddrSpec target(m_to);
+        char const* user = uri ? uri->getUser(0) : nullptr;
+        if (target.getUser(0) == nullptr && user != nullptr)
+            target.setUser(user, 1);
+        return target;
+    }
+
+private:
+    CSipAddrSpec m_to;
+    std::string m_host;
+    int m_port;
+};
+
+/// One call through the proxy: the received side and the forwarded side are dialogs of the same
+/// call, whose keys are each other's tags swapped.
+class ProxyCall : public CCall
+{
+public:
+    ProxyCall(char const* callId, CCallManager* manager, CMngData* mngData, Forwarding const& forwarding,
+              example::Example const& app)
+        : CCall(callId, manager, mngData), m_forwarding(forwarding), m_app(app)
+    {
+        m_cIsAProxy = 1;
+    }
+
+    int onReceiveRequest(CRequest* request, stack::SipResponseValue& code) override
+    {
+        CContextID* received = request->getValidContext();
+        if (received == nullptr)
+            return -1;
+        if (request->getMethod() == stack::CANCEL)
+            return cancel(*received);
+        return forward(*request, *received, code);
+    }
+
+    int onReceiveResponse(CResponse* response) override
+    {
+        // A 100 goes no further than its hop (RFC 3261, 16.7 step 5); the rest goes back through
+        // the server transaction of the request that was forwarded.
+        if (response->getResponse() == 100)
+            return 0;
+        CRequest const* forwarded = response->getPreviousRequest();
+        CContextID* upstream = forwarded ? forwarded->getReceivedContext() : nullptr;
+        if (upstream == nullptr)
+            return -1;
+        CProxiedResponseService service(response, 0);
+        CBrvList services;
+        services.push_back(&service);
+        if (makeGenericResponse(response->getResponse(), *upstream, &services, nullptr) != 0)
+            m_app.complain("could not pass the %d on", response->getResponse());
+        return 0;
+    }
+
+private:
+    int forward(CRequest& request, CContextID const& received, stack::SipResponseValue& code)
+    {
+        // RFC 3261, 16.4: a Route naming this proxy is taken off before the request goes on.
+        if (request.getRouteHeadersCount() > 0) {
+            CSipRoute const* first = request.getRouteAtIndex(0);
+            if (first != nullptr && m_forwarding.isOwn(first->getAddrSpec()))
+                request.deleteHeaderAtIndexInSipMessage(SipHdrTypeRoute, 0);
+        }
+        CSipAddrSpec const target = m_forwarding.targetOf(request);
+
+        // The forwarded side's dialog has the received side's tags swapped.
+        CContextID out(target.getTransportParam() == CTransport::TCP ? CTransport::TCP : CTransport::UDP);
+        out.setCallID(*received.getCallID());
+        out.setLocalAddress(*received.getRemoteAddress());
+        out.setRemoteAddress(*received.getLocalAddress());
+        out.setLocalTag(received.getRemoteTag());
+        out.setRemoteTag(received.getLocalTag());
+        out.setCSeq(*received.getCSeq());
+        out.initDialogKey();
+
+        CProxiedRequestService service(&request, &target, 1, nullptr, 0);
+        CBrvList services;
+        services.push_back(&service);
+        if (makeGenericRequest(request.getMethod(), out, &services, 0) != 0) {
+            m_app.complain("could not forward the %s", stack::SipRequestMethodChars[request.getMethod()]);
+            code = 500;
+            return -1;
+        }
+        if (request.getMethod() == stack::INVITE)
+            m_invite = std::make_unique<CContextID>(out);
+        return 0;
+    }
+
+    int cancel(CContextID& received)
+    {
+        makeGenericResponse(200, received, nullptr, nullptr);
+        // The 487 comes back from downstream with the CANCEL's effect.
+        if (m_invite && makeGenericRequest(stack::CANCEL, *m_invite, nullptr, 0) != 0)
+            m_app.complain("could not pass the CANCEL on");
+        return 0;
+    }
+
+    Forwarding const& m_forwarding;
+    example::Example const& m_app;
+    std::unique_ptr<CContextID> m_invite; ///< the last INVITE forwarded, for its CANCEL
+};
+
+class ProxyManager : public CCallManager
+{
+public:
+    ProxyManager(CMngData* mngData, Forwarding const& forwarding, example::Example const& app)
+        : CCallManager(mngData), m_forwarding(forwarding), m_app(app)
+    {}
+
+    CCall* callFactory(char const* callId) override
+    {
+        return new ProxyCall(callId, this, m_pMngData, m_forwarding, m_app);
+    }
+
+private:
+    Forwarding const& m_forwarding;
+    example::Example const& m_app;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string to;
+    example::Example app(
+        {"sip-proxy",
+         "",
+         "A stateful, record-routing proxy that forwards every request to URI, CANCEL included.",
+         5070,
+         {{"--to", "URI", "where requests go (required)", &to, true}}});
+    if (int status = app.parse(argc, argv); status != example::GoOn)
+        return status;
+    CSipAddrSpec const target(to.c_str());
+    if (target.getType() != stack::SipAddrSpecSip && target.getType() != stack::SipAddrSpecSips) {
+        app.complain("--to wants a SIP URI, not '%s'", to.c_str());
+        return 2;
+    }
+    if (app.start() != 0)
+        return 1;
+    Forwarding const forwarding(target, *app.mngData());
+    ProxyManager manager(app.mngData(), forwarding, app);
+    app.dispatcher().registerManager(&manager, stack::SRMB_ALL, 1);
+    app.say("forwarding to %s", to.c_str());
+    int const status = app.run();
+    app.dispatcher().unRegisterManager(&manager, stack::SRMB_ALL);
+    return status;
+}
