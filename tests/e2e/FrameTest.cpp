@@ -31,7 +31,13 @@ struct Program
 std::vector<Program> const programs = {
     {"sip-answer", "Answer", {}},
     {"sip-call", "Call", {"sip:nobody@127.0.0.1:" + std::to_string(freePort())}},
+    {"sip-proxy", "Proxy", {"--to", "sip:127.0.0.1:" + std::to_string(freePort())}},
 };
+
+void PrintTo(Program const& program, std::ostream* out)
+{
+    *out << program.name;
+}
 
 int lines(std::string const& text)
 {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -94,6 +95,10 @@ std::unique_ptr<Process> Sipp::start() const
     argv.insert(argv.end(),
                 {"-i", "127.0.0.1", "-p", std::to_string(port), "-t", transport.sipp, "-m",
                  std::to_string(calls), "-timeout", "20s", "-timeout_error", "-nostdin", "-s", "service"});
+    if (!messages.empty()) {
+        std::remove(messages.c_str());
+        argv.insert(argv.end(), {"-trace_msg", "-message_file", messages});
+    }
     argv.insert(argv.end(), extra.begin(), extra.end());
     auto process = std::make_unique<Process>(std::move(argv));
     // A caller needs nothing more; an answerer is waited for, so that a call over TCP finds it.
@@ -118,11 +123,22 @@ std::unique_ptr<Process> startExample(char const* name, std::vector<std::string>
     return process;
 }
 
+std::string temporaryPath(char const* name)
+{
+    return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+}
+
 std::string writeFile(char const* name, std::string const& text)
 {
-    std::string const path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    std::string const path = temporaryPath(name);
     std::ofstream(path) << text;
     return path;
+}
+
+std::string readFile(std::string const& path)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 bool haveSipp()

@@ -43,6 +43,8 @@ struct Sipp
     std::string remote = {};
     int calls = 1;
     unsigned short port = freePort();
+    /// Where SIPp writes every message it sends and receives, when not empty.
+    std::string messages = {};
     /// Extra arguments, after the others.
     std::vector<std::string> extra = {};
 
@@ -59,8 +61,12 @@ std::string example(char const* name);
 std::unique_ptr<Process> startExample(char const* name, std::vector<std::string> arguments,
                                       unsigned short& port);
 
-/// Writes a file of the test's own temporary folder: its path.
+/// A path in the test's own temporary folder.
+std::string temporaryPath(char const* name);
+/// Writes a file there: its path.
 std::string writeFile(char const* name, std::string const& text);
+/// What a file holds ("" when it cannot be read).
+std::string readFile(std::string const& path);
 
 /// Whether SIPp is there; the tests that need it fail with this text when it is not.
 bool haveSipp();

@@ -1,0 +1,104 @@
+// sip-proxy between two parties: SIPp's caller and answerer, SIPp's caller and sip-answer for a
+// CANCEL, and sip-call and sip-answer, over UDP and TCP. Every request goes through the proxy, which
+// record-routes the INVITE.
+
+#include "Peers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace e2e {
+namespace {
+
+using ::testing::HasSubstr;
+
+class Proxy : public ::testing::TestWithParam<Transport>
+{
+protected:
+    /// Starts the proxy in front of the port.
+    std::unique_ptr<Process> proxyTo(unsigned short port)
+    {
+        auto proxy = startExample(
+            "sip-proxy", {"--to", "sip:127.0.0.1:" + std::to_string(port) + GetParam().uriParam}, proxyPort);
+        EXPECT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
+        return proxy;
+    }
+    std::string proxyAddress() const { return "127.0.0.1:" + std::to_string(proxyPort); }
+
+    unsigned short proxyPort = 0;
+};
+
+TEST_P(Proxy, CarriesSippsCallToSippsAnswererAndRecordRoutesIt)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    Sipp answerer{
+        .scenario = "answer.xml", .transport = GetParam(), .messages = temporaryPath("answerer.log")};
+    auto uas = answerer.start();
+    auto proxy = proxyTo(answerer.port);
+    Sipp caller{.scenario = "uac", .transport = GetParam(), .remote = proxyAddress()};
+    auto uac = caller.start();
+
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
+    EXPECT_EQ(uas->waitExit(), 0) << uas->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    // The INVITE reached the answerer with the proxy's Record-Route and Via on top.
+    std::string const received = readFile(answerer.messages);
+    EXPECT_THAT(received, HasSubstr("INVITE sip:service@127.0.0.1:" + std::to_string(answerer.port)));
+    EXPECT_THAT(received, HasSubstr("Record-Route: <sip:" + proxyAddress()));
+    EXPECT_THAT(received,
+                HasSubstr("Via: SIP/2.0/" + std::string(GetParam().tcp ? "TCP " : "UDP ") + proxyAddress()));
+    for (char const* method : {"INVITE", "ACK", "BYE"})
+        EXPECT_THAT(proxy->out(), HasSubstr(std::string("-> 127.0.0.1:") + std::to_string(answerer.port) +
+                                            (GetParam().tcp ? " TCP " : " UDP ") + method));
+}
+
+TEST_P(Proxy, PassesACancelOnAndThe487Back)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    // The answerer rings long enough for the CANCEL to find the INVITE unanswered.
+    unsigned short answerPort = 0;
+    auto answerer = startExample("sip-answer", {"--ring", "10000"}, answerPort);
+    auto proxy = proxyTo(answerPort);
+    Sipp caller{.scenario = "cancel.xml", .transport = GetParam(), .remote = proxyAddress()};
+    auto uac = caller.start();
+
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n"
+                                  << proxy->describe() << "\n"
+                                  << answerer->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
+    std::string const toAnswerer =
+        "127.0.0.1:" + std::to_string(answerPort) + (GetParam().tcp ? " TCP " : " UDP ");
+    EXPECT_THAT(proxy->out(), HasSubstr("-> " + toAnswerer + "CANCEL"));
+    EXPECT_THAT(proxy->out(), HasSubstr("<- " + toAnswerer + "SIP/2.0 487"));
+    EXPECT_THAT(answerer->out(), HasSubstr("SIP/2.0 487 Request Terminated"));
+}
+
+TEST_P(Proxy, CarriesSipCallToSipAnswerAndBack)
+{
+    unsigned short answerPort = 0;
+    auto answerer = startExample("sip-answer", {}, answerPort);
+    auto proxy = proxyTo(answerPort);
+    Process caller({example("sip-call"), "--listen", "127.0.0.1:" + std::to_string(freePort()),
+                    "sip:demo@" + proxyAddress() + GetParam().uriParam});
+
+    EXPECT_EQ(caller.waitExit(), 0) << caller.describe() << "\n"
+                                    << proxy->describe() << "\n"
+                                    << answerer->describe();
+    EXPECT_THAT(caller.out(), HasSubstr("sip-call: hung up"));
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
+    // The INVITE came over the transport of the --to URI; the in-dialog requests went to the
+    // answerer's Contact through the proxy, by its Record-Route.
+    EXPECT_THAT(answerer->out(),
+                HasSubstr(GetParam().tcp ? " TCP INVITE sip:demo@" : " UDP INVITE sip:demo@"));
+    std::string const toAnswerer = "-> 127.0.0.1:" + std::to_string(answerPort) + " [A-Z]+ ";
+    for (char const* method : {"INVITE sip:demo@", "ACK sip:", "BYE sip:"})
+        EXPECT_THAT(proxy->out(), ::testing::ContainsRegex(toAnswerer + method)) << proxy->describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Proxy, ::testing::Values(udp, tcp),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e
