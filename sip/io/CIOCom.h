@@ -310,6 +310,8 @@ private:
     int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, ETH_INDEX eth);
     /// Puts a message that the switch moved to TCP back on UDP: the answer of the UDP send.
     int fallBackToUdp(sip::io::Outgoing& message, char const* host, int port, bool ipv6, ETH_INDEX eth);
+    /// Whether the message fell back to UDP before, so that the switch leaves it there.
+    bool hasFallenBack(sip::io::Outgoing& message) const;
     void remember(sip::io::Outgoing& message, char const* host, int port,
                   CTransport::_TransportProtocol protocol, bool switched);
 
@@ -357,6 +359,8 @@ private:
     CBrvMapByStr m_contactPortMap;
     std::deque<InFlight> m_inFlight;
     std::list<DnsWait> m_dnsWaits;
+    /// The hashes of the last messages that fell back to UDP, as they were sent there.
+    std::deque<std::size_t> m_fellBack;
     /// The stream messages that wait for their next bytes, by connection ("protocol|host|port").
     std::map<std::string, sip::io::StreamFrame> m_heldMessages;
 };

@@ -243,7 +243,8 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
     bool switched = false;
     if (udp->isSwitchUdpToTcpAllowed(message.localPort()) && message.isRequest() && !hasHostText &&
         message.protocol() == CTransport::UDP &&
-        message.preformedLength() > static_cast<unsigned int>(get_mtu()) - MTU_MARGIN) {
+        message.preformedLength() > static_cast<unsigned int>(get_mtu()) - MTU_MARGIN &&
+        !hasFallenBack(message)) {
         SIP_TRACE(TRACE_DEBUG, "Switching to TCP because of MTU");
         protocol = CTransport::TCP;
         message.setProtocol(CTransport::TCP);
@@ -375,6 +376,10 @@ int CIOCom::fallBackToUdp(Outgoing& message, char const* host, int port, bool ip
         return VIA_NOT_FOUND;
     char const* text = message.preformed();
     std::size_t const length = message.preformedLength();
+    // Its retransmissions are the same bytes: they stay on UDP (RFC 3261, 18.1.1).
+    if (m_fellBack.size() >= MAX_IN_FLIGHT)
+        m_fellBack.pop_front();
+    m_fellBack.push_back(hashOf(std::string_view(text, length)));
     if (isTraceEnabled(TRACE_SEND)) {
         trace_out("MTU - TCP CONNECTION FAILURE : SENDING OVER UDP(%s:%d) (BUFF LEN = %d)\n"
                   "----------------------utf8-----------------------\n%s"
@@ -388,6 +393,12 @@ int CIOCom::fallBackToUdp(Outgoing& message, char const* host, int port, bool ip
     }
     restartRetransmission(message);
     return answer;
+}
+
+bool CIOCom::hasFallenBack(Outgoing& message) const
+{
+    std::size_t const hash = hashOf(std::string_view(message.preformed(), message.preformedLength()));
+    return std::find(m_fellBack.begin(), m_fellBack.end(), hash) != m_fellBack.end();
 }
 
 void CIOCom::remember(Outgoing& message, char const* host, int port, CTransport::_TransportProtocol protocol,
