@@ -139,8 +139,9 @@ bool Application::act()
     return true;
 }
 
-RunningStack::RunningStack(std::function<void(LoopbackConfiguration&)> const& prepare)
-    : mng(loopbackConfiguration())
+RunningStack::RunningStack(std::function<void(LoopbackConfiguration&)> const& prepare,
+                           std::unique_ptr<LoopbackConfiguration> configuration)
+    : mng(configuration ? std::move(configuration) : loopbackConfiguration())
 {
     // Peers of these tests send many messages from one address: the flood guard lets them be.
     mng->setTransportDosNbMsgByPeriodSec(1000000);
@@ -174,9 +175,13 @@ CSipAddrSpec RunningStack::uri(char const* user, char const* transport) const
 
 int RunningStack::call(RunningStack& callee, std::string const& callId, char const* transport)
 {
+    return call(callee.uri("bob", transport), callId);
+}
+
+int RunningStack::call(CSipAddrSpec const& to, std::string const& callId)
+{
     CContextID context;
     CSipAddrSpec const from = uri("ana");
-    CSipAddrSpec const to = callee.uri("bob", transport);
     if (application->createContext(callId.c_str(), &from, nullptr, &to, nullptr, nullptr, context) != 0)
         return -1;
     return application->makeCall(context, nullptr);

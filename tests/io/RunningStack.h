@@ -94,14 +94,17 @@ private:
 class RunningStack
 {
 public:
-    /// `prepare` sets up the configuration before the communicator is made.
-    explicit RunningStack(std::function<void(LoopbackConfiguration&)> const& prepare = {});
+    /// `prepare` sets up the configuration (a loopback one when none is given) before the
+    /// communicator is made.
+    explicit RunningStack(std::function<void(LoopbackConfiguration&)> const& prepare = {},
+                          std::unique_ptr<LoopbackConfiguration> configuration = nullptr);
     ~RunningStack();
 
     unsigned short port() const { return mng->getStackPort(CTransport::UDP, ETH_0); }
     /// A URI of the user at this stack.
     CSipAddrSpec uri(char const* user, char const* transport = nullptr) const;
-    /// Calls the user at the other stack under the Call-ID: the result of `makeCall`.
+    /// Calls the URI, or the user at the other stack, under the Call-ID: the result of `makeCall`.
+    int call(CSipAddrSpec const& to, std::string const& callId);
     int call(RunningStack& callee, std::string const& callId, char const* transport = nullptr);
 
     std::unique_ptr<LoopbackConfiguration> mng;

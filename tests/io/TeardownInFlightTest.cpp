@@ -38,19 +38,9 @@ protected:
     {
         ASSERT_EQ(ana->call(bob, "ringing@127.0.0.1"), 0);
         ASSERT_EQ(ana->call(bob, "over-tcp@127.0.0.1", "tcp"), 0);
-        CContextID context;
-        CSipAddrSpec const from = ana->uri("ana");
-        CSipAddrSpec const named("sip:carol@carol.example.test");
-        ASSERT_EQ(ana->application->createContext("named@127.0.0.1", &from, nullptr, &named, nullptr, nullptr,
-                                                  context),
-                  0);
-        ASSERT_EQ(ana->application->makeCall(context, nullptr), 0);
-        CSipAddrSpec const deaf(
-            ("sip:dora@127.0.0.1:" + std::to_string(unopened.port()) + ";transport=tcp").c_str());
-        ASSERT_EQ(ana->application->createContext("unopened@127.0.0.1", &from, nullptr, &deaf, nullptr,
-                                                  nullptr, context),
-                  0);
-        ASSERT_EQ(ana->application->makeCall(context, nullptr), 0);
+        ASSERT_EQ(ana->call(CSipAddrSpec("sip:carol@carol.example.test"), "named@127.0.0.1"), 0);
+        std::string const deaf = "sip:dora@127.0.0.1:" + std::to_string(unopened.port()) + ";transport=tcp";
+        ASSERT_EQ(ana->call(CSipAddrSpec(deaf.c_str()), "unopened@127.0.0.1"), 0);
         settleNow(clock, applications());
 
         // Bob heard both calls that could reach him, the name went to the DNS server.
