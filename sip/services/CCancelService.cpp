@@ -9,25 +9,14 @@
 #include <sip/headers/routing/CSipRoute.h>
 #include <sip/message/CRequest.h>
 #include <sip/platform/support/Trace.h>
+#include <sip/services/HeldHeaders.h>
 #include <sip/services/MessageWrites.h>
 #include <sip/services/ServiceReports.h>
 #include <sip/stack/CSipAddrSpec.h>
 
 using namespace sip::services;
 
-namespace {
-
-CRequest* hold(CRequest const* request)
-{
-    auto* held = const_cast<CRequest*>(request);
-    if (held)
-        held->incrRef();
-    return held;
-}
-
-} // namespace
-
-CCancelService::CCancelService(CRequest const* cancelled) : m_pCancelledRequest(hold(cancelled)) {}
+CCancelService::CCancelService(CRequest const* cancelled) : m_pCancelledRequest(holdMessage(cancelled)) {}
 
 CCancelService::~CCancelService()
 {
@@ -38,7 +27,7 @@ int CCancelService::setCancelledRequest(CRequest const* cancelled)
 {
     // The new reference is taken first, so the request already held survives its own release.
     CRequest* previous = m_pCancelledRequest;
-    m_pCancelledRequest = hold(cancelled);
+    m_pCancelledRequest = holdMessage(cancelled);
     CMessage::release(previous);
     return 0;
 }

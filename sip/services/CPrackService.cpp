@@ -8,23 +8,13 @@
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/services/CRouteService.h>
+#include <sip/services/HeldHeaders.h>
 #include <sip/services/MessageWrites.h>
 #include <sip/services/ServiceReports.h>
 #include <sip/stack/ParamLabels.h>
 #include <sip/transaction/CRouteSet.h>
 
 using namespace sip::services;
-
-namespace {
-
-CResponse* hold(CResponse const* response)
-{
-    auto* held = const_cast<CResponse*>(response);
-    held->incrRef();
-    return held;
-}
-
-} // namespace
 
 bool CPrackService::isReliableProvisional(CResponse const& response)
 {
@@ -44,7 +34,7 @@ CPrackService::CPrackService(CResponse const* response)
                 getInstNumber());
         return;
     }
-    m_pResponse = hold(response);
+    m_pResponse = holdMessage(response);
 }
 
 CPrackService::~CPrackService()
@@ -58,7 +48,7 @@ int CPrackService::setReceivedResponse(CResponse const* response)
     m_pResponse = nullptr;
     int result = 0;
     if (response && isReliableProvisional(*response)) {
-        m_pResponse = hold(response);
+        m_pResponse = holdMessage(response);
     } else if (response) {
         result = refused(ALARM_OP_FAILED,
                          "%4x [CPrackService::setReceivedResponse] Received response is not a valid reliable "

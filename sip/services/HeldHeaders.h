@@ -1,6 +1,6 @@
 #pragma once
 
-// How a service holds the headers it is given and hands them to a message, written once.
+// How a service holds the headers and messages it is given, written once.
 
 #include <memory>
 
@@ -11,6 +11,16 @@ namespace sip::services {
 template <class H> std::unique_ptr<H> holdHeader(H const& header, char share)
 {
     return share ? std::make_unique<H>(&header) : std::make_unique<H>(header);
+}
+
+/// Takes a counted reference on a message the service holds (null holds none); the service lets
+/// it go with CMessage::release.
+template <class M> M* holdMessage(M const* message)
+{
+    auto* held = const_cast<M*>(message);
+    if (held)
+        held->incrRef();
+    return held;
 }
 
 } // namespace sip::services
