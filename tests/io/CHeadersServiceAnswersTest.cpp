@@ -1,8 +1,10 @@
-// The headers the communicator's own answers carry through the headers service: the Warnings of a
-// 400 to a malformed request and the proxy's Contact of a 305.
+// The headers the stack's own answers carry through the headers service: the Warnings of a 400 to
+// a malformed request, the proxy's Contact of a 305 and the Retry-After of a 503 in degraded mode.
 
+#include "CallManagerTesting.h"
 #include "ReceiveTesting.h"
 
+#include "message/MessageTesting.h"
 #include "platform/transport/Harness.h"
 
 #include <gmock/gmock.h>
@@ -48,6 +50,22 @@ TEST_F(CommunicatorAnswer, SendsARequestThatAvoidedTheInboundProxyToIt)
     std::string const answer = answerTo(request("OPTIONS", "proxy1"));
     EXPECT_THAT(answer, StartsWith("SIP/2.0 305 "));
     EXPECT_THAT(answer, HasSubstr("\r\nContact: <sip:bob@127.0.0.1>\r\n"));
+}
+
+TEST_F(CommunicatorAnswer, TurnsANewCallAwayInDegradedModeUntilLater)
+{
+    mng->setStackDegradedModeEnabled(1);
+    dispatch_test::ScriptedManager manager{0, mng.get()};
+    CRequest* invite =
+        new CRequest(testing_message::decode(answeredAt(request("INVITE", "late1"), peer.port())), mng.get());
+    stack::SipResponseValue code = 0;
+    EXPECT_EQ(manager.onIncomingRequest(invite, code), 0);
+    CMessage::release(invite);
+    ASSERT_TRUE(readableSoon(peer));
+    std::string const answer = peer.receiveFrom().first;
+    EXPECT_THAT(answer, StartsWith("SIP/2.0 503 "));
+    EXPECT_THAT(answer, HasSubstr("\r\nRetry-After: 120\r\n"));
+    EXPECT_EQ(manager.getCallCount(), 0u);
 }
 
 } // namespace
