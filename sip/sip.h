@@ -86,9 +86,13 @@
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/services/CAppSipMessageService.h>
+#include <sip/services/CAuthenticateService.h>
+#include <sip/services/CAuthorizationService.h>
 #include <sip/services/CBulkRegisterBodyService.h>
 #include <sip/services/CCancelService.h>
+#include <sip/services/CCreationService.h>
 #include <sip/services/CForkingService.h>
+#include <sip/services/CHeadersService.h>
 #include <sip/services/CMwiBodyService.h>
 #include <sip/services/CNotifyService.h>
 #include <sip/services/CPrackService.h>
