@@ -6,7 +6,7 @@
 #include <sip/message/CRequest.h>
 #include <sip/platform/support/CBrvList.h>
 #include <sip/platform/support/Trace.h>
-#include <sip/services/CService.h>
+#include <sip/services/CAuthenticateService.h>
 
 #include <memory>
 #include <vector>
@@ -16,13 +16,25 @@ namespace {
 constexpr stack::SipResponseValue UNAUTHORIZED = 401;
 constexpr stack::SipResponseValue TEMPORARILY_UNAVAILABLE = 480;
 
+/// The authenticate service of one challenge. The service keeps a deep copy of its own, taken
+/// from a view that shares the given header's core header.
+template <class Challenge> std::unique_ptr<CService> challengeService(Challenge const* challenge)
+{
+    if (challenge == nullptr)
+        return nullptr;
+    Challenge const shared(challenge);
+    return std::make_unique<CAuthenticateService>(shared);
+}
+
 /// The server-side authenticate services that put the challenges into the response, WWW first.
 std::vector<std::unique_ptr<CService>> challengeServices(CSipWwwAuthenticate const* www,
                                                          CSipProxyAuthenticate const* proxy)
 {
     std::vector<std::unique_ptr<CService>> services;
-    (void)www;
-    (void)proxy;
+    if (auto service = challengeService(www))
+        services.push_back(std::move(service));
+    if (auto service = challengeService(proxy))
+        services.push_back(std::move(service));
     return services;
 }
 
