@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     std::string const own = std::string("sip:sip-call@") + app.mngData()->getStackUrl(ETH_0) + ":" +
                             std::to_string(app.mngData()->getStackPort(CTransport::UDP, ETH_0));
     CSipAddrSpec local(own.c_str());
-    CContextID context(remote.getTransportParam() == CTransport::TCP ? CTransport::TCP : CTransport::UDP);
+    CContextID context(example::transportOf(remote));
     context.setLocalAddress(local);
     context.setRemoteAddress(remote);
 

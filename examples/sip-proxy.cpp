@@ -105,7 +105,7 @@ private:
         CSipAddrSpec const target = m_forwarding.targetOf(request);
 
         // The forwarded side's dialog has the received side's tags swapped.
-        CContextID out(target.getTransportParam() == CTransport::TCP ? CTransport::TCP : CTransport::UDP);
+        CContextID out(example::transportOf(target));
         out.setCallID(*received.getCallID());
         out.setLocalAddress(*received.getRemoteAddress());
         out.setRemoteAddress(*received.getLocalAddress());

@@ -128,6 +128,12 @@ std::string audioSession(Settings const& settings, char const* user)
                   user, family, settings.address.c_str(), family, settings.address.c_str(), 40000u);
 }
 
+CTransport::_TransportProtocol transportOf(CSipAddrSpec const& uri)
+{
+    CTransport::_TransportProtocol const asked = uri.getTransportParam();
+    return asked == CTransport::TCP || asked == CTransport::TLS ? asked : CTransport::UDP;
+}
+
 Example::Example(Program program) : m_program(std::move(program))
 {
     m_settings.port = m_program.defaultPort;

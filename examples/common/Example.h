@@ -26,6 +26,9 @@ inline constexpr int GoOn = -1;
 /// The text of a printf format.
 std::string format(char const* format, ...) __attribute__((format(printf, 1, 2)));
 
+/// The transport that a URI asks for with its transport parameter: TCP, TLS, or else UDP.
+CTransport::_TransportProtocol transportOf(CSipAddrSpec const& uri);
+
 /// A program's own option, taking one value: `--to URI`.
 struct Option
 {
