@@ -59,6 +59,22 @@ TEST_P(Call, IsAcknowledgedAndHungUpOnceAnswered)
     EXPECT_THAT(caller->out(), HasSubstr("statistics"));
 }
 
+TEST_P(Call, FindsItsAnswererByName)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    std::string dnsAddress;
+    auto dns = startDns({"host-record=answer.sip.test,127.0.0.1"}, dnsAddress);
+    std::string const config = writeFile("dns.cfg", "ServerPrimaryDnsAddress " + dnsAddress + "\n");
+    Sipp answerer{.scenario = "answer.xml", .transport = GetParam()};
+    auto sipp = answerer.start();
+
+    auto caller = call("sip:service@answer.sip.test:" + std::to_string(answerer.port) + GetParam().uriParam,
+                       {"--config", config});
+
+    EXPECT_EQ(caller->waitExit(), 0) << caller->describe() << "\n" << sipp->describe();
+    EXPECT_EQ(sipp->waitExit(), 0) << sipp->describe();
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, Call, ::testing::Values(udp, tcp),
                          [](auto const& info) { return std::string(info.param.name); });
 
@@ -93,6 +109,19 @@ TEST(CallFailure, SaysThatNobodyAnsweredInTime)
 
     EXPECT_EQ(caller->waitExit(), 1) << caller->describe();
     EXPECT_EQ(caller->err(), "sip-call: no answer in time\n") << caller->describe();
+}
+
+TEST(CallFailure, SaysThatTheNameWasNotFound)
+{
+    std::string dnsAddress;
+    auto dns = startDns({"host-record=other.sip.test,127.0.0.1"}, dnsAddress);
+    std::string const config = writeFile("dns.cfg", "ServerPrimaryDnsAddress " + dnsAddress + "\n");
+
+    auto caller = call("sip:service@nobody.sip.test", {"--config", config});
+
+    EXPECT_EQ(caller->waitExit(), 1) << caller->describe();
+    EXPECT_THAT(caller->err(), HasSubstr("sip-call: name not found: nobody.sip.test\n"))
+        << caller->describe();
 }
 
 TEST(CallFailure, RefusesAnOperandThatIsNoSipUri)

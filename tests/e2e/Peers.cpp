@@ -107,6 +107,28 @@ std::unique_ptr<Process> Sipp::start() const
     return process;
 }
 
+std::unique_ptr<Process> startDns(std::vector<std::string> const& records, std::string& address)
+{
+    unsigned short const port = freePort();
+    std::vector<std::string> argv = {SIP_DNSMASQ,
+                                     "--keep-in-foreground",
+                                     "--no-resolv",
+                                     "--no-hosts",
+                                     "--conf-file=/dev/null",
+                                     "--port=" + std::to_string(port),
+                                     "--listen-address=127.0.0.1",
+                                     "--bind-interfaces",
+                                     "--user=root",
+                                     "--pid-file=",
+                                     "--log-facility=/dev/null"};
+    for (std::string const& record : records)
+        argv.push_back("--" + record);
+    auto process = std::make_unique<Process>(std::move(argv));
+    waitListening(port, false);
+    address = "127.0.0.1:" + std::to_string(port);
+    return process;
+}
+
 std::string example(char const* name)
 {
     return std::string(SIP_EXAMPLES) + "/" + name;

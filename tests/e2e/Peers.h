@@ -53,6 +53,11 @@ struct Sipp
     std::unique_ptr<Process> start() const;
 };
 
+/// A DNS server of the test's own on a free loopback port, answering only from the records given
+/// (dnsmasq's options without their dashes, "host-record=a.sip.test,127.0.0.1"); `address`
+/// receives its "127.0.0.1:port".
+std::unique_ptr<Process> startDns(std::vector<std::string> const& records, std::string& address);
+
 /// The path of an example program of the build.
 std::string example(char const* name);
 
