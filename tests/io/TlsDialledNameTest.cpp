@@ -1,0 +1,129 @@
+// A call placed over TLS to a name: the communicator resolves it and the TLS transport verifies the
+// server against that name, not against the address it resolved to. The configuration is asked
+// for the peer's parameters with the dialled name, and a server whose certificate names another
+// host is refused and reported to the call as unavailable.
+
+#include "RunningStack.h"
+
+#include "platform/transport/DnsServer.h"
+#include "platform/transport/Harness.h"
+#include "platform/transport/TestPki.h"
+
+#include <sip/platform/transport/CDosManager.h>
+#include <sip/platform/transport/CTransportTls.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace io_test;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using transport_test::TestPki;
+
+namespace {
+
+constexpr char PEER_NAME[] = "tls-peer.sip.test";
+constexpr char PEER_ADDRESS[] = "127.0.0.54";
+
+/// A configuration whose application hears what the TLS transport asks and reports.
+class WatchingConfiguration : public LoopbackConfiguration
+{
+public:
+    int onGetSSLCtxParam(char const*, int*, int*, int*, char* name) override
+    {
+        names.emplace_back(name ? name : "");
+        return 0;
+    }
+    void sipTlsErrorEvent(char const*, char const* error) override { errors.emplace_back(error); }
+
+    std::vector<std::string> names;
+    std::vector<std::string> errors;
+};
+
+class TlsDialledName : public ::testing::Test
+{
+protected:
+    TlsDialledName()
+    {
+        CDosManager::GetInstance()->clear();
+        auto configuration = std::make_unique<WatchingConfiguration>();
+        watching = configuration.get();
+        ana = std::make_unique<RunningStack>(
+            [&](LoopbackConfiguration& mng) {
+                mng.setActivationSIPTLS(true);
+                mng.setTransportServerCertificatePath(stackIdentity.certificate.c_str());
+                mng.setTransportServerPrivateKeyPath(stackIdentity.key.c_str());
+                mng.setTransportCACertificatePath(pki.caFile().c_str());
+                mng.setTransportCheckCACertificate(1);
+                mng.useAdns(1);
+                mng.setPrimaryDnsServerAd(dns.address().c_str());
+                mng.setSecondaryDnsServerAd(dns.address().c_str());
+                mng.setPrimaryDnsType(0);
+            },
+            std::move(configuration));
+    }
+
+    /// A TLS server at the peer's address with a certificate for the names.
+    std::unique_ptr<CTransportTls> server(std::vector<std::string> const& names)
+    {
+        identity = pki.issue("peer", names);
+        int result = -1;
+        return std::make_unique<CTransportTls>(PEER_ADDRESS, "", 0, &peerSide, result, 0, 0, 0, 0, 0, 0, 1,
+                                               false, 0, 0, identity.certificate.c_str(),
+                                               identity.key.c_str(), pki.caFile().c_str(), 1);
+    }
+
+    /// Calls the user at the server by its name and turns the loop until `done` holds.
+    bool callByName(CTransportTls const& tls, std::string const& callId, std::function<bool()> const& done)
+    {
+        std::string const uri =
+            std::string("sip:bob@") + PEER_NAME + ":" + std::to_string(tls.getPort()) + ";transport=tls";
+        if (ana->call(CSipAddrSpec(uri.c_str()), callId) != 0)
+            return false;
+        return transport_test::runUntil(
+            [&] {
+                settleNow(clock, {ana->application.get()});
+                return done();
+            },
+            std::chrono::seconds(5), &clock);
+    }
+
+    CTestClock clock;
+    TestPki pki;
+    TestPki::Issued stackIdentity = pki.issue("stack", {"127.0.0.1"});
+    TestPki::Issued identity;
+    transport_test::DnsServer dns{{std::string("host-record=") + PEER_NAME + "," + PEER_ADDRESS}};
+    transport_test::RecordingReceiver peerSide;
+    WatchingConfiguration* watching = nullptr;
+    std::unique_ptr<RunningStack> ana;
+};
+
+TEST_F(TlsDialledName, VerifiesTheServerByTheNameThatWasCalled)
+{
+    ASSERT_TRUE(dns.isRunning());
+    // The certificate names the host only, not its address.
+    auto tls = server({PEER_NAME});
+
+    ASSERT_TRUE(callByName(*tls, "dialled@127.0.0.1", [&] { return !peerSide.messages.empty(); }));
+    EXPECT_THAT(peerSide.messages[0].bytes, HasSubstr("INVITE sip:bob@" + std::string(PEER_NAME)));
+    EXPECT_THAT(watching->names, Contains(PEER_NAME));
+    EXPECT_TRUE(watching->errors.empty());
+}
+
+TEST_F(TlsDialledName, RefusesAServerCertifiedForAnotherName)
+{
+    ASSERT_TRUE(dns.isRunning());
+    auto tls = server({"other.sip.test", PEER_ADDRESS});
+
+    ASSERT_TRUE(callByName(*tls, "mismatch@127.0.0.1", [&] {
+        return !ana->application->outcomes["mismatch@127.0.0.1"].failure.empty();
+    }));
+    EXPECT_EQ(ana->application->outcomes["mismatch@127.0.0.1"].failure, "send failed 503");
+    EXPECT_THAT(watching->errors, Contains(HasSubstr("mismatch")));
+    EXPECT_TRUE(peerSide.messages.empty());
+}
+
+} // namespace
