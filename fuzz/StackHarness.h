@@ -14,6 +14,9 @@
 //     ~h         the application hangs up: it turns ringing calls down, cancels the calls it
 //                placed that were not answered and sends BYE in established ones
 //     ~i5070     the application calls sip:peer@127.0.0.1:5070 over UDP (~I over TCP)
+//     ~x3        the next 3 sends fail at once, as a transport that cannot send
+//     ~f         the connection that took the last message fails before writing it
+//     ~k5071     the peer's TCP and TLS connections from port 5071 close
 //
 // In a message, "$TAG" stands for the tag that the stack gave itself last (a peer's To tag), and
 // "$CALLID" for the Call-ID of the last message that it sent.
@@ -70,13 +73,22 @@ public:
     int send(char const* host, int port, Tcl_Obj* message, char, int) override
     {
         std::string_view const bytes = sip::transport::messageBytes(message);
+        if (failures > 0) {
+            --failures;
+            return -1;
+        }
+        last.assign(bytes);
+        lastHost = host ? host : "";
+        lastPort = port;
         if (show)
             std::fprintf(stderr, "-> %s:%d\n%.*s\n", host, port, static_cast<int>(bytes.size()),
                          bytes.data());
         firstLines.emplace_back(bytes.substr(0, bytes.find("\r\n")));
         bool const response = bytes.starts_with("SIP/");
-        if (!response && !bytes.starts_with("ACK "))
+        if (!response && !bytes.starts_with("ACK ")) {
             lastRequest.assign(bytes);
+            lastRequestPort = static_cast<unsigned short>(port);
+        }
         if (std::string tag = tagOf(bytes, response ? "\r\nTo:" : "\r\nFrom:"); !tag.empty())
             localTag = std::move(tag);
         if (std::size_t const start = bytes.find("\r\nCall-ID: "); start != std::string_view::npos) {
@@ -101,9 +113,16 @@ public:
         return std::string(value.substr(0, value.find_first_of(";> \t")));
     }
 
+    /// How many of the next sends fail.
+    long failures = 0;
+    /// The last message sent, and where it went.
+    std::string last;
+    std::string lastHost;
+    int lastPort = 0;
     /// The first line of each message sent while the current script played.
     std::vector<std::string> firstLines;
     std::string lastRequest;
+    unsigned short lastRequestPort = DEFAULT_PEER_PORT;
     /// The tag that the stack gave itself last, in a response's To or a request's From.
     std::string localTag;
     /// The Call-ID of the last message sent.
@@ -256,7 +275,7 @@ public:
     }
 };
 
-/// What lives: messages, transactions, dialogs and calls.
+/// What lives: messages, transactions, dialogs, calls, their contexts and the timers.
 struct Census
 {
     unsigned long requests = CRequest::getCurrentRequestsNb();
@@ -264,6 +283,7 @@ struct Census
     unsigned long transactions = CTransaction::getCurrentNb();
     unsigned long dialogs = CDialog::getCurrentNb();
     unsigned long calls = CCall::getCurrentNb();
+    unsigned long contexts = CContextID::getCurrentNb();
     std::size_t timers = CTimer::pendingCount();
 
     /// What lives beyond `base`, in words; empty when nothing does.
@@ -280,6 +300,7 @@ struct Census
         note("transactions", transactions, base.transactions);
         note("dialogs", dialogs, base.dialogs);
         note("calls", calls, base.calls);
+        note("contexts", contexts, base.contexts);
         note("timers", static_cast<unsigned long>(timers), static_cast<unsigned long>(base.timers));
         return text;
     }
@@ -351,6 +372,7 @@ public:
     std::string play(std::string_view script)
     {
         m_wire->firstLines.clear();
+        m_wire->failures = 0;
         for (Step const& step : stepsOf(script))
             perform(step);
         return settle();
@@ -373,10 +395,11 @@ private:
             m_clock.advance(std::chrono::milliseconds(step.value));
             break;
         case Step::Respond: {
-            std::string const response = responseTo(m_wire->lastRequest, step.value);
             bool const stream = m_wire->lastRequest.find("SIP/2.0/TCP") != std::string::npos;
+            std::string const response =
+                responseTo(m_wire->lastRequest, step.value, m_wire->lastRequestPort, stream);
             if (!response.empty())
-                deliver(response, stream ? CTransport::TCP : CTransport::UDP, DEFAULT_PEER_PORT);
+                deliver(response, stream ? CTransport::TCP : CTransport::UDP, m_wire->lastRequestPort);
             break;
         }
         case Step::HangUp:
@@ -384,6 +407,16 @@ private:
             break;
         case Step::Call:
             m_manager->call(step.protocol, step.port);
+            break;
+        case Step::FailSends:
+            m_wire->failures = step.value;
+            break;
+        case Step::LoseLast:
+            loseLast();
+            break;
+        case Step::Close:
+            for (auto protocol : {CTransport::TCP, CTransport::TLS})
+                closeConnection(protocol, step.port);
             break;
         }
     }
@@ -423,17 +456,41 @@ private:
         ioCom()->onReceiveMessage(buffer, PEER, port, protocol, PEER);
     }
 
+    /// The connection that took the last message reports it not written, as a stream transport
+    /// does when the connection fails first; the communicator finds it only if a stream took it.
+    void loseLast()
+    {
+        if (m_wire->last.empty())
+            return;
+        Tcl_Obj* message = sip::transport::newMessageObject(m_wire->last);
+        std::string const host = m_wire->lastHost;
+        int const port = m_wire->lastPort;
+        for (auto protocol : {CTransport::TCP, CTransport::TLS})
+            ioCom()->onMessageNotSent(message, host.c_str(), port, protocol);
+        Tcl_DecrRefCount(message);
+    }
+
+    void closeConnection(CTransport::_TransportProtocol protocol, unsigned short port)
+    {
+        auto const found = m_connections.find({protocol, port});
+        ioCom()->onRemoveConnection(PEER, port, protocol);
+        if (found == m_connections.end())
+            return;
+        Tcl_DecrRefCount(found->second);
+        m_connections.erase(found);
+    }
+
     void closeConnections()
     {
-        for (auto& [key, buffer] : m_connections) {
-            ioCom()->onRemoveConnection(PEER, key.second, key.first);
-            Tcl_DecrRefCount(buffer);
+        while (!m_connections.empty()) {
+            auto const [protocol, port] = m_connections.begin()->first;
+            closeConnection(protocol, port);
         }
-        m_connections.clear();
     }
 
     std::string settle()
     {
+        m_wire->failures = 0;
         closeConnections();
         for (int round = 0; round < SETTLE_ROUNDS; ++round) {
             m_killed += static_cast<unsigned long>(m_manager->hangUp());

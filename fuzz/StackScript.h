@@ -18,6 +18,7 @@ inline constexpr unsigned short DEFAULT_PEER_PORT = 5070;
 // What one step may ask, so that an input stays quick.
 inline constexpr long MAX_CLOCK_STEP_MS = 600000;
 inline constexpr std::size_t MAX_STEPS = 256;
+inline constexpr long MAX_FAILED_SENDS = 64;
 
 /// One step of a script.
 struct Step
@@ -29,6 +30,9 @@ struct Step
         Respond,
         HangUp,
         Call,
+        FailSends,
+        LoseLast,
+        Close,
     };
     Kind kind = Message;
     CTransport::_TransportProtocol protocol = CTransport::UDP;
@@ -105,6 +109,20 @@ inline std::vector<Step> stepsOf(std::string_view script)
             step.port = static_cast<unsigned short>(numberIn(argument, DEFAULT_PEER_PORT, 65535));
             bodyFrom(at);
             break;
+        case 'x':
+            step.kind = Step::FailSends;
+            step.value = numberIn(argument, 1, MAX_FAILED_SENDS);
+            bodyFrom(at);
+            break;
+        case 'f':
+            step.kind = Step::LoseLast;
+            bodyFrom(at);
+            break;
+        case 'k':
+            step.kind = Step::Close;
+            step.port = static_cast<unsigned short>(numberIn(argument, DEFAULT_PEER_PORT, 65535));
+            bodyFrom(at);
+            break;
         default:
             bodyFrom(at);
             continue;
@@ -114,9 +132,9 @@ inline std::vector<Step> stepsOf(std::string_view script)
     return steps;
 }
 
-/// The response that a peer gives to the request text: its Vias, From, To (tagged), Call-ID and
-/// CSeq, and a Contact of the peer; empty when the text is no request.
-inline std::string responseTo(std::string_view request, long status)
+/// The response that a peer at the port gives to the request text: its Vias, From, To (tagged),
+/// Call-ID and CSeq, and the peer's Contact; empty when the text is no request.
+inline std::string responseTo(std::string_view request, long status, unsigned short port, bool stream)
 {
     if (request.empty())
         return {};
@@ -145,8 +163,8 @@ inline std::string responseTo(std::string_view request, long status)
         }
         at = end;
     }
-    return text + "Contact: <sip:peer@" + PEER + ":" + std::to_string(DEFAULT_PEER_PORT) +
-           ">\r\nContent-Length: 0\r\n\r\n";
+    return text + "Contact: <sip:peer@" + PEER + ":" + std::to_string(port) +
+           (stream ? ";transport=tcp" : "") + ">\r\nContent-Length: 0\r\n\r\n";
 }
 
 } // namespace stack_fuzz

@@ -30,9 +30,10 @@ std::string contentOf(std::filesystem::path const& file)
 
 TEST(StackFuzzScript, ReadsStepsUpToTheNextStepLine)
 {
-    std::string const script = "OPTIONS x\n~t5071\nINVITE\r\n\r\n~c999999\n~q\n~r\n~h\n~u\nlast";
+    std::string const script =
+        "OPTIONS x\n~t5071\nINVITE\r\n\r\n~c999999\n~q\n~r\n~h\n~x999\n~k5072\n~u\nlast";
     std::vector<Step> const steps = stack_fuzz::stepsOf(script);
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[0].bytes, "OPTIONS x\n");
     EXPECT_EQ(steps[0].protocol, CTransport::UDP);
     EXPECT_EQ(steps[1].bytes, "INVITE\r\n\r\n");
@@ -44,8 +45,12 @@ TEST(StackFuzzScript, ReadsStepsUpToTheNextStepLine)
     EXPECT_EQ(steps[3].kind, Step::Respond);
     EXPECT_EQ(steps[3].value, 200);
     EXPECT_EQ(steps[4].kind, Step::HangUp);
-    EXPECT_EQ(steps[5].bytes, "last");
-    EXPECT_EQ(steps[5].port, stack_fuzz::DEFAULT_PEER_PORT);
+    EXPECT_EQ(steps[5].kind, Step::FailSends);
+    EXPECT_EQ(steps[5].value, stack_fuzz::MAX_FAILED_SENDS);
+    EXPECT_EQ(steps[6].kind, Step::Close);
+    EXPECT_EQ(steps[6].port, 5072);
+    EXPECT_EQ(steps[7].bytes, "last");
+    EXPECT_EQ(steps[7].port, stack_fuzz::DEFAULT_PEER_PORT);
 }
 
 TEST(StackFuzzReplay, AnsweredCallIsHungUpWithByeAndLeavesNothing)
