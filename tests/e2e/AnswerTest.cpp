@@ -68,6 +68,20 @@ TEST_P(Answer, EndsTheCallersStoryAsItExpects)
     EXPECT_THAT(answerer->out(), HasSubstr("statistics"));
 }
 
+TEST(AnswerQuietly, PrintsNoLinePerMessageWithQuiet)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    unsigned short port = 0;
+    auto answerer = startExample("sip-answer", {"--quiet"}, port);
+    Sipp caller{.scenario = "options.xml", .remote = "127.0.0.1:" + std::to_string(port)};
+    auto sipp = caller.start();
+
+    EXPECT_EQ(sipp->waitExit(), 0) << sipp->describe();
+    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
+    EXPECT_THAT(answerer->out(), ::testing::Not(HasSubstr("UDP OPTIONS sip:"))) << answerer->describe();
+    EXPECT_THAT(answerer->out(), HasSubstr("requests received   1 (OPTIONS 1)")) << answerer->describe();
+}
+
 INSTANTIATE_TEST_SUITE_P(Callers, Answer,
                          ::testing::Combine(::testing::Values(udp, tcp), ::testing::ValuesIn(stories)),
                          [](auto const& info) {

@@ -111,6 +111,28 @@ TEST(CallFailure, SaysThatNobodyAnsweredInTime)
     EXPECT_EQ(caller->err(), "sip-call: no answer in time\n") << caller->describe();
 }
 
+TEST(CallByName, MovesOnToTheNextAddressWhenTheFirstRefusesTheConnection)
+{
+    // The name's first SRV target is an address where nothing listens; the second is sip-answer's.
+    unsigned short port = 0;
+    auto answerer = startExample("sip-answer", {}, port);
+    std::string const target = std::to_string(port) + ",";
+    std::string dnsAddress;
+    auto dns = startDns({"srv-host=_sip._tcp.answer.sip.test,dead.sip.test," + target + "10,10",
+                         "srv-host=_sip._tcp.answer.sip.test,alive.sip.test," + target + "20,10",
+                         "host-record=dead.sip.test,127.0.0.3", "host-record=alive.sip.test,127.0.0.1"},
+                        dnsAddress);
+    std::string const config = writeFile("dns-srv.cfg", "ServerPrimaryDnsAddress " + dnsAddress + "\n");
+
+    auto caller = call("sip:service@answer.sip.test;transport=tcp", {"--config", config});
+
+    EXPECT_EQ(caller->waitExit(), 0) << caller->describe() << "\n" << answerer->describe();
+    std::string const tail = std::to_string(port) + " TCP INVITE sip:service@answer.sip.test";
+    EXPECT_THAT(caller->out(), HasSubstr("-> 127.0.0.3:" + tail)) << caller->describe();
+    EXPECT_THAT(caller->out(), HasSubstr("-> 127.0.0.1:" + tail)) << caller->describe();
+    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
+}
+
 TEST(CallFailure, SaysThatTheNameWasNotFound)
 {
     std::string dnsAddress;
