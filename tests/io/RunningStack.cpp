@@ -167,7 +167,8 @@ RunningStack::~RunningStack()
 
 CSipAddrSpec RunningStack::uri(char const* user, char const* transport) const
 {
-    std::string text = "sip:" + std::string(user) + "@127.0.0.1:" + std::to_string(port());
+    std::string text =
+        "sip:" + std::string(user) + "@" + mng->getStackIpAddress(ETH_0) + ":" + std::to_string(port());
     if (transport)
         text += ";transport=" + std::string(transport);
     return CSipAddrSpec(text.c_str());
