@@ -8,6 +8,7 @@
 #include <sip/message/CMessage.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBrvList;
@@ -198,6 +199,9 @@ public:
     /// texts of its Contacts. Such a nonce never expires and says nothing of who sent it: the
     /// application judges the credentials.
     int checkNonceValidity(CSipAuthorizationHeader* header);
+    /// The stack's stateless nonce for this request, which the server digest service issues: the
+    /// MD5 of the texts of its Contacts joined without separator, as 32 hexadecimal digits.
+    std::string getStatelessNonce() const;
     /// The credential wrappers; a received request's carry the realm and nonce validity flags.
     int createAuthorizationWrappersFromMessage();
     int createProxyAuthorizationWrappersFromMessage();

@@ -343,14 +343,7 @@ int CRequest::checkNonceValidity(CSipAuthorizationHeader* header)
     Unquoted const nonce(header->getNonce());
     if (!nonce.get())
         return 0;
-    MD5Context md5;
-    md5.init();
-    for (unsigned int i = 0; i < getContactHeadersCount(); ++i) {
-        CBrvStr text;
-        if (getContactAsString(i, text) == 0)
-            md5.update(text.chars());
-    }
-    std::string const expected = md5.hexDigest();
+    std::string const expected = getStatelessNonce();
     if (expected != nonce.get()) {
         SIP_TRACE(TRACE_STACK,
                   "%lX [CRequest::computeAuthorizationResponse] Nonce is not valid\n\t\t%s\n\t\t%s",
@@ -358,6 +351,18 @@ int CRequest::checkNonceValidity(CSipAuthorizationHeader* header)
         return 0;
     }
     return 1;
+}
+
+std::string CRequest::getStatelessNonce() const
+{
+    MD5Context md5;
+    md5.init();
+    for (unsigned int i = 0; i < getContactHeadersCount(); ++i) {
+        CBrvStr text;
+        if (getContactAsString(i, text) == 0)
+            md5.update(text.chars());
+    }
+    return md5.hexDigest();
 }
 
 int CRequest::getAuthorizationAsString(unsigned int index, CBrvStr& out) const

@@ -4,7 +4,6 @@
 #include <sip/headers/routing/CSipWwwAuthenticate.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
-#include <sip/platform/support/Md5Digest.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/services/ServiceReports.h>
 #include <sip/stack/CMngData.h>
@@ -17,19 +16,6 @@ constexpr unsigned int WwwAuthenticateBit = 0x2;
 constexpr unsigned int ProxyAuthenticateBit = 0x4;
 constexpr unsigned int AuthenticationInfoBit = 0x400;
 constexpr unsigned int ProxyAuthenticationInfoBit = 0x800;
-
-/// The stateless nonce of a request: MD5 over the texts of its Contacts, without separators.
-std::string statelessNonce(CRequest const& request)
-{
-    MD5Context md5;
-    md5.init();
-    for (unsigned int i = 0; i < request.getContactHeadersCount(); ++i) {
-        CBrvStr text;
-        if (request.getContactAsString(i, text) == 0)
-            md5.update(text.chars());
-    }
-    return md5.hexDigest();
-}
 
 void stackTrace(unsigned int number, char const* text)
 {
@@ -171,7 +157,7 @@ int CAuthenticateService::applyToMessage(CMessage* message)
     CRequest const* previous = response.getPreviousRequest();
     if (previous) {
         stackTrace(getInstNumber(), "Compute nonce from headers of previous request");
-        nonce = statelessNonce(*previous);
+        nonce = previous->getStatelessNonce();
     } else {
         stackTrace(getInstNumber(), "Set Authenticate header as it is !");
     }
