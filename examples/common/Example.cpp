@@ -72,67 +72,7 @@ char const* whyNotBound(std::string const& address, unsigned short port, int typ
     return reason;
 }
 
-/// The first line of a message as the send and receive roads trace it, turned into the program's
-/// line: "<- 127.0.0.1:5061 UDP INVITE sip:bob@127.0.0.1 SIP/2.0", "->" for a sent one.
-void printMessageLine(std::string_view trace)
-{
-    std::string_view direction;
-    if (trace.starts_with("RECEIVE ("))
-        direction = "<-";
-    else if (trace.starts_with("SEND1 ("))
-        direction = "->";
-    else
-        return;
-    std::string_view rest = trace.substr(trace.find('(') + 1);
-    std::size_t const open = rest.find(" [");
-    std::size_t const close = rest.find(']');
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
-        return;
-    std::string_view const peer = rest.substr(0, open);
-    std::string_view const protocol = rest.substr(open + 2, close - open - 2);
-    std::string_view line = rest.substr(close + 1);
-    while (!line.empty() && (line.front() == ')' || line.front() == ' '))
-        line.remove_prefix(1);
-    std::printf("%.*s %.*s %.*s %.*s\n", static_cast<int>(direction.size()), direction.data(),
-                static_cast<int>(peer.size()), peer.data(), static_cast<int>(protocol.size()),
-                protocol.data(), static_cast<int>(line.size()), line.data());
-    std::fflush(stdout);
-}
-
 } // namespace
-
-std::string format(char const* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    int const length = std::vsnprintf(nullptr, 0, format, arguments);
-    va_end(arguments);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
-    va_end(again);
-    return text;
-}
-
-std::string audioSession(Settings const& settings, char const* user)
-{
-    char const* family = isIpv6(settings.address) ? "IP6" : "IP4";
-    return format("v=0\r\n"
-                  "o=%s 1 1 IN %s %s\r\n"
-                  "s=-\r\n"
-                  "c=IN %s %s\r\n"
-                  "t=0 0\r\n"
-                  "m=audio %u RTP/AVP 0\r\n"
-                  "a=rtpmap:0 PCMU/8000\r\n",
-                  user, family, settings.address.c_str(), family, settings.address.c_str(), 40000u);
-}
-
-CTransport::_TransportProtocol transportOf(CSipAddrSpec const& uri)
-{
-    CTransport::_TransportProtocol const asked = uri.getTransportParam();
-    return asked == CTransport::TCP || asked == CTransport::TLS ? asked : CTransport::UDP;
-}
 
 Example::Example(Program program) : m_program(std::move(program))
 {
@@ -371,7 +311,7 @@ int Example::run()
 {
     while (!m_stopped)
         Tcl_DoOneEvent(TCL_ALL_EVENTS);
-    printStatistics();
+    printStatistics(m_program.name);
     return m_status;
 }
 
@@ -404,56 +344,6 @@ void Example::complain(char const* format, ...) const
     std::vfprintf(stderr, format, arguments);
     va_end(arguments);
     std::fprintf(stderr, "\n");
-}
-
-void Example::printStatistics() const
-{
-    // Counts per method and per response class, the non-zero ones only.
-    auto byMethod = [](unsigned int total, unsigned int (*count)(stack::SipRequestMethod)) {
-        std::string text = std::to_string(total);
-        char const* separator = " (";
-        for (int method = stack::ACK; method < stack::NOT_VALID; ++method) {
-            unsigned int const n = count(static_cast<stack::SipRequestMethod>(method));
-            if (n == 0)
-                continue;
-            text += separator + std::string(stack::SipRequestMethodChars[method]) + " " + std::to_string(n);
-            separator = ", ";
-        }
-        return *separator == ',' ? text + ")" : text;
-    };
-    auto byClass = [](unsigned int total, unsigned int (*count)(stack::SipResponseClass)) {
-        std::string text = std::to_string(total);
-        char const* separator = " (";
-        for (int kind = stack::ClassProvisional; kind <= stack::ClassGlobalFailure; ++kind) {
-            unsigned int const n = count(static_cast<stack::SipResponseClass>(kind));
-            if (n == 0)
-                continue;
-            text += separator + std::to_string(kind) + "xx " + std::to_string(n);
-            separator = ", ";
-        }
-        return *separator == ',' ? text + ")" : text;
-    };
-    using Method = unsigned int (*)(stack::SipRequestMethod);
-    using Class = unsigned int (*)(stack::SipResponseClass);
-    std::printf("%s: statistics\n", m_program.name);
-    std::printf("  requests received   %s\n",
-                byMethod(CIOCom::getTotalReceivedRequestsNb(),
-                         static_cast<Method>(&CIOCom::getTotalReceivedRequestsNb))
-                    .c_str());
-    std::printf("  requests sent       %s\n", byMethod(CIOCom::getTotalSentRequestsNb(),
-                                                       static_cast<Method>(&CIOCom::getTotalSentRequestsNb))
-                                                  .c_str());
-    std::printf("  responses received  %s\n",
-                byClass(CIOCom::getTotalReceivedResponsesNb(),
-                        static_cast<Class>(&CIOCom::getTotalReceivedResponsesNb))
-                    .c_str());
-    std::printf("  responses sent      %s\n", byClass(CIOCom::getTotalSentResponsesNb(),
-                                                      static_cast<Class>(&CIOCom::getTotalSentResponsesNb))
-                                                  .c_str());
-    std::printf("  messages rejected   %u\n", CIOCom::getTotalRejectedMessagesNb());
-    std::printf("  calls               %u in all, at most %u at once\n", CCall::getTotalNb(),
-                CCall::getMaxCurrentNb());
-    std::fflush(stdout);
 }
 
 } // namespace example

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace example {
@@ -25,6 +26,14 @@ inline constexpr int GoOn = -1;
 
 /// The text of a printf format.
 std::string format(char const* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// Prints a message's first line, as the stack's send and receive roads trace it, as the
+/// examples' own line: "<- 127.0.0.1:5061 UDP INVITE sip:bob@127.0.0.1 SIP/2.0", "->" for a sent
+/// one. Other traces print nothing.
+void printMessageLine(std::string_view trace);
+
+/// Prints the stack's message counters and the calls it has had.
+void printStatistics(char const* program);
 
 /// The transport that a URI asks for with its transport parameter: TCP, TLS, or else UDP.
 CTransport::_TransportProtocol transportOf(CSipAddrSpec const& uri);
@@ -101,7 +110,6 @@ private:
     void usage() const;
     int applyListen(std::string const& text);
     int checkListening() const;
-    void printStatistics() const;
 
     Program m_program;
     Settings m_settings;
