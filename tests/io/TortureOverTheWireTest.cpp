@@ -81,6 +81,22 @@ std::string callIdOf(std::string const& text)
     return "";
 }
 
+/// The responses of what came back: a stream may bring several in one read (the stack's answers
+/// carry no body).
+std::vector<std::string> responsesIn(std::vector<std::string> const& reads)
+{
+    std::vector<std::string> responses;
+    for (std::string const& read : reads) {
+        for (std::size_t at = 0; at < read.size();) {
+            std::size_t const next = read.find("\r\n\r\nSIP/2.0 ", at);
+            std::size_t const end = next == std::string::npos ? read.size() : next + 4;
+            responses.push_back(read.substr(at, end - at));
+            at = end;
+        }
+    }
+    return responses;
+}
+
 /// The count of IP packets of this thread's network that found no route: a send to anywhere but
 /// the loopback of a network that has nothing else.
 long packetsWithoutRoute()
@@ -154,7 +170,7 @@ protected:
         }
         bool const request = !text.starts_with("SIP/");
         std::string const callId = callIdOf(text);
-        bool const answered400 = std::ranges::any_of(answers, [&](std::string const& answer) {
+        bool const answered400 = std::ranges::any_of(responsesIn(answers), [&](std::string const& answer) {
             return answer.starts_with("SIP/2.0 400 ") && callIdOf(answer) == callId;
         });
         bool const counted = CIOCom::getTotalRejectedMessagesNb() > rejected;
