@@ -258,6 +258,30 @@ TEST_F(CallBetweenStacks, SetsUpAndEndsACall)
     EXPECT_EQ(bob->application.getCallCount(), 0u);
 }
 
+TEST_F(CallBetweenStacks, CancelsARingingCall)
+{
+    CContextID const offered = invite("cancelled@127.0.0.1");
+    ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
+    CContextID ringing = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.ringing(ringing), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
+
+    CContextID cancel = offered;
+    EXPECT_EQ(ana->application.makeGenericRequest(stack::CANCEL, cancel, nullptr), 0);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+    EXPECT_THAT(bob->application.requests, ElementsAre("INVITE", "CANCEL"));
+    // Bob answers the CANCEL, then the INVITE that it ended.
+    CContextID cancelled = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.makeGenericResponse(200, cancelled, nullptr, nullptr), 0);
+    CContextID terminated = ringing;
+    EXPECT_EQ(bob->application.makeGenericResponse(487, terminated, nullptr, nullptr), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 4; }));
+    EXPECT_THAT(ana->application.responses, ElementsAre(100, 180, 200, 487));
+    settle();
+    EXPECT_EQ(ana->application.getCallCount(), 0u);
+    EXPECT_EQ(bob->application.getCallCount(), 0u);
+}
+
 TEST_F(CallBetweenStacks, ChallengesWith401ByDefault)
 {
     bob->application.challenges = true;
@@ -368,6 +392,78 @@ TEST_F(CallBetweenStacks, StrayCancelsAndPracksLeaveNoCallBehind)
     settle();
 }
 
+/// The header line of a SIP text that starts with `name` (without its line end), or "".
+std::string headerLine(std::string const& text, std::string const& name)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        if (text.compare(at + 2, name.size(), name) == 0)
+            return text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+    return "";
+}
+
+/// A response of a user agent at `port` to the request text, with the To tag given.
+std::string answerTo(std::string const& request, int code, std::string const& toTag, int port)
+{
+    std::string text = "SIP/2.0 " + std::to_string(code) + (code == 200 ? " OK" : " Ringing") + "\r\n";
+    for (char const* name : {"Via:", "From:", "Call-ID:", "CSeq:"})
+        text += headerLine(request, name) + "\r\n";
+    std::string to = headerLine(request, "To:");
+    if (to.find(";tag=") == std::string::npos)
+        to += ";tag=" + toTag;
+    text += to + "\r\nContact: <sip:eve@127.0.0.1:" + std::to_string(port) + ">\r\nContent-Length: 0\r\n\r\n";
+    return text;
+}
+
+TEST_F(CallBetweenStacks, EndsTheDialogOfASecondPartyThatAnswersAForkedInvite)
+{
+    io_test::RawSocket const eve = io_test::RawSocket::udp();
+    int const anaPort = ana->mng->getStackPort(CTransport::UDP, ETH_0);
+    auto const next = [&] {
+        if (!io_test::readableSoon(eve))
+            return std::string();
+        return eve.read();
+    };
+    CContextID context;
+    CSipAddrSpec const from = ana->uri("ana");
+    CSipAddrSpec const to(("sip:eve@127.0.0.1:" + std::to_string(eve.port())).c_str());
+    ana->application.createContext("forked@127.0.0.1", &from, nullptr, &to, nullptr, nullptr, context);
+    ASSERT_EQ(ana->application.makeCall(context, nullptr), 0);
+    std::string const invite = next();
+    ASSERT_EQ(invite.rfind("INVITE ", 0), 0u);
+
+    // The first party's 200 reaches the application, which acknowledges it.
+    eve.sendTo(answerTo(invite, 200, "first", eve.port()), "127.0.0.1", anaPort);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 1; }));
+    CContextID const answered = *ana->application.lastResponse;
+    CContextID ack = answered;
+    EXPECT_EQ(ana->application.ackCall(ack), 0);
+    std::string const firstAck = next();
+    EXPECT_EQ(firstAck.rfind("ACK ", 0), 0u);
+    EXPECT_NE(headerLine(firstAck, "To:").find("tag=first"), std::string::npos);
+
+    // The second party's 200 does not: the stack acknowledges it and ends its dialog.
+    eve.sendTo(answerTo(invite, 200, "second", eve.port()), "127.0.0.1", anaPort);
+    std::string const secondAck = next();
+    std::string const bye = next();
+    EXPECT_EQ(secondAck.rfind("ACK ", 0), 0u);
+    EXPECT_NE(headerLine(secondAck, "To:").find("tag=second"), std::string::npos);
+    ASSERT_EQ(bye.rfind("BYE ", 0), 0u);
+    EXPECT_NE(headerLine(bye, "To:").find("tag=second"), std::string::npos);
+    EXPECT_EQ(ana->application.responses.size(), 1u);
+    eve.sendTo(answerTo(bye, 200, "second", eve.port()), "127.0.0.1", anaPort);
+
+    // The first party's dialog goes on until the application ends it.
+    CContextID end = answered;
+    EXPECT_EQ(ana->application.terminateCall(end), 0);
+    std::string const ownBye = next();
+    ASSERT_EQ(ownBye.rfind("BYE ", 0), 0u);
+    EXPECT_NE(headerLine(ownBye, "To:").find("tag=first"), std::string::npos);
+    eve.sendTo(answerTo(ownBye, 200, "first", eve.port()), "127.0.0.1", anaPort);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
+    settle();
+    EXPECT_EQ(ana->application.getCallCount(), 0u);
+}
+
 /// A default call that refuses requests whose SIPS To was downgraded.
 class StrictCall : public CDefaultCall
 {
@@ -387,6 +483,7 @@ TEST(DefaultCallOnTheWire, AnswersEachRequestOnce)
 {
     CTestClock clock;
     auto mng = io_test::loopbackConfiguration();
+    mng->setTransportDosNbMsgByPeriodSec(1000000);
     mng->useAdns(0);
     CDispatcher dispatcher{mng.get()};
     StrictManager strict(mng.get());
@@ -420,5 +517,8 @@ TEST(DefaultCallOnTheWire, AnswersEachRequestOnce)
     dispatcher.unRegisterManager(&strict, stack::SRMB_OPTIONS);
     EXPECT_EQ(strict.getClosedCallCount(), 0u);
     EXPECT_EQ(CCall::getCurrentNb(), 0u);
+    EXPECT_EQ(CDialog::getCurrentNb(), 0u);
     EXPECT_EQ(CTransaction::getCurrentNb(), 0u);
+    EXPECT_EQ(CRequest::getCurrentRequestsNb(), 0u);
+    EXPECT_EQ(CResponse::getCurrentResponsesNb(), 0u);
 }
