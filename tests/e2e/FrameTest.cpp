@@ -152,6 +152,20 @@ TEST_P(Frame, PrintsTheStatisticsAndExitsZeroOnSigintOrSigterm)
     }
 }
 
+TEST_P(Frame, ReadsTheConfigurationFileOnTopOfListen)
+{
+    unsigned short const filePort = freePort();
+    std::string const config = writeFile("port.cfg", "StackPort " + std::to_string(filePort) + "\n");
+    unsigned short listenPort = 0;
+    std::vector<std::string> arguments = GetParam().needs;
+    arguments.insert(arguments.end(), {"--quiet", "--config", config});
+    auto process = startExample(GetParam().name, arguments, listenPort);
+
+    EXPECT_THAT(process->out(), HasSubstr("listening on 127.0.0.1:" + std::to_string(filePort) + " "))
+        << process->describe();
+    EXPECT_EQ(process->stop(), 0) << process->describe();
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, Frame, ::testing::ValuesIn(programs),
                          [](auto const& info) { return std::string(info.param.testName); });
 
