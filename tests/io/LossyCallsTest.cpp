@@ -19,11 +19,14 @@
 #include <tcl.h>
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 
 using namespace io_test;
 using namespace std::chrono_literals;
+using ::testing::IsEmpty;
 using transport_test::RawSocket;
 
 namespace {
@@ -31,6 +34,7 @@ namespace {
 constexpr int CALLS = 1000;
 // Calls under way at once.
 constexpr int WINDOW = 25;
+constexpr std::chrono::milliseconds RING_LIMIT = std::chrono::minutes(1);
 
 /// Where a stack listens, and the address that it names and where the relay receives for it.
 struct Placement
@@ -100,6 +104,10 @@ public:
         return any;
     }
 
+    /// Whether the generator draws faults; a datagram for which `dropped` holds is lost anyway.
+    bool drawsFaults = true;
+    std::function<bool(std::string const&)> dropped;
+
     int passed = 0;
     int lost = 0;
     int repeated = 0;
@@ -128,7 +136,11 @@ private:
     /// A datagram came to the side of the stack that it is for.
     void relay(Side& to, std::string const& datagram)
     {
-        int const draw = std::uniform_int_distribution<int>(0, 99)(m_random);
+        if (dropped && dropped(datagram)) {
+            ++lost;
+            return;
+        }
+        int const draw = drawsFaults ? std::uniform_int_distribution<int>(0, 99)(m_random) : 99;
         if (draw < 3) {
             ++lost;
             return;
@@ -195,6 +207,59 @@ protected:
                (found->second.completed || !found->second.failure.empty());
     }
 
+    /// Ana places the calls, a window of them at a time, and the clock runs until each has
+    /// completed or failed, or an hour has passed: the calls left unresolved.
+    std::vector<std::string> placeCalls(int count)
+    {
+        std::vector<std::string> underWay;
+        std::map<std::string, std::chrono::milliseconds> placedAt;
+        int placed = 0;
+        for (std::chrono::milliseconds passed{0}; passed < 60min; passed += 100ms) {
+            std::erase_if(underWay, [&](std::string const& callId) { return resolved(callId); });
+            while (placed < count && static_cast<int>(underWay.size()) < WINDOW) {
+                std::string const callId = "lossy-" + std::to_string(placed++) + "@127.0.0.3";
+                if (ana->call(*bob, callId) != 0)
+                    ADD_FAILURE() << "no call placed for " << callId;
+                underWay.push_back(callId);
+                placedAt[callId] = clock.now();
+            }
+            // A caller gives up on a call that rings for a minute.
+            for (std::string const& callId : underWay) {
+                if (clock.now() - placedAt[callId] == RING_LIMIT)
+                    ana->application->cancel(callId);
+            }
+            if (underWay.empty())
+                break;
+            settle();
+            clock.advance(100ms);
+        }
+        return underWay;
+    }
+
+    /// Runs the clock past every timer of a transaction, a dialog and the collection of calls.
+    void runOutEveryTimer()
+    {
+        for (int second = 0; second < 240; ++second) {
+            settle();
+            clock.advance(1s);
+        }
+        settle();
+    }
+
+    /// How many calls completed, and how many failed for each reason.
+    std::pair<int, std::map<std::string, int>> tally() const
+    {
+        int completed = 0;
+        std::map<std::string, int> failures;
+        for (auto const& [callId, outcome] : ana->application->outcomes) {
+            if (outcome.completed)
+                ++completed;
+            else
+                ++failures[outcome.failure];
+        }
+        return {completed, failures};
+    }
+
     CTestClock clock;
     LiveObjects const before = LiveObjects::now();
     RawSocket forAna, forBob;
@@ -209,31 +274,9 @@ TEST_F(LossyCalls, EachCallCompletesOrReportsItsFailureAndNothingIsLeftAlive)
 {
     ASSERT_NE(anaPlace.port, 0);
     ASSERT_NE(bobPlace.port, 0);
-    std::vector<std::string> underWay;
-    int placed = 0;
-    // Each call needs at most Timer C to end; the whole run gets that many minutes of clock.
-    for (std::chrono::milliseconds passed{0}; passed < 60min; passed += 100ms) {
-        std::erase_if(underWay, [&](std::string const& callId) { return resolved(callId); });
-        while (placed < CALLS && static_cast<int>(underWay.size()) < WINDOW) {
-            std::string const callId = "lossy-" + std::to_string(placed++) + "@127.0.0.3";
-            ASSERT_EQ(ana->call(*bob, callId), 0);
-            underWay.push_back(callId);
-        }
-        if (underWay.empty())
-            break;
-        settle();
-        clock.advance(100ms);
-    }
-    EXPECT_TRUE(underWay.empty()) << underWay.size() << " calls neither completed nor failed";
+    EXPECT_THAT(placeCalls(CALLS), IsEmpty());
 
-    int completed = 0;
-    std::map<std::string, int> failures;
-    for (auto const& [callId, outcome] : ana->application->outcomes) {
-        if (outcome.completed)
-            ++completed;
-        else
-            ++failures[outcome.failure];
-    }
+    auto const [completed, failures] = tally();
     EXPECT_EQ(ana->application->outcomes.size(), static_cast<std::size_t>(CALLS));
     // Retransmissions make up for almost every loss.
     EXPECT_GE(completed, CALLS * 95 / 100) << ::testing::PrintToString(failures);
@@ -245,14 +288,51 @@ TEST_F(LossyCalls, EachCallCompletesOrReportsItsFailureAndNothingIsLeftAlive)
     EXPECT_GT(relay.repeated, 0);
     EXPECT_GT(relay.reordered, 0);
 
-    // Past every timer of a transaction, a dialog and the collection of calls, nothing is alive.
-    for (int second = 0; second < 240; ++second) {
-        settle();
-        clock.advance(1s);
-    }
-    settle();
+    runOutEveryTimer();
     EXPECT_EQ(ana->application->getCallCount() + bob->application->getCallCount(), 0u);
     EXPECT_EQ(LiveObjects::now(), before);
 }
+
+/// A kind of datagram that the relay always loses.
+struct Hole
+{
+    char const* name;
+    bool (*lost)(std::string const& datagram);
+    /// Whether the calls still complete.
+    bool complete;
+};
+
+bool isStatus(std::string const& datagram, char const* status, char const* method)
+{
+    return datagram.starts_with(std::string("SIP/2.0 ") + status) &&
+           datagram.find(std::string(" ") + method + "\r\n", datagram.find("\r\nCSeq:")) != std::string::npos;
+}
+
+class CallsOverAHole : public LossyCalls, public ::testing::WithParamInterface<Hole>
+{};
+
+TEST_P(CallsOverAHole, EndAndLeaveNothingAlive)
+{
+    ASSERT_NE(anaPlace.port, 0);
+    ASSERT_NE(bobPlace.port, 0);
+    relay.drawsFaults = false;
+    relay.dropped = GetParam().lost;
+    EXPECT_THAT(placeCalls(20), IsEmpty());
+
+    auto const [completed, failures] = tally();
+    EXPECT_EQ(completed, GetParam().complete ? 20 : 0) << ::testing::PrintToString(failures);
+    runOutEveryTimer();
+    EXPECT_EQ(ana->application->getCallCount() + bob->application->getCallCount(), 0u);
+    EXPECT_EQ(LiveObjects::now(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOne, CallsOverAHole,
+    ::testing::Values(
+        Hole{"Ack", [](std::string const& datagram) { return datagram.starts_with("ACK "); }, true},
+        Hole{"InviteAnswer", [](std::string const& d) { return isStatus(d, "200", "INVITE"); }, false},
+        Hole{"ByeAnswer", [](std::string const& d) { return isStatus(d, "200", "BYE"); }, false},
+        Hole{"Response", [](std::string const& d) { return d.starts_with("SIP/2.0 "); }, false}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 } // namespace

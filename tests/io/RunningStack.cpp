@@ -91,8 +91,12 @@ void Application::onResponse(CResponse& response)
     stack::SipRequestMethod const method = response.getMethod();
     int const status = response.getResponse();
     heard.push_back({callId, sip::io::methodText(method), status});
+    if (method == stack::INVITE && status > 100 && status < 200)
+        m_ringing.insert_or_assign(callId, CContextID(*response.getContext()));
     if (status < 200)
         return;
+    if (method == stack::INVITE)
+        m_ringing.erase(callId);
     Outcome& outcome = outcomes[callId];
     if (status >= 300) {
         if (!outcome.completed && outcome.failure.empty())
@@ -118,6 +122,16 @@ void Application::fail(CMessage* message, std::string const& why)
     Outcome& outcome = outcomes[message ? callIdOf(*message) : ""];
     if (!outcome.completed && outcome.failure.empty())
         outcome.failure = why;
+}
+
+int Application::cancel(std::string const& callId)
+{
+    auto const found = m_ringing.find(callId);
+    if (found == m_ringing.end())
+        return -1;
+    CContextID context(found->second);
+    m_ringing.erase(found);
+    return makeGenericRequest(stack::CANCEL, context, nullptr);
 }
 
 void Application::answerHeld()

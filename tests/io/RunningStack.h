@@ -74,6 +74,9 @@ public:
     bool act();
     /// Lets the answers held so far go with the next `act`.
     void answerHeld();
+    /// Cancels the call placed under the Call-ID while it rings: the result of the CANCEL, -1
+    /// when it does not ring.
+    int cancel(std::string const& callId);
 
     bool answers = true;
     bool hangsUp = true;
@@ -88,6 +91,8 @@ private:
 
     std::deque<std::function<void()>> m_work;
     std::deque<std::function<void()>> m_held;
+    /// The context of the last provisional answer of each call placed that is still ringing.
+    std::map<std::string, CContextID> m_ringing;
 };
 
 /// A stack on a loopback configuration, its application registered for every method.
