@@ -1,6 +1,8 @@
 # Installs the built tree into a scratch prefix and uses it as an application would: the CMake
-# package from a consumer project, pkg-config, and `package require sip` in a plain tclsh.
-# Run with -DBUILD=<build folder> -DWORK=<scratch folder> -DTCLSH=<tclsh> -DVERSION=<package version>.
+# package from a consumer project, pkg-config, `package require sip` in a plain tclsh, and the
+# README's application.
+# Run with -DBUILD=<build folder> -DWORK=<scratch folder> -DTCLSH=<tclsh> -DVERSION=<package version>
+# -DREADME=<README.md>.
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -50,3 +52,17 @@ run(${TCLSH} ${WORK}/require.tcl)
 if(NOT out STREQUAL "${VERSION}\n")
     message(FATAL_ERROR "package require sip gives '${out}'")
 endif()
+
+# The answering application of the README, built as its reader would, against the installed tree.
+file(READ ${README} readme)
+string(REGEX MATCH "```cpp\n([^`]*)```" block "${readme}")
+if(NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "the README holds no application")
+endif()
+file(WRITE ${WORK}/readme-app/answer.cpp "${CMAKE_MATCH_1}")
+file(WRITE ${WORK}/readme-app/CMakeLists.txt
+    "cmake_minimum_required(VERSION 3.25)\nproject(answer LANGUAGES CXX)\nset(CMAKE_CXX_STANDARD 20)\n"
+    "find_package(sip 4.0 REQUIRED)\nadd_executable(answer answer.cpp)\ntarget_link_libraries(answer PRIVATE sip::sip)\n")
+run(${CMAKE_COMMAND} -S ${WORK}/readme-app -B ${WORK}/readme-app/build -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_BUILD_TYPE=Release)
+run(${CMAKE_COMMAND} --build ${WORK}/readme-app/build)
