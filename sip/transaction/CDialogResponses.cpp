@@ -128,7 +128,9 @@ int CDialog::receiveInInitialDialog(CResponse* response, CContextID& context, CT
     stack::SipRequestMethod const method = methodOf(transaction);
     bool const forks = (code == 200 && method == stack::INVITE) ||
                        (!m_bProxy && code >= 200 && code <= 299 && isSubscribing(method));
-    if (!forks)
+    // A 2xx after the INVITE's failure makes no dialog: the transaction that acknowledged the
+    // failure takes it, and keeps the timer that ends it.
+    if (!forks || (method == stack::INVITE && transaction->getState() == stack::Completed))
         return transaction->receiveResponse(response);
 
     bool made = false;
