@@ -166,6 +166,31 @@ TEST_P(Frame, ReadsTheConfigurationFileOnTopOfListen)
     EXPECT_EQ(process->stop(), 0) << process->describe();
 }
 
+TEST(OwnOptions, AreRequiredAndCheckedInOneLine)
+{
+    struct Case
+    {
+        std::vector<std::string> argv;
+        char const* said;
+    };
+    Case const cases[] = {
+        {{example("sip-proxy")}, "sip-proxy: --to is missing (try --help)\n"},
+        {{example("sip-proxy"), "--to", "mailto:bob@127.0.0.1"},
+         "sip-proxy: --to wants a SIP URI, not 'mailto:bob@127.0.0.1'\n"},
+        {{example("sip-call")}, "sip-call: URI is missing (try --help)\n"},
+        {{example("sip-call"), "sip:a@127.0.0.1", "sip:b@127.0.0.1"},
+         "sip-call: unexpected argument 'sip:b@127.0.0.1' (try --help)\n"},
+        {{example("sip-answer"), "--ring", "soon"},
+         "sip-answer: --ring wants milliseconds from 0 to 60000, not 'soon'\n"},
+    };
+    for (Case const& one : cases) {
+        Process process(one.argv);
+
+        EXPECT_EQ(process.waitExit(), 2) << process.describe();
+        EXPECT_EQ(process.err(), one.said) << process.describe();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, Frame, ::testing::ValuesIn(programs),
                          [](auto const& info) { return std::string(info.param.testName); });
 
