@@ -287,9 +287,7 @@ int CAuthorizationService::copyInitialRequest(CRequest& request)
                        getInstNumber(), stack::getVoziruErrorAsString(err));
     request.m_ulHeadersSet = 0;
     request.m_ulRequestHeadersSet = ReqLineBit;
-    for (Wrapped kind : {Wrapped::CallId, Wrapped::To, Wrapped::From})
-        if (request.getHeaderCountFromSipMessage(sip::message::kindOf(kind).type) > 0)
-            request.markHeaderSet(kind);
+    sip::services::markHeldHeaders(request, {Wrapped::CallId, Wrapped::To, Wrapped::From});
     CSipCSeq* cseq = request.getCSeq();
     if (!cseq)
         return refused(ALARM_OP_FAILED, "%4x [CAuthorizationService::applyToMessage] No CSeq in Request",

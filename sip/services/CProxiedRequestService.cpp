@@ -193,9 +193,7 @@ int CProxiedRequestService::applyToMessage(CMessage* message)
     request.setProxied(1);
     request.m_ulHeadersSet = 0;
     request.m_ulRequestHeadersSet = 0;
-    for (Wrapped kind : {Wrapped::CallId, Wrapped::To, Wrapped::From, Wrapped::CSeq})
-        if (request.getHeaderCountFromSipMessage(sip::message::kindOf(kind).type) > 0)
-            request.markHeaderSet(kind);
+    sip::services::markHeldHeaders(request, {Wrapped::CallId, Wrapped::To, Wrapped::From, Wrapped::CSeq});
 
     if (request.createReqLineWrapperFromMessage() != 0)
         return refused(ALARM_OP_FAILED,

@@ -70,9 +70,7 @@ int CProxiedResponseService::applyToMessage(CMessage* message)
     response.m_ulResponseHeadersSet = 0;
     if (response.getStatusLine())
         response.m_ulResponseHeadersSet |= StatusLineBit;
-    for (Wrapped kind : {Wrapped::CallId, Wrapped::To, Wrapped::From, Wrapped::CSeq})
-        if (response.getHeaderCountFromSipMessage(sip::message::kindOf(kind).type) > 0)
-            response.markHeaderSet(kind);
+    sip::services::markHeldHeaders(response, {Wrapped::CallId, Wrapped::To, Wrapped::From, Wrapped::CSeq});
 
     // RFC 3261, 16.7 step 3: the proxy's own Via goes; a response whose top Via is another's
     // gets the Vias of the request it answers from creation.

@@ -50,4 +50,11 @@ bool copyCoreMessage(CMessage& message, CMessage const& from, SipError& err)
     return true;
 }
 
+void markHeldHeaders(CMessage& message, std::initializer_list<sip::message::Wrapped> kinds)
+{
+    for (sip::message::Wrapped kind : kinds)
+        if (message.getHeaderCountFromSipMessage(sip::message::kindOf(kind).type) > 0)
+            message.markHeaderSet(kind);
+}
+
 } // namespace sip::services

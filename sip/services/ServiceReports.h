@@ -3,8 +3,11 @@
 // How a service reports a refusal, written once: the alarm in the service's own words, then the
 // result that stops the creation of the message.
 
+#include <sip/message/WrapperKinds.h>
 #include <sip/platform/parser/SipCore.h>
 #include <sip/platform/support/Trace.h>
+
+#include <initializer_list>
 
 class CMessage;
 
@@ -22,5 +25,9 @@ int coreRefused(unsigned int number, char const* className, char const* method, 
 /// the message's cached wrappers, which viewed what it held before: the next reads build them from
 /// the copy. Header-set words are left to the caller. True on success; `err` says why not.
 bool copyCoreMessage(CMessage& message, CMessage const& from, SipError& err);
+
+/// Sets the header-set bit of each of the kinds that the message holds, so that creation keeps
+/// those headers of a copied message.
+void markHeldHeaders(CMessage& message, std::initializer_list<sip::message::Wrapped> kinds);
 
 } // namespace sip::services
