@@ -100,7 +100,14 @@ void printMessageLine(std::string_view trace)
     std::size_t const close = rest.find(']');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
         return;
-    std::string_view const peer = rest.substr(0, open);
+    // An IPv6 peer is shown in brackets before its port, as in a URI.
+    std::string_view const address = rest.substr(0, open);
+    std::size_t const colon = address.rfind(':');
+    bool const ipv6 =
+        colon != std::string_view::npos && address.substr(0, colon).find(':') != std::string_view::npos;
+    std::string const peer =
+        ipv6 ? "[" + std::string(address.substr(0, colon)) + "]" + std::string(address.substr(colon))
+             : std::string(address);
     std::string_view const protocol = rest.substr(open + 2, close - open - 2);
     std::string_view line = rest.substr(close + 1);
     while (!line.empty() && (line.front() == ')' || line.front() == ' '))
