@@ -17,16 +17,33 @@ namespace e2e {
 
 namespace {
 
+/// The socket address of an address literal and a port: its length, 0 for no literal.
+socklen_t socketAddress(char const* host, unsigned short port, sockaddr_storage& out)
+{
+    out = {};
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&out);
+    if (inet_pton(AF_INET, host, &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(port);
+        return sizeof *v4;
+    }
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&out);
+    if (inet_pton(AF_INET6, host, &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(port);
+        return sizeof *v6;
+    }
+    return 0;
+}
+
 bool bindable(char const* host, unsigned short port, int type)
 {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    inet_pton(AF_INET, host, &address.sin_addr);
-    int const fd = socket(AF_INET, type, 0);
+    sockaddr_storage address;
+    socklen_t const length = socketAddress(host, port, address);
+    int const fd = socket(address.ss_family, type, 0);
     if (fd < 0)
         return false;
-    bool const ok = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    bool const ok = bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
     close(fd);
     return ok;
 }
@@ -55,15 +72,14 @@ bool bound(char const* table, unsigned short port, bool listening)
 unsigned short freePort(char const* host)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int const fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        inet_pton(AF_INET, host, &address.sin_addr);
-        socklen_t length = sizeof address;
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        sockaddr_storage address;
+        socklen_t length = socketAddress(host, 0, address);
+        int const fd = socket(address.ss_family, SOCK_DGRAM, 0);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), length);
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
         close(fd);
-        unsigned short const port = ntohs(address.sin_port);
+        // The port sits at the same place in both families.
+        unsigned short const port = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
         if (port < 65535 && bindable(host, port, SOCK_DGRAM) && bindable(host, port, SOCK_STREAM) &&
             bindable(host, port + 1, SOCK_DGRAM) && bindable(host, port + 1, SOCK_STREAM))
             return port;
@@ -93,8 +109,8 @@ std::unique_ptr<Process> Sipp::start() const
     if (!remote.empty())
         argv.push_back(remote);
     argv.insert(argv.end(),
-                {"-i", "127.0.0.1", "-p", std::to_string(port), "-t", transport.sipp, "-m",
-                 std::to_string(calls), "-timeout", "20s", "-timeout_error", "-nostdin", "-s", "service"});
+                {"-i", host, "-p", std::to_string(port), "-t", transport.sipp, "-m", std::to_string(calls),
+                 "-timeout", "20s", "-timeout_error", "-nostdin", "-s", "service"});
     if (!messages.empty()) {
         std::remove(messages.c_str());
         argv.insert(argv.end(), {"-trace_msg", "-message_file", messages});
@@ -129,16 +145,22 @@ std::unique_ptr<Process> startDns(std::vector<std::string> const& records, std::
     return process;
 }
 
+std::string hostPort(std::string const& host, unsigned short port)
+{
+    bool const ipv6 = host.find(':') != std::string::npos;
+    return (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
 std::string example(char const* name)
 {
     return std::string(SIP_EXAMPLES) + "/" + name;
 }
 
 std::unique_ptr<Process> startExample(char const* name, std::vector<std::string> arguments,
-                                      unsigned short& port)
+                                      unsigned short& port, char const* host)
 {
-    port = freePort();
-    std::vector<std::string> argv = {example(name), "--listen", "127.0.0.1:" + std::to_string(port)};
+    port = freePort(host);
+    std::vector<std::string> argv = {example(name), "--listen", hostPort(host, port)};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto process = std::make_unique<Process>(std::move(argv));
     process->waitForOutput("listening on");

@@ -12,6 +12,9 @@
 
 namespace e2e {
 
+/// "127.0.0.1:5060", "[::1]:5060".
+std::string hostPort(std::string const& host, unsigned short port);
+
 /// A loopback port free for UDP and TCP, with the next one free too (the TLS port of an example).
 unsigned short freePort(char const* host = "127.0.0.1");
 
@@ -42,7 +45,9 @@ struct Sipp
     /// For a caller, where it calls: "127.0.0.1:5060".
     std::string remote = {};
     int calls = 1;
-    unsigned short port = freePort();
+    /// Its own address and port.
+    std::string host = "127.0.0.1";
+    unsigned short port = freePort(host.c_str());
     /// Where SIPp writes every message it sends and receives, when not empty.
     std::string messages = {};
     /// Extra arguments, after the others.
@@ -61,10 +66,10 @@ std::unique_ptr<Process> startDns(std::vector<std::string> const& records, std::
 /// The path of an example program of the build.
 std::string example(char const* name);
 
-/// Starts an example on a free port of 127.0.0.1 with the arguments after --listen, and waits for
-/// its listening line; `port` receives the port.
+/// Starts an example on a free port of the loopback address with the arguments after --listen, and
+/// waits for its listening line; `port` receives the port.
 std::unique_ptr<Process> startExample(char const* name, std::vector<std::string> arguments,
-                                      unsigned short& port);
+                                      unsigned short& port, char const* host = "127.0.0.1");
 
 /// A path in the test's own temporary folder.
 std::string temporaryPath(char const* name);

@@ -1,0 +1,50 @@
+// The examples over IPv6 on ::1, against SIPp in both directions.
+
+#include "Peers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace e2e {
+namespace {
+
+using ::testing::HasSubstr;
+
+class Ipv6 : public ::testing::TestWithParam<Transport>
+{};
+
+TEST_P(Ipv6, SipAnswerEndsSippsCall)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    unsigned short port = 0;
+    auto answerer = startExample("sip-answer", {}, port, "::1");
+    ASSERT_THAT(answerer->out(), HasSubstr("listening on [::1]:")) << answerer->describe();
+    Sipp caller{.scenario = "uac", .transport = GetParam(), .remote = hostPort("::1", port), .host = "::1"};
+    auto sipp = caller.start();
+
+    EXPECT_EQ(sipp->waitExit(), 0) << sipp->describe() << "\n" << answerer->describe();
+    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
+    EXPECT_THAT(answerer->out(),
+                HasSubstr("<- " + hostPort("::1", caller.port) + (GetParam().tcp ? " TCP" : " UDP") +
+                          " INVITE sip:service@[::1]:"));
+}
+
+TEST_P(Ipv6, SipCallIsAnsweredBySipp)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    Sipp answerer{.scenario = "answer.xml", .transport = GetParam(), .host = "::1"};
+    auto sipp = answerer.start();
+
+    Process caller({example("sip-call"), "--listen", hostPort("::1", freePort("::1")),
+                    "sip:service@" + hostPort("::1", answerer.port) + GetParam().uriParam});
+
+    EXPECT_EQ(caller.waitExit(), 0) << caller.describe() << "\n" << sipp->describe();
+    EXPECT_EQ(sipp->waitExit(), 0) << sipp->describe();
+    EXPECT_THAT(caller.out(), HasSubstr("sip-call: hung up"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Ipv6, ::testing::Values(udp, tcp),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace e2e
