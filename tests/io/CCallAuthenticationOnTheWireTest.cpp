@@ -3,6 +3,7 @@
 
 #include "CCallStacks.h"
 
+#include <sip/headers/routing/CSipProxyAuthenticate.h>
 #include <sip/headers/routing/CSipWwwAuthenticate.h>
 #include <sip/services/CAuthorizationService.h>
 
@@ -53,5 +54,73 @@ TEST_F(CallBetweenStacks, AnswersAChallengeWithCredentialsThatTheServerChecks)
     EXPECT_EQ(bob->application.rejectCall(offer, nullptr), 0);
     ASSERT_TRUE(until([&] { return bob->application.requests.size() == 4; }));
     EXPECT_THAT(ana->application.responses, ElementsAre(100, 401, 100, 401, 100, 486));
+    settle();
+}
+
+TEST_F(CallBetweenStacks, ChallengesAsTheHookOrTheLaterVerdictSays)
+{
+    // A two-way answer with 407 and a Proxy-Authenticate.
+    bob->application.authenticate = [](CRequest*, stack::NeedsAuthent& needed, stack::SipResponseValue& code,
+                                       CSipWwwAuthenticate**, CSipProxyAuthenticate** proxy) {
+        needed = stack::AuthentNeeded;
+        code = 407;
+        *proxy = new CSipProxyAuthenticate();
+        (*proxy)->setRealm("anywhere");
+    };
+    invite("proxy@127.0.0.1");
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
+    EXPECT_THAT(ana->application.responses, ElementsAre(100, 407));
+    EXPECT_EQ(ana->application.realm, REALM);
+
+    // A verdict given later, for a request kept meanwhile.
+    HeldRequest pending;
+    bob->application.authenticate = [&](CRequest* request, stack::NeedsAuthent& needed,
+                                        stack::SipResponseValue&, CSipWwwAuthenticate**,
+                                        CSipProxyAuthenticate**) {
+        needed = stack::AuthentInProgress;
+        request->incrRef();
+        pending.reset(request);
+    };
+    struct Case
+    {
+        int verdict;
+        stack::SipDigestAlgorithm algorithm;
+        int answer;
+        char const* qop;
+        char const* digest;
+    };
+    int calls = 0;
+    for (Case const c :
+         {Case{-1, stack::DigestMD5Sess, 401, "auth", "md5-sess"},
+          Case{-1, stack::DigestMD5, 401, "auth", ""}, Case{5, stack::DigestMD5, 480, "", ""}}) {
+        SCOPED_TRACE(c.answer);
+        ana->application.responses.clear();
+        ana->application.qop.clear();
+        ana->application.algorithm.clear();
+        invite("later-" + std::to_string(++calls) + "@127.0.0.1");
+        ASSERT_TRUE(until([&] { return pending != nullptr; }));
+        ASSERT_TRUE(until([&] { return ana->application.responses.size() == 1; }));
+        CCall* call = bob->application.getCall(pending->getContext());
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->checkAuthenticationCallBack(pending.get(), c.algorithm, c.verdict), 0);
+        pending.reset();
+        ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
+        EXPECT_EQ(ana->application.responses.back(), c.answer);
+        EXPECT_EQ(ana->application.qop, c.qop);
+        EXPECT_EQ(ana->application.algorithm, c.digest);
+    }
+
+    // A request found good is handed to the application.
+    invite("granted@127.0.0.1");
+    ASSERT_TRUE(until([&] { return pending != nullptr; }));
+    EXPECT_EQ(bob->application.getCall(pending->getContext())
+                  ->checkAuthenticationCallBack(pending.get(), stack::DigestMD5, 0),
+              0);
+    EXPECT_EQ(bob->application.requests.back(), "INVITE");
+    CContextID offer = *bob->application.lastRequest;
+    pending.reset();
+    EXPECT_EQ(bob->application.rejectCall(offer, nullptr), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.back() == 486; }));
+    bob->application.authenticate = nullptr;
     settle();
 }

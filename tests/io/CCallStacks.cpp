@@ -1,6 +1,7 @@
 #include "CCallStacks.h"
 
 #include <sip/headers/routing/CSipAuthorization.h>
+#include <sip/headers/routing/CSipProxyAuthenticate.h>
 #include <sip/headers/routing/CSipWwwAuthenticate.h>
 #include <sip/io/CallTexts.h>
 #include <sip/platform/support/Md5Digest.h>
@@ -69,14 +70,30 @@ int ApplicationCall::onReceiveResponse(CResponse* response)
 {
     m_application.responses.push_back(response->getResponse());
     m_application.lastResponse.emplace(*response->getContext());
+    auto const noteChallenge = [this](CSipAuthenticateHeader const& challenge) {
+        m_application.realm = unquoted(challenge.getRealm());
+        m_application.nonce = unquoted(challenge.getNonce());
+        m_application.qop = unquoted(challenge.getQopOptions());
+        m_application.algorithm = unquoted(challenge.getAlgorithm());
+    };
     if (response->getResponse() == 401) {
         response->incrRef();
         m_application.challenged.reset(response);
-        CSipWwwAuthenticate const challenge(static_cast<CMessage const*>(response));
-        m_application.realm = unquoted(challenge.getRealm());
-        m_application.nonce = unquoted(challenge.getNonce());
+        noteChallenge(CSipWwwAuthenticate(static_cast<CMessage const*>(response)));
     }
+    if (response->getResponse() == 407)
+        noteChallenge(CSipProxyAuthenticate(static_cast<CMessage const*>(response)));
     return 0;
+}
+
+void ApplicationCall::controlAuthentication(CRequest* request, stack::NeedsAuthent& needed,
+                                            stack::SipResponseValue& code, CSipWwwAuthenticate** www,
+                                            CSipProxyAuthenticate** proxy)
+{
+    if (m_application.authenticate && request->getMethod() != stack::ACK)
+        m_application.authenticate(request, needed, code, www, proxy);
+    else
+        CCall::controlAuthentication(request, needed, code, www, proxy);
 }
 
 void ApplicationCall::controlAuthentication(CRequest* request, char& needed, stack::SipResponseValue&,

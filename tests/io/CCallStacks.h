@@ -32,6 +32,7 @@ struct ReleaseMessage
 {
     void operator()(CMessage* message) const { CMessage::release(message); }
 };
+using HeldRequest = std::unique_ptr<CRequest, ReleaseMessage>;
 using HeldResponse = std::unique_ptr<CResponse, ReleaseMessage>;
 
 /// The realm that the stacks put into their challenges, and the password that Bob checks.
@@ -52,6 +53,8 @@ public:
 
     int onReceiveRequest(CRequest* request, stack::SipResponseValue& code) override;
     int onReceiveResponse(CResponse* response) override;
+    void controlAuthentication(CRequest* request, stack::NeedsAuthent& needed, stack::SipResponseValue& code,
+                               CSipWwwAuthenticate** www, CSipProxyAuthenticate** proxy) override;
     void controlAuthentication(CRequest* request, char& needed, stack::SipResponseValue& code,
                                CSipWwwAuthenticate** www, CSipProxyAuthenticate** proxy) override;
 
@@ -76,12 +79,18 @@ public:
     std::vector<int> responses;
     std::optional<CContextID> lastRequest;
     std::optional<CContextID> lastResponse;
-    /// The last 401 received, with the realm and nonce of its challenge.
+    /// The last 401 received, and the parameters of the last challenge (401 or 407) received.
     HeldResponse challenged;
     std::string realm;
     std::string nonce;
+    std::string qop;
+    std::string algorithm;
     /// Requests without a credential that answers the challenge with PASSWORD are challenged.
     bool challenges = false;
+    /// In place of the above: the three-way hook's answer to requests other than ACK.
+    std::function<void(CRequest*, stack::NeedsAuthent&, stack::SipResponseValue&, CSipWwwAuthenticate**,
+                       CSipProxyAuthenticate**)>
+        authenticate;
 };
 
 /// A configuration on free loopback ports that takes any number of messages from loopback.
