@@ -139,10 +139,9 @@ protected:
     void onListenerReadable(sip::transport::Listener&) override {}
 };
 
-class Application;
-
 /// A call of the application: an INVITE rings (180) and is answered (200) after a while, a CANCEL
-/// of a ringing INVITE gets 200 and 487, BYE and the rest 200; a subscription is not taken.
+/// of a ringing INVITE gets 200 and 487, BYE and the rest 200; a subscription is not taken. An
+/// INVITE whose answer could not be sent waits for the hang-up, which turns it down.
 class AnsweringCall : public CCall
 {
 public:
@@ -159,6 +158,7 @@ public:
         switch (request->getMethod()) {
         case stack::INVITE:
             m_invite = std::make_unique<CContextID>(*context);
+            m_unanswered = true;
             makeGenericResponse(180, *m_invite, nullptr, nullptr);
             m_ring.start(RING_TIME, [this] { answer(); });
             break;
@@ -168,7 +168,8 @@ public:
             makeGenericResponse(200, *context, nullptr, nullptr);
             if (m_ring.isPending()) {
                 m_ring.stop();
-                makeGenericResponse(487, *m_invite, nullptr, nullptr);
+                if (makeGenericResponse(487, *m_invite, nullptr, nullptr) == 0)
+                    m_unanswered = false;
             }
             break;
         case stack::BYE:
@@ -204,14 +205,14 @@ public:
     /// The call's INVITE went out with this context: it is cancelled when hung up unanswered.
     void placed(CContextID const& context) { m_calling = std::make_unique<CContextID>(context); }
 
-    /// Turns a ringing INVITE down with 480, and ends an established call with BYE or, when no BYE
-    /// can be made, by killing the session: 1 when it had to be killed.
+    /// Turns a ringing or unanswered INVITE down with 480, cancels an unanswered call of its own,
+    /// and ends an established call with BYE or, when no BYE can be made, by killing the session: 1
+    /// when it had to be killed.
     int hangUp()
     {
-        if (m_ring.isPending()) {
-            m_ring.stop();
-            makeGenericResponse(480, *m_invite, nullptr, nullptr);
-        }
+        m_ring.stop();
+        if (m_unanswered && makeGenericResponse(480, *m_invite, nullptr, nullptr) == 0)
+            m_unanswered = false;
         if (m_calling) {
             makeGenericRequest(stack::CANCEL, *m_calling, nullptr, 0);
             m_calling.reset();
@@ -228,12 +229,16 @@ public:
 private:
     void answer()
     {
-        if (makeGenericResponse(200, *m_invite, nullptr, nullptr) == 0)
-            m_established = true;
+        if (makeGenericResponse(200, *m_invite, nullptr, nullptr) != 0)
+            return;
+        m_unanswered = false;
+        m_established = true;
     }
 
     std::unique_ptr<CContextID> m_invite;  ///< the INVITE that rang last, or the answer to ours
     std::unique_ptr<CContextID> m_calling; ///< the INVITE that the application sent, until answered
+    /// The INVITE that rang has had no final answer yet.
+    bool m_unanswered = false;
     bool m_established = false;
     CTimer m_ring;
 };
@@ -311,16 +316,18 @@ struct Census
 class Stack
 {
 public:
-    /// `show` prints what the stack sends and its alarms on standard error.
-    explicit Stack(bool show = false)
+    /// `show` prints what the stack sends, its alarms and, when what was left alive is not empty,
+    /// the calls, on standard error; `traces` adds every trace of the stack.
+    explicit Stack(bool show = false, bool traces = false)
     {
         Tcl_FindExecutable(nullptr);
         // Traces and alarms are formed, as a host with every trace on would have them, and dropped.
         TraceHost host;
-        host.trace = [](std::string_view) {
+        host.trace = [traces](std::string_view text) {
+            if (traces)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
         };
-        host.traceFiltered = [](std::string_view) {
-        };
+        host.traceFiltered = host.trace;
         host.alarm = [show](int level, std::string_view text) {
             if (show)
                 std::fprintf(stderr, "alarm %d: %.*s\n", level, static_cast<int>(text.size()), text.data());
@@ -498,7 +505,10 @@ private:
                 return {};
             m_clock.advance(SETTLE_ROUND);
         }
-        return Census{}.beyond(m_base);
+        std::string left = Census{}.beyond(m_base);
+        if (m_wire->show && !left.empty())
+            m_manager->dump(nullptr, 1);
+        return left;
     }
 
     TraceHost m_previousHost;
