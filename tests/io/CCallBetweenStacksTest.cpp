@@ -84,6 +84,42 @@ TEST_F(CallBetweenStacks, SetsUpAndEndsACall)
     }
 }
 
+TEST_F(CallBetweenStacks, TheCalleeReinvitesAndHangsUp)
+{
+    invite("callee-ends@127.0.0.1");
+    ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
+    CContextID offer = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
+    CContextID answered = *ana->application.lastResponse;
+    EXPECT_EQ(ana->application.ackCall(answered), 0);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+
+    // Bob's requests go in the dialog that the ACK names, and Ana answers them in hers.
+    CContextID const acked = *bob->application.lastRequest;
+    for (stack::SipRequestMethod const method : {stack::INVITE, stack::BYE}) {
+        SCOPED_TRACE(method);
+        CContextID request = acked;
+        std::size_t const seen = ana->application.requests.size();
+        bob->application.responses.clear();
+        EXPECT_EQ(bob->application.makeGenericRequest(method, request, nullptr), 0);
+        ASSERT_TRUE(until([&] { return ana->application.requests.size() == seen + 1; }));
+        CContextID received = *ana->application.lastRequest;
+        EXPECT_EQ(ana->application.makeGenericResponse(200, received, nullptr, nullptr), 0);
+        ASSERT_TRUE(until(
+            [&] { return !bob->application.responses.empty() && bob->application.responses.back() == 200; }));
+        if (method == stack::INVITE) {
+            CContextID reinvited = *bob->application.lastResponse;
+            EXPECT_EQ(bob->application.ackCall(reinvited), 0);
+            ASSERT_TRUE(until([&] { return ana->application.requests.size() == seen + 2; }));
+        }
+    }
+    EXPECT_THAT(ana->application.requests, ElementsAre("INVITE", "ACK", "BYE"));
+    settle();
+    EXPECT_EQ(ana->application.getCallCount(), 0u);
+    EXPECT_EQ(bob->application.getCallCount(), 0u);
+}
+
 TEST_F(CallBetweenStacks, CancelsARingingCall)
 {
     CContextID const offered = invite("cancelled@127.0.0.1");
