@@ -149,26 +149,29 @@ int CProxiedRequestService::boundSessionInterval(CRequest& request)
     return 0;
 }
 
-void CProxiedRequestService::followRoutes(CRequest& request) const
+int CProxiedRequestService::followRoutes(CRequest& request) const
 {
     unsigned int const count = request.getRouteHeadersCount();
     CSipRoute const* first = count > 0 ? request.getRouteAtIndex(0) : nullptr;
     CSipAddrSpec const* next = first ? first->getAddrSpec() : nullptr;
     if (!isSipUri(next))
-        return;
+        return 0;
     if (next->haslrParam()) {
         // A loose router: the request goes to it, Request-URI unchanged.
         request.setTargetURI(std::make_unique<CSipAddrSpec>(next));
-        return;
+        return 0;
     }
     // A strict router takes the request as its Request-URI; the target goes last.
     CSipReqLine* line = request.getReqLine();
     CSipRoute target(nullptr, line->getRequestUri());
     request.setRouteHeaderInSipMessage(&target, count, 0);
     CSipAddrSpec const strict(*next);
-    line->setRequestUri(strict);
+    if (line->setRequestUri(strict) != 0)
+        return refused(ALARM_OP_FAILED, "%4x [CProxiedRequestService::applyToMessage] setRequestUri FAILED",
+                       getInstNumber());
     request.deleteHeaderAtIndexInSipMessage(SipHdrTypeRoute, 0);
     request.m_ulRequestWrappersBuilt &= ~RouteBit;
+    return 0;
 }
 
 int CProxiedRequestService::applyToMessage(CMessage* message)
@@ -205,7 +208,9 @@ int CProxiedRequestService::applyToMessage(CMessage* message)
             ALARM_OP_FAILED,
             "%4x [CProxiedRequestService::applyToMessage] No Request-Line in copied request FAILED",
             getInstNumber());
-    line->setRequestUri(*m_pTarget);
+    if (line->setRequestUri(*m_pTarget) != 0)
+        return refused(ALARM_OP_FAILED, "%4x [CProxiedRequestService::applyToMessage] setRequestUri FAILED",
+                       getInstNumber());
     request.m_ulRequestHeadersSet |= ReqLineBit;
 
     if (lowerMaxForwards(request) != 0)
@@ -218,7 +223,8 @@ int CProxiedRequestService::applyToMessage(CMessage* message)
                        getInstNumber());
     if (request.isRouted() && boundSessionInterval(request) != 0)
         return -1;
-    followRoutes(request);
+    if (followRoutes(request) != 0)
+        return -1;
 
     // The Via goes on top once the destination is an address, with the loop-detection hash in
     // its branch (RFC 3261, 16.6 step 8); creation puts none of its own.

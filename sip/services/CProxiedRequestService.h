@@ -46,8 +46,8 @@ private:
     int recordRoute(CRequest& request) const;
     /// RFC 4028, 8: the interval within the proxy's bounds.
     int boundSessionInterval(CRequest& request);
-    /// RFC 3261, 16.6 step 6.
-    void followRoutes(CRequest& request) const;
+    /// RFC 3261, 16.6 step 6: 0, or -1 when the Request-URI cannot be written.
+    int followRoutes(CRequest& request) const;
 
     CRequest* m_pReceivedRequest = nullptr;
     std::unique_ptr<CSipAddrSpec> m_pTarget;

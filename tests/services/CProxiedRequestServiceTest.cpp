@@ -158,7 +158,14 @@ TEST_F(ProxiedRequestService, RefusesWithoutReceivedRequestAndForAResponse)
     EXPECT_THAT(reports.alarms,
                 Contains(HasSubstr("[CProxiedRequestService::applyToMessage] Invalid attributes")));
 
+    // A target that cannot be written into the Request-URI fails the forwarding.
+    CSipAddrSpec const nowhere(stack::SipAddrSpecNone);
     CRequest* options = received<CRequest>(invite(""));
+    CProxiedRequestService unwritable(options, &nowhere, 0, nullptr, 0);
+    EXPECT_EQ(create(stack::INVITE, 1, "sip:bob@192.0.2.20", {&unwritable}), -1);
+    EXPECT_THAT(reports.alarms,
+                Contains(HasSubstr("[CProxiedRequestService::applyToMessage] setRequestUri FAILED")));
+
     CProxiedRequestService service(options, &target, 0, nullptr, 0);
     EXPECT_EQ(respond(testing_message::request("OPTIONS"), 200, {&service}), -1);
     EXPECT_THAT(
