@@ -180,6 +180,10 @@ void CMessage::freeUnknownHeaderWrappers()
 int CMessage::createAssertedIdWrapperFromMessage()
 {
     SIP_TRACE(TRACE_STACK, "%lX [CMessage::createAssertedIdWrapperFromMessage]", getInstNumber());
+    if (isValid() && WrapperCache::listMade(*this, Wrapped::AssertedId))
+        SIP_TRACE(TRACE_STACK,
+                  "%lX [CMessage::createAssertedIdWrapperFromMessage] deleting the old m_pAssertedId",
+                  getInstNumber());
     int const r = WrapperCache::buildList(*this, Wrapped::AssertedId);
     if (r == 0)
         SIP_TRACE(TRACE_STACK,
@@ -422,11 +426,25 @@ int CMessage::createPAccessNetworkInfoWrappersFromMessage()
 
 CSipPAccessNetworkInfo* CMessage::getPAccessNetworkInfoAtIndex(unsigned int index) const
 {
+    SIP_TRACE(TRACE_STACK, "%lX GetPAccessNetwork22", getInstNumber());
+    if (!areWrappersBuilt(Wrapped::PAccessNetworkInfo)) {
+        // The number in a field of one digit, with no blank after it.
+        SIP_TRACE(TRACE_STACK, "%1XGetPAccessNetworkatindex", static_cast<unsigned int>(getInstNumber()));
+        const_cast<CMessage*>(this)->createPAccessNetworkInfoWrappersFromMessage();
+        SIP_TRACE(TRACE_STACK, "%lX GetPAccessNetworkcc", getInstNumber());
+    }
     return WrapperCache::listAt<CSipPAccessNetworkInfo>(*this, Wrapped::PAccessNetworkInfo, index);
 }
 
 unsigned int CMessage::getPAccessNetworkInfoHeadersCount() const
 {
+    SIP_TRACE(TRACE_STACK, "%lX GetPAccessNetwork11", getInstNumber());
+    if (!areWrappersBuilt(Wrapped::PAccessNetworkInfo)) {
+        SIP_TRACE(TRACE_STACK, "%lX GetPAccessNetwork", getInstNumber());
+        SIP_TRACE(TRACE_STACK, "%lX GetPAccessNetworkaa", getInstNumber());
+        const_cast<CMessage*>(this)->createPAccessNetworkInfoWrappersFromMessage();
+        SIP_TRACE(TRACE_STACK, "%lX GetPAccessNetworkbb", getInstNumber());
+    }
     return WrapperCache::listCount(*this, Wrapped::PAccessNetworkInfo);
 }
 

@@ -109,6 +109,7 @@ int WrapperCache::buildList(CMessage const& m, Wrapped k)
         return -1;
     WrapperKind const& kind = kindOf(k);
     List& l = list(m, k);
+    l.made = true;
     l.views.clear();
     l.count = m.getHeaderCountFromSipMessage(kind.type);
     if (l.count == 0 && kind.requiredBy != 0 && statusCodeOf(m) == kind.requiredBy)

@@ -23,6 +23,7 @@ public:
     {
         unsigned int count = 0;
         std::vector<std::unique_ptr<CSipHeader>> views;
+        bool made = false; ///< built at least once since the message's attributes were last freed
     };
 
     // --- Flags ---------------------------------------------------------------------------------
@@ -82,6 +83,12 @@ public:
     // --- List kinds ----------------------------------------------------------------------------
     /// Counts the kind's headers and drops the views: 0, or -1 when the message is not valid.
     static int buildList(CMessage const& m, Wrapped k);
+    /// Whether a build has made the kind's list, which later builds then refill.
+    static bool listMade(CMessage const& m, Wrapped k)
+    {
+        WrapperCache const* cache = ifAny(m);
+        return cache && cache->m_lists[index(k) - SingleCount].made;
+    }
     static unsigned int listCount(CMessage const& m, Wrapped k);
     /// The view of header `i` as the list's build found it; null past the count.
     template <class X> static X* listAt(CMessage const& m, Wrapped k, unsigned int i)

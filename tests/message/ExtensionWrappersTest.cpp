@@ -2,8 +2,11 @@
 
 #include "MessageTesting.h"
 
+#include <cstdio>
+
 #include <sip/headers/extension/CSipAnswerMode.h>
 #include <sip/headers/extension/CSipAssertedId.h>
+#include <sip/headers/extension/CSipPAccessNetworkInfo.h>
 #include <sip/headers/extension/CSipPrivAnswerMode.h>
 #include <sip/headers/extension/CSipPrivacy.h>
 #include <sip/headers/extension/CSipUnknownHeader.h>
@@ -78,6 +81,67 @@ TEST(Identities, TheirBuildTellsHowManyThereAre)
                 ElementsAre(EndsWith("[CMessage::getAssertedIdCount] need to create the wrapper"),
                             EndsWith("[CMessage::createAssertedIdWrapperFromMessage]"),
                             EndsWith("there is 1 P-Asserted-Identity header in the message")));
+}
+
+TEST(Identities, ARebuildSaysItEmptiesTheOldList)
+{
+    auto invite = receivedSample("invite.sip");
+    EXPECT_EQ(invite->getAssertedIdCount(), 1u);
+    Reports reports;
+    EXPECT_EQ(invite->createAssertedIdWrapperFromMessage(), 0);
+    EXPECT_THAT(
+        reports.traces,
+        ElementsAre(EndsWith("[CMessage::createAssertedIdWrapperFromMessage]"),
+                    EndsWith("[CMessage::createAssertedIdWrapperFromMessage] deleting the old m_pAssertedId"),
+                    EndsWith("there is 1 P-Asserted-Identity header in the message")));
+}
+
+TEST(AccessNetworkInfo, ReadsTraceEachCallAndEachBuild)
+{
+    auto const withAccessInfo = [] {
+        auto invite = received<CRequest>(request("INVITE"));
+        CSipPAccessNetworkInfo const info("3GPP-UTRAN-TDD");
+        EXPECT_EQ(invite->setPAccessNetworkInfoHeaderInSipMessage(&info, 0, 0), 0);
+        return invite;
+    };
+    auto const numbered = [](std::string const& text, unsigned long number) {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%lX", number);
+        return digits + text;
+    };
+    auto invite = withAccessInfo();
+    unsigned long const number = invite->getInstNumber();
+    struct Read
+    {
+        char const* what;
+        bool byIndex;
+        std::vector<std::string> traces;
+    };
+    Read const reads[] = {
+        {"a first count builds",
+         false,
+         {numbered(" GetPAccessNetwork11", number), numbered(" GetPAccessNetwork", number),
+          numbered(" GetPAccessNetworkaa", number), numbered(" GetPAccessNetworkbb", number)}},
+        {"a later count does not", false, {numbered(" GetPAccessNetwork11", number)}},
+        {"nor does a read by index", true, {numbered(" GetPAccessNetwork22", number)}},
+    };
+    for (Read const& read : reads) {
+        Reports reports;
+        if (read.byIndex)
+            EXPECT_NE(invite->getPAccessNetworkInfoAtIndex(0), nullptr) << read.what;
+        else
+            EXPECT_EQ(invite->getPAccessNetworkInfoHeadersCount(), 1u) << read.what;
+        EXPECT_EQ(reports.traces, read.traces) << read.what;
+    }
+
+    // A read by index that builds names the message with no blank after its number.
+    auto fresh = withAccessInfo();
+    unsigned long const other = fresh->getInstNumber();
+    Reports reports;
+    EXPECT_NE(fresh->getPAccessNetworkInfoAtIndex(0), nullptr);
+    EXPECT_THAT(reports.traces, ElementsAre(numbered(" GetPAccessNetwork22", other),
+                                            numbered("GetPAccessNetworkatindex", other),
+                                            numbered(" GetPAccessNetworkcc", other)));
 }
 
 } // namespace
