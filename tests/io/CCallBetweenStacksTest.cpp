@@ -191,5 +191,7 @@ TEST_F(CallBetweenStacks, EndsTheDialogOfASecondPartyThatAnswersAForkedInvite)
     eve.sendTo(answerTo(ownBye, 200, "first", eve.port()), "127.0.0.1", anaPort);
     ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
     settle();
+    // The 200 to the BYE that the stack sent the second party stayed with the stack.
+    EXPECT_THAT(ana->application.responses, ElementsAre(200, 200));
     EXPECT_EQ(ana->application.getCallCount(), 0u);
 }
