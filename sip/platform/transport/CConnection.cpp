@@ -116,7 +116,9 @@ void CConnection::watch()
     std::uint32_t wanted = EPOLLIN;
     if (m_state == Connecting)
         wanted = EPOLLOUT;
-    else if (!m_pending.empty() || wantsWritable())
+    // While a handshake waits for the peer, what is queued waits with it: only the handshake's
+    // own writes ask for a writable socket, which would otherwise be reported without end.
+    else if ((m_state == Open && !m_pending.empty()) || wantsWritable())
         wanted |= EPOLLOUT;
     if (wanted == m_watched)
         return;
