@@ -7,6 +7,8 @@
 #include <sip/transaction/CDialog.h>
 #include <sip/transaction/CTransaction.h>
 
+#include <gtest/gtest.h>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <tcl.h>
@@ -204,11 +206,19 @@ int RunningStack::call(CSipAddrSpec const& to, std::string const& callId)
 
 void settleNow(CTestClock& clock, std::vector<Application*> const& applications)
 {
+    // Far more events than any test here brings about at one moment: a handler that keeps firing.
+    constexpr int EVENT_LIMIT = 1000000;
+    int events = 0;
     for (bool busy = true; busy;) {
         busy = false;
         clock.advance(std::chrono::milliseconds(0));
-        while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT))
+        while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
             busy = true;
+            if (++events == EVENT_LIMIT) {
+                ADD_FAILURE() << "the event loop never goes idle";
+                return;
+            }
+        }
         for (Application* application : applications)
             busy = application->act() || busy;
     }

@@ -1,11 +1,13 @@
 // Deleting a stack while it is busy: calls ringing, a connection that does not open, a connection
-// that carries a call, and a name that the DNS server never answers. Nothing may run on what was
+// that carries a call, a TLS handshake that the peer never answers, and a name that the DNS server
+// never answers. Nothing may run on what was
 // deleted (the sanitizer build checks it), and once every timer has run out and the application
 // has let go of its calls, nothing is left alive.
 
 #include "RunningStack.h"
 
 #include "platform/transport/Harness.h"
+#include "platform/transport/TestPki.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,11 +43,17 @@ protected:
         ASSERT_EQ(ana->call(CSipAddrSpec("sip:carol@carol.example.test"), "named@127.0.0.1"), 0);
         std::string const deaf = "sip:dora@127.0.0.1:" + std::to_string(unopened.port()) + ";transport=tcp";
         ASSERT_EQ(ana->call(CSipAddrSpec(deaf.c_str()), "unopened@127.0.0.1"), 0);
+        std::string const silent =
+            "sip:erin@127.0.0.1:" + std::to_string(handshaking.port()) + ";transport=tls";
+        ASSERT_EQ(ana->call(CSipAddrSpec(silent.c_str()), "handshaking@127.0.0.1"), 0);
         settleNow(clock, applications());
 
-        // Bob heard both calls that could reach him, the name went to the DNS server.
+        // Bob heard both calls that could reach him, the name went to the DNS server, and the TLS
+        // peer was sent the start of a handshake that it never answers.
         ASSERT_EQ(bob.application->heard.size(), 2u);
         EXPECT_THAT(drain(dns), Not(IsEmpty()));
+        helloed = handshaking.accept();
+        EXPECT_THAT(drain(helloed), Not(IsEmpty()));
     }
 
     /// Runs the clock past every timer of a transaction, a dialog and the collection of calls.
@@ -55,12 +63,28 @@ protected:
             clock, applications(), [] { return false; }, 240s, 1s);
     }
 
+    /// DNS at the silent server and TLS on, with a certificate of its own.
+    std::unique_ptr<RunningStack> busyStack()
+    {
+        return std::make_unique<RunningStack>([&](LoopbackConfiguration& mng) {
+            withSilentDns(dns)(mng);
+            mng.setActivationSIPTLS(true);
+            mng.setTransportServerCertificatePath(identity.certificate.c_str());
+            mng.setTransportServerPrivateKeyPath(identity.key.c_str());
+            mng.setTransportCACertificatePath(pki.caFile().c_str());
+        });
+    }
+
     CTestClock clock;
     LiveObjects const before = LiveObjects::now();
     RawSocket dns = RawSocket::udp();
     transport_test::DeafListener unopened;
+    RawSocket handshaking = RawSocket::tcpListener();
+    RawSocket helloed;
+    transport_test::TestPki pki;
+    transport_test::TestPki::Issued identity = pki.issue("ana", {"127.0.0.1"});
     RunningStack bob;
-    std::unique_ptr<RunningStack> ana = std::make_unique<RunningStack>(withSilentDns(dns));
+    std::unique_ptr<RunningStack> ana = busyStack();
 };
 
 TEST_F(TeardownInFlight, TheDispatcherGoesWhileTheApplicationKeepsItsCalls)
