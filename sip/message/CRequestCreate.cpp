@@ -337,7 +337,7 @@ int CRequest::createFromTag()
                    getInstNumber());
         return -1;
     }
-    from->setTag(sip::message::newTag(++m_ulFromTagCpt).c_str());
+    from->setTag(sip::message::newTag(++m_ulFromTagCpt, sip::message::TagSide::From).c_str());
     return 0;
 }
 

@@ -280,7 +280,7 @@ int CResponse::createToTag()
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToTag] m_pTo attribute is NULL", getInstNumber());
         return -1;
     }
-    to->setTag(sip::message::newTag(++m_ulToTagCpt).c_str());
+    to->setTag(sip::message::newTag(++m_ulToTagCpt, sip::message::TagSide::To).c_str());
     return 0;
 }
 

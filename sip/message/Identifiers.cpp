@@ -23,7 +23,7 @@ std::string const& processSalt()
 
 } // namespace
 
-std::string newTag(unsigned long counter)
+std::string newTag(unsigned long counter, TagSide side)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%lX%lu", counter, GetSeconds());
@@ -31,6 +31,8 @@ std::string newTag(unsigned long counter)
     md5.init();
     md5.update(text);
     md5.update(processSalt());
+    char const mark[] = {static_cast<char>(side), '\0'};
+    md5.update(mark);
     return md5.hexDigest();
 }
 

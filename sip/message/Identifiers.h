@@ -6,10 +6,14 @@
 
 namespace sip::message {
 
-/// The 32 hexadecimal digits of a new tag: MD5 of the counter ("%lX"), the seconds ("%lu") and a
+/// Which tag a counter numbers: requests and responses count their From and To tags apart.
+enum class TagSide : char { From = 'F', To = 'T' };
+
+/// The 32 hexadecimal digits of a new tag: MD5 of the counter ("%lX"), the seconds ("%lu"), a
 /// random value drawn once per process, so that tags of two processes (or a guess from the
-/// clock) do not meet.
-std::string newTag(unsigned long counter);
+/// clock) do not meet, and the side, so that the n-th From tag and the n-th To tag of one second
+/// differ too.
+std::string newTag(unsigned long counter, TagSide side);
 
 /// The 32 hexadecimal digits before the "@" of a new Call-ID: MD5 of the counter ("%lX"), the
 /// two fields of the clock joined by "|" and the same per-process random value.
