@@ -44,6 +44,7 @@
 
 #include <tcl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -141,7 +142,8 @@ protected:
 
 /// A call of the application: an INVITE rings (180) and is answered (200) after a while, a CANCEL
 /// of a ringing INVITE gets 200 and 487, BYE and the rest 200; a subscription is not taken. An
-/// INVITE whose answer could not be sent waits for the hang-up, which turns it down.
+/// INVITE left without answer (another rang after it, or its answer could not be sent) waits for
+/// the hang-up, which turns it down.
 class AnsweringCall : public CCall
 {
 public:
@@ -157,24 +159,20 @@ public:
             return -1;
         switch (request->getMethod()) {
         case stack::INVITE:
-            m_invite = std::make_unique<CContextID>(*context);
-            m_unanswered = true;
-            makeGenericResponse(180, *m_invite, nullptr, nullptr);
+            m_unanswered.push_back(std::make_unique<CContextID>(*context));
+            makeGenericResponse(180, *m_unanswered.back(), nullptr, nullptr);
             m_ring.start(RING_TIME, [this] { answer(); });
             break;
         case stack::ACK:
             break;
         case stack::CANCEL:
             makeGenericResponse(200, *context, nullptr, nullptr);
-            if (m_ring.isPending()) {
-                m_ring.stop();
-                if (makeGenericResponse(487, *m_invite, nullptr, nullptr) == 0)
-                    m_unanswered = false;
-            }
+            cancel(context->getTransactionKey());
             break;
         case stack::BYE:
             makeGenericResponse(200, *context, nullptr, nullptr);
-            m_established = false;
+            std::erase_if(m_established,
+                          [context](auto const& dialog) { return sameDialog(*dialog, *context); });
             break;
         case stack::SUBSCRIBE:
         case stack::REFER:
@@ -196,50 +194,85 @@ public:
         CContextID* context = response->getValidContext();
         if (code >= 300 || context == nullptr)
             return 0;
-        m_invite = std::make_unique<CContextID>(*context);
-        if (makeGenericRequest(stack::ACK, *m_invite, nullptr, 0) == 0)
-            m_established = true;
+        if (makeGenericRequest(stack::ACK, *context, nullptr, 0) == 0)
+            establish(*context);
         return 0;
     }
 
     /// The call's INVITE went out with this context: it is cancelled when hung up unanswered.
     void placed(CContextID const& context) { m_calling = std::make_unique<CContextID>(context); }
 
-    /// Turns a ringing or unanswered INVITE down with 480, cancels an unanswered call of its own,
-    /// and ends an established call with BYE or, when no BYE can be made, by killing the session: 1
-    /// when it had to be killed.
+    /// Turns the ringing or unanswered INVITEs down with 480, cancels an unanswered call of its own,
+    /// and ends each established dialog with BYE or, when a BYE cannot be made, kills the session:
+    /// 1 when it had to be killed.
     int hangUp()
     {
         m_ring.stop();
-        if (m_unanswered && makeGenericResponse(480, *m_invite, nullptr, nullptr) == 0)
-            m_unanswered = false;
+        std::erase_if(m_unanswered, [this](auto const& invite) {
+            return makeGenericResponse(480, *invite, nullptr, nullptr) == 0;
+        });
         if (m_calling) {
             makeGenericRequest(stack::CANCEL, *m_calling, nullptr, 0);
             m_calling.reset();
         }
-        if (!m_established)
-            return 0;
-        m_established = false;
-        if (makeGenericRequest(stack::BYE, *m_invite, nullptr, 0) == 0)
+        bool byeFailed = false;
+        for (auto const& dialog : m_established)
+            byeFailed |= makeGenericRequest(stack::BYE, *dialog, nullptr, 0) != 0;
+        m_established.clear();
+        if (!byeFailed)
             return 0;
         killSession();
         return 1;
     }
 
 private:
+    /// Answers the INVITE that rang last; those before it wait for the hang-up.
     void answer()
     {
-        if (makeGenericResponse(200, *m_invite, nullptr, nullptr) != 0)
+        if (m_unanswered.empty() || makeGenericResponse(200, *m_unanswered.back(), nullptr, nullptr) != 0)
             return;
-        m_unanswered = false;
-        m_established = true;
+        establish(*m_unanswered.back());
+        m_unanswered.pop_back();
     }
 
-    std::unique_ptr<CContextID> m_invite;  ///< the INVITE that rang last, or the answer to ours
+    static bool sameDialog(CContextID const& one, CContextID const& other)
+    {
+        char const* key = one.getDialogKey();
+        char const* otherKey = other.getDialogKey();
+        return key && otherKey && std::string_view(key) == otherKey;
+    }
+
+    /// Keeps the dialog of the context, once, for the hang-up.
+    void establish(CContextID const& context)
+    {
+        if (std::none_of(m_established.begin(), m_established.end(),
+                         [&context](auto const& dialog) { return sameDialog(*dialog, context); }))
+            m_established.push_back(std::make_unique<CContextID>(context));
+    }
+
+    /// Ends the unanswered INVITE of the transaction key with 487, or, when the key names none, the
+    /// one that rang last.
+    void cancel(char const* key)
+    {
+        if (m_unanswered.empty())
+            return;
+        auto found = std::find_if(m_unanswered.begin(), m_unanswered.end(), [key](auto const& invite) {
+            char const* own = invite->getTransactionKey();
+            return key && own && std::string_view(key) == own;
+        });
+        if (found == m_unanswered.end())
+            found = m_unanswered.end() - 1;
+        if (makeGenericResponse(487, **found, nullptr, nullptr) == 0)
+            m_unanswered.erase(found);
+        if (m_unanswered.empty())
+            m_ring.stop();
+    }
+
     std::unique_ptr<CContextID> m_calling; ///< the INVITE that the application sent, until answered
-    /// The INVITE that rang has had no final answer yet.
-    bool m_unanswered = false;
-    bool m_established = false;
+    /// The INVITEs that rang and have had no final answer yet, the last one last.
+    std::vector<std::unique_ptr<CContextID>> m_unanswered;
+    /// The dialogs that the call's INVITEs established, each once.
+    std::vector<std::unique_ptr<CContextID>> m_established;
     CTimer m_ring;
 };
 
