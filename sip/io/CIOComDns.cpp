@@ -128,7 +128,7 @@ int CIOCom::checkAnotherProxy(sip::io::Outgoing& message)
     char const* domain = message.initialDomain();
     SIP_TRACE(TRACE_DETAIL, "[CIOCom::checkAnotherProxy] domain=%s", domain);
     sockaddr_in6 address{};
-    if (m_pAdnsMngt->DnsQueryInCache(CBrvStr(domain), address, message.protocol()) != 1)
+    if (m_pAdnsMngt->DnsQueryForFailover(CBrvStr(domain), address, message.protocol()) != 1)
         return 0;
     if (isTraceEnabled(TRACE_DETAIL)) {
         char text[INET6_ADDRSTRLEN] = "";

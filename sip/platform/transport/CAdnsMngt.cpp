@@ -104,10 +104,41 @@ CDnsRequest* CAdnsMngt::cached(std::string const& key)
     if (found == m_cache.end())
         return nullptr;
     if (found->second->isExpired(CTimer::now())) {
-        m_cache.erase(found);
+        retire(found);
         return nullptr;
     }
     return found->second.get();
+}
+
+void CAdnsMngt::retireExpired()
+{
+    auto const now = CTimer::now();
+    for (auto entry = m_cache.begin(); entry != m_cache.end();) {
+        auto const next = std::next(entry);
+        if (entry->second->isExpired(now))
+            retire(entry);
+        entry = next;
+    }
+}
+
+CDnsRequest* CAdnsMngt::lastAnswer(std::string const& key)
+{
+    if (CDnsRequest* request = cached(key))
+        return request;
+    auto found = m_retired.find(key);
+    return found == m_retired.end() ? nullptr : found->second.get();
+}
+
+void CAdnsMngt::retire(std::map<std::string, std::shared_ptr<CDnsRequest>>::iterator entry)
+{
+    if (m_retired.size() >= MAX_CACHED && !m_retired.count(entry->first)) {
+        auto oldest = std::min_element(m_retired.begin(), m_retired.end(), [](auto const& a, auto const& b) {
+            return a.second->getExpiry() < b.second->getExpiry();
+        });
+        m_retired.erase(oldest);
+    }
+    m_retired[entry->first] = std::move(entry->second);
+    m_cache.erase(entry);
 }
 
 int CAdnsMngt::firstDnsQuery(CBrvStr const& host, CTransport::_TransportProtocol protocol, unsigned int type,
@@ -156,6 +187,7 @@ std::shared_ptr<CDnsRequest> CAdnsMngt::store(std::string const& key, std::strin
                                               unsigned int ttlSeconds)
 {
     m_pending.erase(key);
+    m_retired.erase(key);
     auto const now = CTimer::now();
     if (answers.empty()) {
         m_failed[key] = now + m_failureMemory;
@@ -163,7 +195,7 @@ std::shared_ptr<CDnsRequest> CAdnsMngt::store(std::string const& key, std::strin
         return nullptr;
     }
     if (m_cache.size() >= MAX_CACHED && !m_cache.count(key)) {
-        std::erase_if(m_cache, [&](auto const& entry) { return entry.second->isExpired(now); });
+        retireExpired();
         if (m_cache.size() >= MAX_CACHED) {
             auto soonest = std::min_element(m_cache.begin(), m_cache.end(), [](auto const& a, auto const& b) {
                 return a.second->getExpiry() < b.second->getExpiry();
@@ -186,7 +218,7 @@ void CAdnsMngt::release(DnsLookup* lookup, std::string const& key)
 {
     auto found = m_cache.find(key);
     if (found != m_cache.end() && found->second->isExpired(CTimer::now()))
-        m_cache.erase(found);
+        retire(found);
     std::erase_if(m_lookups, [&](auto const& each) { return each.get() == lookup; });
 }
 
@@ -204,7 +236,17 @@ bool CAdnsMngt::isBlackListed(sockaddr_in6 const& address)
 int CAdnsMngt::DnsQueryInCache(CBrvStr const& domain, sockaddr_in6& address,
                                CTransport::_TransportProtocol protocol)
 {
-    CDnsRequest* request = cached(cacheKey(canonicalAddress(domain.view()), protocol));
+    return firstUsable(cached(cacheKey(canonicalAddress(domain.view()), protocol)), address);
+}
+
+int CAdnsMngt::DnsQueryForFailover(CBrvStr const& domain, sockaddr_in6& address,
+                                   CTransport::_TransportProtocol protocol)
+{
+    return firstUsable(lastAnswer(cacheKey(canonicalAddress(domain.view()), protocol)), address);
+}
+
+int CAdnsMngt::firstUsable(CDnsRequest const* request, sockaddr_in6& address)
+{
     if (!request)
         return 0;
     for (CDnsRequest::Answer const& answer : request->getAnswers()) {
@@ -234,7 +276,7 @@ void CAdnsMngt::requestFailed_BL_or_Remove(CBrvStr const& domain, sockaddr_in6 c
                   ttl);
         return;
     }
-    if (CDnsRequest* request = cached(cacheKey(canonicalAddress(domain.view()), protocol))) {
+    if (CDnsRequest* request = lastAnswer(cacheKey(canonicalAddress(domain.view()), protocol))) {
         std::erase_if(request->answers(),
                       [&](auto const& answer) { return sameAddress(answer.address, address); });
         SIP_TRACE(TRACE_DNS, "[CAdnsMngt::requestFailed_BL_or_Remove] %s removed from %s", text.c_str(),
@@ -252,6 +294,7 @@ int CAdnsMngt::checkHostInBlackList(char const* host)
 void CAdnsMngt::resetDnsCache()
 {
     m_cache.clear();
+    m_retired.clear();
     m_failed.clear();
 }
 

@@ -63,6 +63,11 @@ public:
     /// The first address of the domain that has not failed: 1 with `address` written, else 0.
     int DnsQueryInCache(CBrvStr const& domain, sockaddr_in6& address,
                         CTransport::_TransportProtocol protocol);
+    /// The same for a request that was sent to an address of the domain and failed there: the
+    /// domain's last answer serves also after its TTL ran out, since a transaction moves on along
+    /// the list that routed it (RFC 3263, 4.3), however long it waited before giving up.
+    int DnsQueryForFailover(CBrvStr const& domain, sockaddr_in6& address,
+                            CTransport::_TransportProtocol protocol);
     /// The address failed for the domain (its port is not looked at): it goes on the black list when
     /// the black list is used for that domain, else it leaves the domain's cache entry.
     void requestFailed_BL_or_Remove(CBrvStr const& domain, sockaddr_in6 const& address,
@@ -117,10 +122,18 @@ private:
     std::shared_ptr<CDnsRequest> store(std::string const& key, std::string const& domain,
                                        CTransport::_TransportProtocol protocol,
                                        std::vector<CDnsRequest::Answer> answers, unsigned int ttlSeconds);
-    /// A lookup told its callers: it goes, and an answer whose TTL ran out meanwhile with it.
+    /// A lookup told its callers: it goes, and an answer whose TTL ran out meanwhile is retired.
     void release(sip::transport::DnsLookup* lookup, std::string const& key);
     sip::transport::AresChannel* channelFor(std::string const& servers, std::string const& localAddress);
+    /// The entry of the key while its TTL lasts; an expired one is retired.
     CDnsRequest* cached(std::string const& key);
+    /// The entry of the key, or the retired one when its TTL ran out.
+    CDnsRequest* lastAnswer(std::string const& key);
+    /// Moves an expired entry out of the cache to the retired answers.
+    void retire(std::map<std::string, std::shared_ptr<CDnsRequest>>::iterator entry);
+    void retireExpired();
+    /// The first address of the entry that is not black-listed.
+    int firstUsable(CDnsRequest const* request, sockaddr_in6& address);
     bool isBlackListed(sockaddr_in6 const& address);
     std::weak_ptr<char> lifeToken() const { return m_life; }
 
@@ -137,6 +150,9 @@ private:
     bool m_expandSrv = true;
 
     std::map<std::string, std::shared_ptr<CDnsRequest>> m_cache;
+    /// Answers whose TTL ran out, kept for the failover of the requests they routed until a new
+    /// lookup of their domain replaces them; at most MAX_CACHED.
+    std::map<std::string, std::shared_ptr<CDnsRequest>> m_retired;
     std::map<std::string, std::chrono::milliseconds> m_failed;
     std::map<std::string, std::chrono::milliseconds> m_blackList;
     std::map<std::string, sip::transport::DnsLookup*> m_pending;

@@ -50,8 +50,7 @@ void CAdnsMngt::getBlackListNext(CBrvString& out, unsigned int index)
 
 int CAdnsMngt::getDnsCacheCount()
 {
-    auto const now = CTimer::now();
-    std::erase_if(m_cache, [&](auto const& entry) { return entry.second->isExpired(now); });
+    retireExpired();
     return static_cast<int>(m_cache.size());
 }
 
