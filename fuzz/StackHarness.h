@@ -184,18 +184,25 @@ public:
         }
         return 0;
     }
-    /// An answered call that the application placed is acknowledged and established.
+    /// An answered call that the application placed is acknowledged and established (the 2xx made
+    /// the dialog, whether or not its ACK could be sent); a call hung up before it rang is cancelled
+    /// once it rings, as a CANCEL may go only then.
     int onReceiveResponse(CResponse* response) override
     {
         int const code = response->getResponse();
-        if (response->getMethod() != stack::INVITE || code < 200)
+        if (response->getMethod() != stack::INVITE)
             return 0;
+        if (code < 200) {
+            if (m_hungUp)
+                cancelPlaced();
+            return 0;
+        }
         m_calling.reset();
         CContextID* context = response->getValidContext();
         if (code >= 300 || context == nullptr)
             return 0;
-        if (makeGenericRequest(stack::ACK, *context, nullptr, 0) == 0)
-            establish(*context);
+        makeGenericRequest(stack::ACK, *context, nullptr, 0);
+        establish(*context);
         return 0;
     }
 
@@ -211,10 +218,8 @@ public:
         std::erase_if(m_unanswered, [this](auto const& invite) {
             return makeGenericResponse(480, *invite, nullptr, nullptr) == 0;
         });
-        if (m_calling) {
-            makeGenericRequest(stack::CANCEL, *m_calling, nullptr, 0);
-            m_calling.reset();
-        }
+        m_hungUp = true;
+        cancelPlaced();
         bool byeFailed = false;
         for (auto const& dialog : m_established)
             byeFailed |= makeGenericRequest(stack::BYE, *dialog, nullptr, 0) != 0;
@@ -233,6 +238,12 @@ private:
             return;
         establish(*m_unanswered.back());
         m_unanswered.pop_back();
+    }
+
+    void cancelPlaced()
+    {
+        if (m_calling && makeGenericRequest(stack::CANCEL, *m_calling, nullptr, 0) == 0)
+            m_calling.reset();
     }
 
     static bool sameDialog(CContextID const& one, CContextID const& other)
@@ -271,6 +282,8 @@ private:
     std::unique_ptr<CContextID> m_calling; ///< the INVITE that the application sent, until answered
     /// The INVITEs that rang and have had no final answer yet, the last one last.
     std::vector<std::unique_ptr<CContextID>> m_unanswered;
+    /// The application hung up: what it placed is cancelled as soon as that may be done.
+    bool m_hungUp = false;
     /// The dialogs that the call's INVITEs established, each once.
     std::vector<std::unique_ptr<CContextID>> m_established;
     CTimer m_ring;
