@@ -167,7 +167,8 @@ void CIOCom::markReturnAddress(CRequest& request, char const* source, int port,
             SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] rport1 not empty ");
         }
     }
-    if (source != nullptr && (rportSet || (sentBy != nullptr && !sameNoCase(sentBy, source)))) {
+    // The sent-by may bracket an IPv6 address or write it otherwise: the addresses are compared.
+    if (source != nullptr && (rportSet || (sentBy != nullptr && !same_host(sentBy, source)))) {
         via->setReceivedParam(source);
         SIP_TRACE(TRACE_DETAIL, "[CIOCom::receiveRequest] Set received param on first Via header : %s",
                   source);
@@ -190,7 +191,7 @@ int CIOCom::checkInboundProxy(CRequest& request)
     // proves it came through the proxy, when the proxy is known by its address.
     bool const proxyIsAddress = isipv4(proxy) || isipv6(proxy);
     bool const fromProxy =
-        proxyIsAddress ? sameNoCase(request.getRemoteHost(), proxy) : sameNoCase(sentBy, proxy);
+        proxyIsAddress ? same_host(request.getRemoteHost(), proxy) != 0 : sameNoCase(sentBy, proxy);
     if (via->getSentByPort() == proxyPort && fromProxy)
         return 0;
 

@@ -56,6 +56,18 @@ TEST_F(InboundProxy, DoesNotBelieveAReceivedThatTheSenderWrote)
     EXPECT_THAT(dispatcher.requests, IsEmpty());
 }
 
+TEST_F(InboundProxy, TakesARequestFromAnIpv6ProxyWrittenInBrackets)
+{
+    mng->setStackIpAddress_v6("::1", ETH_0);
+    ioCom->reinitTransport(mng.get());
+    mng->setStackOutboundProxyUrl("[::1]");
+    std::string text = request("OPTIONS", "proxy-v6");
+    text.replace(text.find("127.0.0.1:5999"), 14, "[::1]:5060");
+    RawSocket proxy = RawSocket::udp("::1");
+    proxy.sendTo(text, "::1", port());
+    EXPECT_TRUE(requestsReach(1));
+}
+
 TEST_F(InboundProxy, ComparesTheViaWithAProxyKnownByName)
 {
     mng->setStackOutboundProxyUrl("Proxy.Example.com");

@@ -103,6 +103,27 @@ TEST_F(Receiving, MarksAViaThatNamesAnotherHostWithTheSourceAddress)
     EXPECT_EQ(dispatcher.requests[0].viaRport, 0);
 }
 
+TEST_F(Receiving, ComparesAnIpv6SentByWithTheSourceAsAnAddress)
+{
+    mng->setStackIpAddress_v6("::1", ETH_0);
+    ioCom->reinitTransport(mng.get());
+    RawSocket peer = RawSocket::udp("::1");
+    struct Case
+    {
+        char const* sentBy;
+        char const* received;
+    };
+    for (Case const c : {Case{"[::1]:5999", ""}, Case{"[0:0::1]", ""}, Case{"[::2]:5999", "::1"}}) {
+        SCOPED_TRACE(c.sentBy);
+        std::size_t const seen = dispatcher.requests.size();
+        std::string text = request("OPTIONS", "v6-" + std::to_string(seen));
+        text.replace(text.find("127.0.0.1:5999"), 14, c.sentBy);
+        peer.sendTo(text, "::1", port());
+        ASSERT_TRUE(requestsReach(seen + 1));
+        EXPECT_EQ(dispatcher.requests.back().viaReceived, c.received);
+    }
+}
+
 TEST_F(Receiving, DecodesEveryMessageOfOneTcpReadInOrderAndHoldsTheCutOne)
 {
     RawSocket peer = RawSocket::tcpConnect("127.0.0.1", port());

@@ -1,5 +1,6 @@
 #include <sip/platform/parser/SipUriGrammar.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -201,6 +202,22 @@ void formAddrSpec(SipAddrSpec const& addr, std::string& out)
     }
 }
 
+namespace {
+
+/// A bare IPv6 address as a parameter value: "received" holds one without brackets (RFC 3261,
+/// 20.42). Nothing is taken unless the run holds two colons and ends the value.
+std::string_view takeBareIpv6(Scanner& in)
+{
+    std::size_t const start = in.position();
+    std::string_view const address = in.take(Ipv6);
+    if (std::count(address.begin(), address.end(), ':') >= 2 && !is(in.peek(), Token))
+        return address;
+    in.seek(start);
+    return {};
+}
+
+} // namespace
+
 bool readGenericParam(Scanner& in, SipList& params)
 {
     std::string_view name = in.takeToken();
@@ -220,7 +237,7 @@ bool readGenericParam(Scanner& in, SipList& params)
         if (in.take(Ipv6).empty() || !in.skip(']'))
             return false;
         value = in.text().substr(start, in.position() - start);
-    } else {
+    } else if (value = takeBareIpv6(in); value.empty()) {
         value = in.takeToken();
         if (value.empty())
             return false;

@@ -4,6 +4,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <climits>
@@ -14,6 +15,22 @@
 namespace {
 
 constexpr int DEFAULT_MTU = 1500;
+
+/// An IPv6 literal, bare or in brackets, as its 16 bytes.
+bool readIpv6(std::string_view literal, in6_addr& address)
+{
+    if (!literal.empty() && literal.front() == '[') {
+        if (literal.size() < 2 || literal.back() != ']') {
+            return false;
+        }
+        literal = literal.substr(1, literal.size() - 2);
+    }
+    if (literal.size() >= INET6_ADDRSTRLEN) {
+        return false;
+    }
+    std::string const bare(literal);
+    return inet_pton(AF_INET6, bare.c_str(), &address) == 1;
+}
 
 struct HostState
 {
@@ -122,22 +139,26 @@ int isipv4(char const* text)
 
 int isipv6(char const* text)
 {
-    if (text == nullptr) {
-        return 0;
-    }
-    std::string_view literal(text);
-    if (!literal.empty() && literal.front() == '[') {
-        if (literal.size() < 2 || literal.back() != ']') {
-            return 0;
-        }
-        literal = literal.substr(1, literal.size() - 2);
-    }
-    if (literal.size() >= INET6_ADDRSTRLEN) {
-        return 0;
-    }
-    std::string const bare(literal);
     in6_addr address;
-    return inet_pton(AF_INET6, bare.c_str(), &address) == 1 ? 1 : 0;
+    return text != nullptr && readIpv6(text, address) ? 1 : 0;
+}
+
+int same_host(char const* a, char const* b)
+{
+    if (a == nullptr || b == nullptr) {
+        return 0;
+    }
+    in_addr a4;
+    in_addr b4;
+    if (inet_pton(AF_INET, a, &a4) == 1 && inet_pton(AF_INET, b, &b4) == 1) {
+        return a4.s_addr == b4.s_addr ? 1 : 0;
+    }
+    in6_addr a6;
+    in6_addr b6;
+    if (readIpv6(a, a6) && readIpv6(b, b6)) {
+        return std::memcmp(&a6, &b6, sizeof a6) == 0 ? 1 : 0;
+    }
+    return strcasecmp(a, b) == 0 ? 1 : 0;
 }
 
 int get_mtu()

@@ -23,6 +23,10 @@ void set_host_address_v6(char const* address);
 int isipv4(char const* text);
 /// 1 when the text is an IPv6 literal, bare ("::1") or in brackets ("[::1]"), else 0; null gives 0.
 int isipv6(char const* text);
+/// 1 when the two texts name the same host: as address literals, the same address read as a
+/// number (an IPv6 one with or without brackets, "[::1]" and "0:0::1" alike); otherwise the
+/// same text without regard to case. Else 0; a null text gives 0.
+int same_host(char const* a, char const* b);
 
 /// The MTU of the host's links: 1500 unless set.
 int get_mtu();

@@ -266,4 +266,25 @@ TEST(Decode, DropsAnEscapedNulOfAQuotedString)
     EXPECT_STREQ(to->pDispName, "\"xy\"");
 }
 
+TEST(Decode, ReadsAnIpv6ReceivedWithOrWithoutBracketsAndRefusesWhatIsNoAddress)
+{
+    struct Case
+    {
+        char const* received;
+        bool read;
+    };
+    for (Case const c : {Case{"::1", true}, Case{"[::1]", true}, Case{"2001:db8::7", true},
+                         Case{"::ffff:192.0.2.1", true}, Case{"1:2", false}, Case{"::1x", false}}) {
+        SCOPED_TRACE(c.received);
+        std::string const via = std::string("Via: SIP/2.0/UDP [::1]:5070;branch=z9hG4bK1;received=") +
+                                c.received + ";rport=5070\r\n";
+        Decoded decoded;
+        decode("SIP/2.0 180 Ringing\r\n" + via + "Call-ID: c1\r\n\r\n", decoded);
+        ASSERT_EQ(decoded.ok(), c.read) << decoded.error;
+        if (c.read) {
+            EXPECT_NE(encode(decoded.get()).find(via), std::string::npos);
+        }
+    }
+}
+
 } // namespace

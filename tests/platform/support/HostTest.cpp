@@ -38,6 +38,33 @@ TEST(Host, RecognisesAddressLiterals)
     }
 }
 
+TEST(Host, TellsTwoTextsOfTheSameHost)
+{
+    struct Case
+    {
+        char const* a;
+        char const* b;
+        int same;
+    };
+    Case const cases[] = {
+        {"[::1]", "::1", 1},
+        {"0:0:0:0:0:0:0:1", "[::1]", 1},
+        {"[2001:DB8::5]", "2001:db8:0::5", 1},
+        {"[::1]", "::2", 0},
+        {"::ffff:10.0.0.1", "10.0.0.1", 0},
+        {"10.0.0.1", "10.0.0.1", 1},
+        {"10.0.0.1", "10.0.0.2", 0},
+        {"PC33.example.com", "pc33.EXAMPLE.com", 1},
+        {"pc33.example.com", "10.0.0.1", 0},
+        {nullptr, "::1", 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.a ? c.a : "<null>") + " " + c.b);
+        EXPECT_EQ(same_host(c.a, c.b), c.same);
+        EXPECT_EQ(same_host(c.b, c.a), c.same);
+    }
+}
+
 TEST(Host, GivesItsAddressesUntilTheHostSetsThem)
 {
     EXPECT_EQ(isipv4(get_host_address()), 1);
