@@ -64,7 +64,8 @@ int CRequest::checkRequestFields(stack::SipRequestMethod method, CContextID& ctx
                 return Outcome::Stops;
             ETH_INDEX const eth =
                 m_pMngData->isMultiETH_enabled() ? ctx.getEthernetInterface() : ETH_INDEX(0);
-            auto contact = makeOwnContact(*m_pMngData, ipv6, eth, getProtocol());
+            bool const sips = getReqUriAddrType() == stack::SipAddrSpecSips;
+            auto contact = makeOwnContact(*m_pMngData, ipv6, eth, getProtocol(), sips);
             if (!contact) {
                 send_alarm(ALARM_OP_FAILED, "%lX [CRequest::checkRequestFields] No IP address in MngData",
                            getInstNumber());

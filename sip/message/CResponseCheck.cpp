@@ -104,7 +104,8 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
         CRequest const* const request = m_pRequest;
         bool const ipv6 = request && isipv6(request->getRemoteHost());
         ETH_INDEX const eth = m_pMngData->isMultiETH_enabled() ? ctx.getEthernetInterface() : ETH_INDEX(0);
-        auto contact = makeOwnContact(*m_pMngData, ipv6, eth, getProtocol());
+        bool const sips = request && request->getReqUriAddrType() == stack::SipAddrSpecSips;
+        auto contact = makeOwnContact(*m_pMngData, ipv6, eth, getProtocol(), sips);
         if (!contact) {
             send_alarm(ALARM_OP_FAILED, "%lX [CResponse::checkResponseFields] No IP address in MngData",
                        getInstNumber());

@@ -391,14 +391,20 @@ bool isConsultedInResponses(en_HeaderType kind)
 }
 
 std::unique_ptr<CSipContact> makeOwnContact(CMngData const& mngData, bool ipv6, ETH_INDEX eth,
-                                            CTransport::_TransportProtocol protocol)
+                                            CTransport::_TransportProtocol protocol, bool sips)
 {
     char const* address = ipv6 ? mngData.getStackIpAddress_v6(eth) : mngData.getStackIpAddress(eth);
     if (!address || !*address)
         return nullptr;
     std::string const host = ipv6 ? "[" + std::string(address) + "]" : std::string(address);
     int const port = mngData.getStackPort(protocol, eth);
-    CSipAddrSpec const uri(stack::SipAddrSpecSip, nullptr, nullptr, host.c_str(), port);
+    // The dialog's requests reach this Contact (RFC 3261, 12.1): it names the transport that the
+    // dialog was set up over, or is a sips URI when the dialog is (12.1.1, 8.1.1.8).
+    bool const secure = sips && protocol == CTransport::TLS;
+    CSipAddrSpec uri(secure ? stack::SipAddrSpecSips : stack::SipAddrSpecSip, nullptr, nullptr, host.c_str(),
+                     port);
+    if (!secure && (protocol == CTransport::TCP || protocol == CTransport::TLS))
+        uri.setTransportParam(protocol, 1);
     return std::make_unique<CSipContact>(nullptr, &uri);
 }
 

@@ -38,10 +38,11 @@ PresentKinds presentKinds(SipMessage const* message);
 bool isConsultedInRequests(en_HeaderType kind);
 bool isConsultedInResponses(en_HeaderType kind);
 
-/// The Contact the checks build for this entity: a sip URI of the configured address of the
-/// interface (IPv6 bracketed) and the stack's port of the transport (5060 left out). Null when
-/// no such address is configured.
+/// The Contact the checks build for this entity: a URI of the configured address of the
+/// interface (IPv6 bracketed) and the stack's port of the transport (5060 left out), with the
+/// transport parameter over TCP and TLS; over TLS a sips URI instead when `sips` (the request
+/// names a sips URI). Null when no such address is configured.
 std::unique_ptr<CSipContact> makeOwnContact(CMngData const& mngData, bool ipv6, ETH_INDEX eth,
-                                            CTransport::_TransportProtocol protocol);
+                                            CTransport::_TransportProtocol protocol, bool sips);
 
 } // namespace sip::message

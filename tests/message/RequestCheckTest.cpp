@@ -2,6 +2,9 @@
 
 #include "MessageTesting.h"
 
+#include <sip/headers/core/CSipContact.h>
+#include <sip/stack/ProtocolStates.h>
+
 using namespace testing_message;
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -75,6 +78,36 @@ TEST(RequestTable, LeavesTheContactOfAnInviteToAHostNameForAfterResolution)
     r->setRemoteHost("proxy.example.net");
     EXPECT_EQ(check(*r, stack::INVITE), 0);
     EXPECT_EQ(r->getContactHeadersCount(), 0u);
+}
+
+TEST(RequestTable, GivesTheOwnContactTheTransportOfTheRequest)
+{
+    struct Case
+    {
+        CTransport::_TransportProtocol protocol;
+        char const* scheme;
+        stack::SipAddrSpecType type;
+        char const* transport;
+    } const cases[] = {
+        {CTransport::UDP, "sip:", stack::SipAddrSpecSip, nullptr},
+        {CTransport::TCP, "sip:", stack::SipAddrSpecSip, "TCP"},
+        {CTransport::TLS, "sip:", stack::SipAddrSpecSip, "TLS"},
+        {CTransport::TLS, "sips:", stack::SipAddrSpecSips, nullptr},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.scheme) + stack::TransportProtocolChars[c.protocol]);
+        std::string text = request("INVITE", "Max-Forwards: 70\n");
+        text.replace(0, text.find("bob@"), std::string("INVITE ") + c.scheme);
+        auto r = received<CRequest>(text);
+        r->setRemoteHost("192.0.2.7");
+        r->setProtocol(c.protocol);
+        ASSERT_EQ(check(*r, stack::INVITE), 0);
+        CSipContact const* contact = r->getContactAtIndex(0);
+        ASSERT_NE(contact, nullptr);
+        ASSERT_NE(contact->getAddrSpec(), nullptr);
+        EXPECT_EQ(contact->getAddrSpec()->getType(), c.type);
+        EXPECT_STREQ(contact->getAddrSpec()->getTransportParamAsString(), c.transport);
+    }
 }
 
 TEST(ReceivedRequest, IsNotConformWithoutVia)
