@@ -128,6 +128,9 @@ public:
     /// The request of a transaction re-created from exported call data: Call-ID, CSeq and the
     /// request line only; To is the local party and From the remote one, held by the request alone.
     int createDuplicated(stack::SipRequestMethod method, unsigned int cseq, CContextID& ctx);
+    /// Takes an empty core message (the caller's reference) for a request to send that is filled
+    /// header by header, without `create` (the ACK of a failure).
+    void adoptEmptyMessage(SipMessage* message) { adoptSipMessage(message); }
     int createToHeader(CContextID& ctx);
     int createFromHeader(CContextID& ctx);
     int createCallIdHeader(CContextID& ctx);

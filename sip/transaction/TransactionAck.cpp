@@ -79,8 +79,10 @@ CRequest* makeAckOfFailure(CTransaction* transaction, CResponse* finalResponse)
                    transaction->getInstNumber(), 0UL, stack::getVoziruErrorAsString(err));
         return nullptr;
     }
-    auto* ack = new CRequest(core, transaction->getMngData());
-    ack->setParentTransaction(transaction);
+    // A request to send, following the failure: the constructor of a received request would read
+    // a From that is not there yet.
+    auto* ack = new CRequest(finalResponse, transaction, transaction->getMngData());
+    ack->adoptEmptyMessage(core);
     // The ACK goes where the INVITE went.
     ack->setRemoteHost(invite->getRemoteHost());
     ack->setRemotePort(invite->getRemotePort());

@@ -88,6 +88,8 @@ TEST_F(ClientInvite, AcksAFailureWithTheInvitesHeadersAndTheResponsesTo)
     CRequest* ack = t->getAckRequest();
     ASSERT_NE(ack, nullptr);
     EXPECT_EQ(ack->getMethod(), stack::ACK);
+    // A request made to be sent, not one read from the wire.
+    EXPECT_EQ(ack->isClient(), 1);
     EXPECT_THAT(wire.timesOf("ACK"), ElementsAre(0ms));
     CBrvStr text;
     auto header = [&](en_HeaderType kind, unsigned int index = 0) {
