@@ -33,6 +33,13 @@ char const* CSipPAccessNetworkInfo::getPAccessTypeorPAccessClass() const
 
 int CSipPAccessNetworkInfo::setPAccessTypeorPAccessClass(char const* type)
 {
+    // This refusal has always been traced without the bracket after the method's name.
+    if (!holdsBody()) {
+        SIP_TRACE(traits.traceMask,
+                  "%4x [CSipPAccessNetworkInfo::setPAccessType Internal structure is not valid",
+                  getInstNumber());
+        return -1;
+    }
     return setText(sip_setPAccessTypeInPAccessNetworkInfoHdr, type,
                    {"setPAccessType", "sip_setPAccessTypeInPAccessNetworkInfoHdr"});
 }

@@ -86,6 +86,22 @@ TEST(PAccessNetworkInfo, DumpShowsTheValueOfAaAfterTheAccessType)
     EXPECT_EQ(dumped(CSipPAccessNetworkInfo(valueless.get(), 0)), "P-Access-Network-Info: 3GPP-UTRAN-TDD");
 }
 
+TEST(PAccessNetworkInfo, WithoutCoreHeaderEachCallIsRefusedWithItsTrace)
+{
+    CSipPAccessNetworkInfo none(static_cast<SipHeader const*>(nullptr));
+    testing_headers::Reports reports;
+    EXPECT_EQ(none.setPAccessTypeorPAccessClass("3GPP-E-UTRAN-FDD"), -1);
+    EXPECT_EQ(none.getPAccessTypeorPAccessClass(), nullptr);
+    EXPECT_EQ(none.setParam("x", "1"), -1);
+    EXPECT_EQ(none.getParamsCount(), 0u);
+    EXPECT_THAT(
+        reports.traces,
+        ElementsAre(EndsWith("[CSipPAccessNetworkInfo::setPAccessType Internal structure is not valid"),
+                    EndsWith("[CSipPAccessNetworkInfo::getPAccessType] Internal structure is not valid"),
+                    EndsWith("[CSipPAccessNetworkInfo::setParam] Internal structure is not valid"),
+                    EndsWith("[CSipPAccessNetworkInfo::getParamsCount] Internal structure is not valid")));
+}
+
 TEST(PAccessNetworkInfo, NetworkProvidedWithAndWithoutValue)
 {
     CSipPAccessNetworkInfo header("3GPP-E-UTRAN-FDD");
