@@ -92,15 +92,6 @@ stack::SipRequestMethod CRequest::getMethod() const
     return stack::UNKNOWN_METHOD;
 }
 
-int CRequest::getProxyContext(CContextID& out) const
-{
-    if (m_pReceivedContext) {
-        out = *m_pReceivedContext;
-        return 0;
-    }
-    return getContext(out);
-}
-
 int CRequest::isReceivedMsgTypeAppliTraceByStack()
 {
     switch (getMethod()) {
@@ -146,15 +137,6 @@ void CRequest::setCancelledRequest(CRequest* r)
     CMessage::release(std::exchange(m_pCancelledRequest, r));
     if (r)
         r->incrRef();
-}
-
-void CRequest::setReceivedContext(CRequest* received)
-{
-    if (!received)
-        return;
-    if (!m_pReceivedContext)
-        m_pReceivedContext = std::make_unique<CContextID>();
-    *m_pReceivedContext = *received->getContext();
 }
 
 void CRequest::addProxiedRequest(CRequest* r)

@@ -63,11 +63,6 @@ stack::SipRequestMethod CResponse::getMethod() const
     return cseq ? cseq->getCSeqMethod() : stack::NO_METHOD;
 }
 
-int CResponse::getProxyContext(CContextID& out) const
-{
-    return m_pRequest ? m_pRequest->getProxyContext(out) : getContext(out);
-}
-
 char CResponse::isRouted() const
 {
     return m_pRequest ? m_pRequest->isRouted() : 0;

@@ -33,14 +33,18 @@ public:
 
     /// The method of the CSeq; NO_METHOD without one.
     stack::SipRequestMethod getMethod() const override;
-    /// The request's proxy context, else the response's own.
+    /// The context kept from the response that this one forwards; else the response's own seen from
+    /// the other party (tags and URIs exchanged) with the transaction key of the request's proxy
+    /// context. Always 0.
     int getProxyContext(CContextID& out) const override;
     /// The request's routed flag; 0 without a request.
     char isRouted() const override;
     /// Always 1: the stack traces every received response.
     int isReceivedMsgTypeAppliTraceByStack() override { return 1; }
-    /// Also the response's own words, status line and To display name; the link stays.
+    /// Also the response's own words, status line, To display name and kept proxy context; the link
+    /// stays.
     void freeAttributes() override;
+    /// The status line and main headers, one line each, into `out`; without it, one trace.
     void dump(CBrvStr* out) const override;
 
     CRequest* getRequest() const { return m_pRequest; }

@@ -1,19 +1,9 @@
-// What a response keeps for a proxy, and how the answers the communicator sent itself age out.
+// How the answers that the communicator sent itself age out, and which 2xx a proxy forwarded unrecorded.
 
 #include <sip/io/CIOCom.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/stack/CMngData.h>
-
-void CResponse::setProxiedContext(CResponse* received)
-{
-    if (!received)
-        return;
-    if (!m_pProxiedContext)
-        m_pProxiedContext = std::make_unique<CContextID>();
-    if (received->getContext(*m_pProxiedContext) != 0)
-        m_pProxiedContext.reset();
-}
 
 int CResponse::isUnrecordedSuccessfulProxiedResponse(CResponse const* response)
 {

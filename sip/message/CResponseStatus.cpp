@@ -16,6 +16,7 @@ void CResponse::freeAttributes()
     SIP_TRACE(0x200000, "%1X [DBG: CResponse::freeAttributes]", static_cast<unsigned int>(getInstNumber()));
     m_ulResponseHeadersSet = 0;
     m_ulResponseWrappersBuilt = 0;
+    freeProxiedContext();
     m_pStatusLine.reset();
     m_strToDisplayName.clear();
     CMessage::freeAttributes();
