@@ -1,7 +1,6 @@
 #include <sip/message/CRequest.h>
 
 #include <sip/message/CResponse.h>
-#include <sip/message/MessageText.h>
 #include <sip/message/WrapperCache.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
@@ -102,17 +101,6 @@ int CRequest::isReceivedMsgTypeAppliTraceByStack()
     default:
         return 1;
     }
-}
-
-void CRequest::dump(CBrvStr* out) const
-{
-    std::string text;
-    if (!isValid() || !sip::message::formMessageText(m_pSipMessage, 0x5d, text))
-        text = "[CRequest::dump] SipMessage is not valid";
-    if (out)
-        *out = text.c_str();
-    else
-        SIP_TRACE(TRACE_STACK, "%lX %s", getInstNumber(), text.c_str());
 }
 
 SipReqLine* CRequest::getReqLineFromSipMessage() const

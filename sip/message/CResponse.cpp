@@ -2,7 +2,6 @@
 
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/message/CRequest.h>
-#include <sip/message/MessageText.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
 
@@ -66,17 +65,6 @@ stack::SipRequestMethod CResponse::getMethod() const
 char CResponse::isRouted() const
 {
     return m_pRequest ? m_pRequest->isRouted() : 0;
-}
-
-void CResponse::dump(CBrvStr* out) const
-{
-    std::string text;
-    if (!isValid() || !sip::message::formMessageText(m_pSipMessage, 0x5d, text))
-        text = "[CResponse::dump] SipMessage is not valid";
-    if (out)
-        *out = text.c_str();
-    else
-        SIP_TRACE(TRACE_STACK, "%lX %s", getInstNumber(), text.c_str());
 }
 
 SipStatusLine* CResponse::getStatusLineFromSipMessage() const

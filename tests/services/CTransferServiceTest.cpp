@@ -53,11 +53,10 @@ TEST_F(TransferService, AttendedTransferCarriesTheReplacesOfTheReferredDialogRou
     CSipReferredBy const referredBy(nullptr, &local);
     CReferService referService(CSipReferTo(nullptr, &target), referredBy, &dialog);
     ASSERT_EQ(create(stack::REFER, 1, "sip:bob@192.0.2.20", {&referService}), 0);
-    CBrvStr sent;
-    request->dump(&sent);
+    std::string const sent = wireText(request);
 
     // ... the transferee receives it and invites the target, twice with the same service.
-    CRequest* received = this->received<CRequest>(sent.chars());
+    CRequest* received = this->received<CRequest>(sent);
     CTransferService transfer(received, from, contact);
     CMessage::release(received);
     std::vector<std::string> tags;

@@ -5,6 +5,7 @@
 
 #include "message/MessageTesting.h"
 
+#include <sip/message/MessageText.h>
 #include <sip/platform/support/CBrvList.h>
 #include <sip/services/CService.h>
 #include <sip/stack/CSipAddrSpec.h>
@@ -98,12 +99,15 @@ protected:
         return response->create(code, ctx, &list, nullptr, nullptr, 1);
     }
 
-    static std::string wire(CMessage const* message)
+    /// The message's text as it goes on the wire (empty when it cannot be formed).
+    static std::string wireText(CMessage const* message)
     {
-        CBrvStr text;
-        message->dump(&text);
-        return masked(text.chars());
+        std::string text;
+        if (!message->getSipMessage() || !sip::message::formMessageText(message->getSipMessage(), 0x5d, text))
+            return "";
+        return text;
     }
+    static std::string wire(CMessage const* message) { return masked(wireText(message)); }
 
     /// The wire text after the blank line that ends the headers.
     static std::string bodyOf(CMessage const* message)
