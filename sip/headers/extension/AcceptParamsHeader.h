@@ -67,7 +67,7 @@ public:
     /// whole list is searched. Null when none.
     char const* getParamByName(char const* name) const
     {
-        if (!name)
+        if (!name || !this->usable("getParamByName"))
             return nullptr;
         CBrvStr found;
         for (unsigned int index = 0, count = getParamsCount(); index < count; ++index) {

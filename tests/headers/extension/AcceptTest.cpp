@@ -47,6 +47,16 @@ TEST(AcceptEncoding, SearchesTheWholeListByName)
     EXPECT_STREQ(name.chars(), "kept");
 }
 
+TEST(AcceptLanguage, LookupByNameWithoutCoreHeaderTracesItsOwnName)
+{
+    CSipAcceptLanguage none(static_cast<SipHeader const*>(nullptr));
+    testing_headers::Reports reports;
+    EXPECT_EQ(none.getParamByName(nullptr), nullptr);
+    EXPECT_EQ(none.getParamByName("q"), nullptr);
+    EXPECT_THAT(reports.traces, ElementsAre(EndsWith(
+                                    "[CSipAcceptLanguage::getParamByName] Internal structure is not valid")));
+}
+
 TEST(AcceptEncoding, EqualityLooksUpTheLeftParametersOnTheRight)
 {
     CSipAcceptEncoding left("gzip");
