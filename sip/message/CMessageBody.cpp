@@ -35,7 +35,7 @@ CBrvStr bytesOf(SipMsgBody const& body)
     SipUnknownMessage const* unknown = body.u.pUnknownMessage;
     if (!unknown || !unknown->pBuffer)
         return CBrvStr("");
-    return CBrvStr(std::string(unknown->pBuffer, unknown->dLength).c_str());
+    return CBrvStr(std::string_view(unknown->pBuffer, unknown->dLength));
 }
 
 } // namespace

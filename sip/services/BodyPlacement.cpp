@@ -75,7 +75,7 @@ BodyRef makeBody(BodyAlarms const& alarms, en_SipMsgBodyType kind, char const* f
     return body;
 }
 
-BodyRef makeOpaqueBody(BodyAlarms const& alarms, char const* text)
+BodyRef makeOpaqueBody(BodyAlarms const& alarms, std::string_view bytes)
 {
     UnknownRef unknown;
     SipError err = E_NO_ERROR;
@@ -83,10 +83,13 @@ BodyRef makeOpaqueBody(BodyAlarms const& alarms, char const* text)
         bodyCallFailed(alarms, alarms.initUnknown, "sip_initSipUnknownMessage", err);
         return BodyRef();
     }
-    char const* bytes = text ? text : "";
-    char* copy = strdup(bytes);
-    if (!sip_setBufferInUnknownMessage(unknown.get(), copy, static_cast<SipU32bit>(std::strlen(bytes)),
-                                       &err)) {
+    // The core frees the buffer with free(); one byte more keeps it a text for the traces.
+    auto* copy = static_cast<char*>(std::malloc(bytes.size() + 1));
+    if (!copy)
+        return BodyRef();
+    std::memcpy(copy, bytes.data(), bytes.size());
+    copy[bytes.size()] = '\0';
+    if (!sip_setBufferInUnknownMessage(unknown.get(), copy, static_cast<SipU32bit>(bytes.size()), &err)) {
         std::free(copy);
         bodyCallFailed(alarms, alarms.setBuffer, "sip_setBufferInUnknownMessage", err);
         return BodyRef();

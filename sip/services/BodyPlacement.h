@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class CMessage;
 
@@ -48,8 +49,8 @@ using MakeBody = std::function<BodyRef()>;
 BodyRef makeBody(BodyAlarms const& alarms, en_SipMsgBodyType kind, char const* fillName,
                  std::function<SipBool(SipMsgBody*, SipError*)> const& fill);
 
-/// A body of opaque text (a copy of `text`, or "" for null).
-BodyRef makeOpaqueBody(BodyAlarms const& alarms, char const* text);
+/// A body of opaque bytes (a copy of `bytes`, NUL and high bytes included).
+BodyRef makeOpaqueBody(BodyAlarms const& alarms, std::string_view bytes);
 
 /// The message's first Content-Type (made and marked set when there is none) gets the media type,
 /// then the body made by `make` replaces the first body, or becomes the only one. A message without

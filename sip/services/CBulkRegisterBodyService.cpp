@@ -25,6 +25,8 @@ int CBulkRegisterBodyService::applyToMessage(CMessage* message)
         return -1;
     }
     CSipBulkRegisterMessage& body = *m_body.get();
-    return putFirstBody(*message, bulkAlarms, "application/bulk-registration",
-                        [&body] { return makeOpaqueBody(bulkAlarms, body.getUpToDateMsgBody()); });
+    return putFirstBody(*message, bulkAlarms, "application/bulk-registration", [&body] {
+        char const* text = body.getUpToDateMsgBody();
+        return makeOpaqueBody(bulkAlarms, text ? text : "");
+    });
 }

@@ -4,6 +4,8 @@
 #include <sip/platform/support/Trace.h>
 #include <sip/services/BodyPlacement.h>
 
+#include <cstring>
+
 using namespace sip::services;
 
 namespace {
@@ -19,12 +21,17 @@ constexpr BodyAlarms mimeUnknownAlarms{.className = "CMimeUnknownBodyService", .
                                        .setMimeInBody = 3, .bodyCount = 3, .insertBody = 3};
 // clang-format on
 
-void hold(std::optional<std::string>& slot, char const* text)
+void hold(std::optional<std::string>& slot, char const* bytes, std::size_t length)
 {
-    if (text)
-        slot = std::string(text); // copied before the old text goes: the service's own may be given
+    if (bytes)
+        slot = std::string(bytes, length); // copied before the old text goes: the service's own may be given
     else
         slot.reset();
+}
+
+void hold(std::optional<std::string>& slot, char const* text)
+{
+    hold(slot, text, text ? std::strlen(text) : 0);
 }
 
 char const* textOf(std::optional<std::string> const& slot)
@@ -52,13 +59,18 @@ void CUnknownBodyService::setMsgBody(char const* body)
     hold(m_body, body);
 }
 
+void CUnknownBodyService::setMsgBody(char const* body, std::size_t length)
+{
+    hold(m_body, body, length);
+}
+
 int CUnknownBodyService::applyToMessage(CMessage* message)
 {
     if (!usable(message, unknownAlarms.className))
         return -1;
     std::string const body = m_body.value_or("");
     return putFirstBody(*message, unknownAlarms, textOf(m_contentType),
-                        [&body] { return makeOpaqueBody(unknownAlarms, body.c_str()); });
+                        [&body] { return makeOpaqueBody(unknownAlarms, body); });
 }
 
 void CMimeUnknownBodyService::setContentType(char const* contentType)
@@ -71,11 +83,16 @@ void CMimeUnknownBodyService::setMsgBody(char const* body)
     hold(m_body, body);
 }
 
+void CMimeUnknownBodyService::setMsgBody(char const* body, std::size_t length)
+{
+    hold(m_body, body, length);
+}
+
 int CMimeUnknownBodyService::applyToMessage(CMessage* message)
 {
     if (!usable(message, mimeUnknownAlarms.className))
         return -1;
     std::string const body = m_body.value_or("");
     return appendMimePart(*message, mimeUnknownAlarms, textOf(m_contentType),
-                          [&body] { return makeOpaqueBody(mimeUnknownAlarms, body.c_str()); });
+                          [&body] { return makeOpaqueBody(mimeUnknownAlarms, body); });
 }

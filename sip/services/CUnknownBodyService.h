@@ -3,6 +3,7 @@
 #include <sip/headers/InstanceCount.h>
 #include <sip/services/CService.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,8 +20,12 @@ public:
     /// Null holds none; any other text is copied ("" is held as empty).
     void setContentType(char const* contentType);
     void setMsgBody(char const* body);
+    /// Holds the `length` bytes at `body`, NUL and high bytes included (null holds none).
+    void setMsgBody(char const* body, std::size_t length);
     char const* getContentType() const { return m_contentType ? m_contentType->c_str() : nullptr; }
     char const* getMsgBody() const { return m_body ? m_body->c_str() : nullptr; }
+    /// The number of bytes held, 0 when none.
+    std::size_t getMsgBodyLength() const { return m_body ? m_body->size() : 0; }
 
     /// 0 when the body (empty when none is held) was put; -1 for a message without core message
     /// (alarm), for a message without Content-Type when no content type is held (nothing changed),
@@ -44,8 +49,12 @@ public:
 
     void setContentType(char const* contentType);
     void setMsgBody(char const* body);
+    /// Holds the `length` bytes at `body`, NUL and high bytes included (null holds none).
+    void setMsgBody(char const* body, std::size_t length);
     char const* getContentType() const { return m_contentType ? m_contentType->c_str() : nullptr; }
     char const* getMsgBody() const { return m_body ? m_body->c_str() : nullptr; }
+    /// The number of bytes held, 0 when none.
+    std::size_t getMsgBodyLength() const { return m_body ? m_body->size() : 0; }
 
     /// 0 when the part was appended; -1 for a message without core message (alarm), a message
     /// whose Content-Type is of another media type, or after a core failure.

@@ -1,6 +1,9 @@
 #include "RunningStack.h"
 
+#include <sip/headers/core/CSipCSeq.h>
 #include <sip/headers/core/CSipCallID.h>
+#include <sip/headers/core/CSipFrom.h>
+#include <sip/headers/core/CSipTo.h>
 #include <sip/io/CallTexts.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
@@ -21,6 +24,26 @@ std::string callIdOf(CMessage const& message)
 {
     CSipCallID const* callId = message.getCallId();
     return callId && callId->getValue() ? callId->getValue() : "";
+}
+
+/// What the application writes down of a message.
+Heard heardOf(CMessage& message, std::string method, int status)
+{
+    Heard heard;
+    heard.callId = callIdOf(message);
+    heard.method = std::move(method);
+    heard.status = status;
+    heard.transport = message.getProtocol();
+    CBrvStr body;
+    if (message.getUnknownBody(body) == 0)
+        heard.body.assign(body.chars(), body.length());
+    if (CSipCSeq const* cseq = message.getCSeq())
+        cseq->getCSeqNumber(heard.cseq);
+    CSipFrom const* from = message.getFrom();
+    heard.fromTag = from && from->getTag() ? from->getTag() : "";
+    CSipTo const* to = message.getTo();
+    heard.toTag = to && to->getTag() ? to->getTag() : "";
+    return heard;
 }
 
 } // namespace
@@ -73,16 +96,16 @@ CCall* Application::callFactory()
 void Application::onRequest(CRequest& request)
 {
     stack::SipRequestMethod const method = request.getMethod();
-    heard.push_back({callIdOf(request), sip::io::methodText(method), 0});
+    heard.push_back(heardOf(request, sip::io::methodText(method), 0));
     if (method == stack::ACK)
         return;
     CContextID context(*request.getContext());
     (answers ? m_work : m_held).emplace_back([this, context, method]() mutable {
         if (method == stack::INVITE) {
             ringing(context);
-            acceptCall(context, nullptr);
+            acceptCall(context, answerWith);
         } else {
-            makeGenericResponse(200, context, nullptr, nullptr);
+            makeGenericResponse(200, context, answerWith, nullptr);
         }
     });
 }
@@ -92,7 +115,7 @@ void Application::onResponse(CResponse& response)
     std::string const callId = callIdOf(response);
     stack::SipRequestMethod const method = response.getMethod();
     int const status = response.getResponse();
-    heard.push_back({callId, sip::io::methodText(method), status});
+    heard.push_back(heardOf(response, sip::io::methodText(method), status));
     if (method == stack::INVITE && status > 100 && status < 200)
         m_ringing.insert_or_assign(callId, CContextID(*response.getContext()));
     if (status < 200)
@@ -195,13 +218,13 @@ int RunningStack::call(RunningStack& callee, std::string const& callId, char con
     return call(callee.uri("bob", transport), callId);
 }
 
-int RunningStack::call(CSipAddrSpec const& to, std::string const& callId)
+int RunningStack::call(CSipAddrSpec const& to, std::string const& callId, CBrvList const* services)
 {
     CContextID context;
     CSipAddrSpec const from = uri("ana");
     if (application->createContext(callId.c_str(), &from, nullptr, &to, nullptr, nullptr, context) != 0)
         return -1;
-    return application->makeCall(context, nullptr);
+    return application->makeCall(context, services);
 }
 
 void settleNow(CTestClock& clock, std::vector<Application*> const& applications)

@@ -24,13 +24,19 @@
 
 namespace io_test {
 
-/// One message that reached the application: its Call-ID, method (the CSeq method of a response)
-/// and status (0 for a request).
+/// One message that reached the application: its Call-ID, method (the CSeq method of a response),
+/// status (0 for a request), the transport it came over, the bytes of its first body of a type
+/// that the stack does not parse ("" without one), its CSeq number and its From and To tags.
 struct Heard
 {
     std::string callId;
     std::string method;
     int status = 0;
+    int transport = CTransport::UDP;
+    std::string body;
+    unsigned int cseq = 0;
+    std::string fromTag;
+    std::string toTag;
 };
 
 /// How one call of the application ended, by Call-ID.
@@ -80,6 +86,8 @@ public:
 
     bool answers = true;
     bool hangsUp = true;
+    /// The services of the answers it gives (the caller's, not copied); none when null.
+    CBrvList const* answerWith = nullptr;
     std::vector<Heard> heard;
     std::map<std::string, Outcome> outcomes;
 
@@ -108,8 +116,9 @@ public:
     unsigned short port() const { return mng->getStackPort(CTransport::UDP, ETH_0); }
     /// A URI of the user at this stack.
     CSipAddrSpec uri(char const* user, char const* transport = nullptr) const;
-    /// Calls the URI, or the user at the other stack, under the Call-ID: the result of `makeCall`.
-    int call(CSipAddrSpec const& to, std::string const& callId);
+    /// Calls the URI, or the user at the other stack, under the Call-ID (with the services given to
+    /// the INVITE): the result of `makeCall`.
+    int call(CSipAddrSpec const& to, std::string const& callId, CBrvList const* services = nullptr);
     int call(RunningStack& callee, std::string const& callId, char const* transport = nullptr);
 
     std::unique_ptr<LoopbackConfiguration> mng;
