@@ -18,8 +18,10 @@ class CContextID;
 class CMngData;
 class CRequest;
 class CResponse;
+class CRouteSet;
 class CSipAddrSpec;
 class CSipCSeq;
+class CViaSetSerializer;
 
 /// The calls of one application role, filed by Call-ID. The dispatcher offers the manager the
 /// received requests and responses of the methods it registered for; the manager finds the call by
@@ -116,6 +118,36 @@ public:
     CResponse* getLastCreatedResponse(char const* callId) const;
     /// Ends a call made by duplication: it goes to the closed list. 0.
     int terminateDuplicatedCall(char const* callId);
+
+    // --- Call duplication -------------------------------------------------------------------------
+    /// Re-creates a call exported by another stack: when no call is filed under the Call-ID, one made
+    /// by `callFactory(callId)` re-creates the dialog as `CCall`'s operation of the same name does and
+    /// is filed; a call already filed under it is left as it is. 0.
+    int duplicateEstablishingCall(CContextID& context, char const* requestUri, char const* callId,
+                                  char const* localUri, char const* localTag, char const* remoteUri,
+                                  char const* remoteTag, unsigned int localCSeq, unsigned int remoteCSeq,
+                                  CRouteSet* routeSet, CViaSetSerializer* viaSet, char client);
+    /// The same for a confirmed dialog opened by INVITE.
+    int duplicateStableCall(CContextID& context, char const* callId, char const* localUri,
+                            char const* localTag, char const* remoteUri, char const* remoteTag,
+                            unsigned int localCSeq, unsigned int remoteCSeq, CRouteSet* routeSet,
+                            int sessionExpires, char refresher);
+    /// The same for a subscription.
+    int duplicateSubscription(CContextID& context, char const* callId, char const* localUri,
+                              char const* localTag, char const* remoteUri, char const* remoteTag,
+                              unsigned int localCSeq, unsigned int remoteCSeq, CRouteSet* routeSet,
+                              unsigned int duration, char const* eventType, char const* eventId,
+                              char subscriber);
+    /// Bring the call of the context up to date with `CCall`'s operation of the same name, whose
+    /// result is not passed on: 0 when there is such a call, -1 otherwise.
+    int updateEstablishingCall(CContextID& context, char const* localTag, char const* remoteTag,
+                               CRouteSet* routeSet, stack::SipRequestMethod method,
+                               stack::SipResponseValue code);
+    int updateStableCall(CContextID& context, char const* localTag, char const* remoteTag,
+                         unsigned int localCSeq, unsigned int remoteCSeq, CRouteSet* routeSet,
+                         int sessionExpires, char refresher);
+    int updateSubscription(CContextID& context, unsigned int unused, CRouteSet* unusedRoutes,
+                           unsigned int duration, char const* eventType, char const* eventId);
     /// Fills the context from the Call-ID, the two URIs and tags, and the CSeq (1 INVITE when
     /// null): 0, or -1 without Call-ID or URIs (the context is then untouched).
     int createContext(char const* callId, CSipAddrSpec const* localUri, char const* localTag,
