@@ -7,7 +7,11 @@
 namespace sip::message {
 
 /// Which tag a counter numbers: requests and responses count their From and To tags apart.
-enum class TagSide : char { From = 'F', To = 'T' };
+enum class TagSide : char
+{
+    From = 'F',
+    To = 'T'
+};
 
 /// The 32 hexadecimal digits of a new tag: MD5 of the counter ("%lX"), the seconds ("%lu"), a
 /// random value drawn once per process, so that tags of two processes (or a guess from the
