@@ -189,22 +189,34 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
             continue;
         }
 
-        if (stream)
+        // On a stream, a refused message whose Content-Length is known costs only itself: the
+        // messages after it in the same read are still decoded.
+        std::size_t refused = rest.size();
+        bool framed = false;
+        if (stream) {
+            std::size_t const total = m_heldMessages[key].total;
             m_heldMessages.erase(key);
-        if (err == E_MAYBE_INCOMPLETE || err == E_INCOMPLETE) {
-            SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onReceiveMessage] Message is incomplete");
-            if (stream && rest.size() < CTransportTcp::MAX_RECEIVE_BUFFER)
-                return at;
-            rejectBuffer(rest.data(), rest.size(), sourceAddress, sourcePort, protocol, eth);
-            return length;
+            framed = total != 0 && total <= rest.size();
+            if (framed)
+                refused = total;
         }
-        if (err == E_PARSER_ERROR)
+        bool const incomplete = err == E_MAYBE_INCOMPLETE || err == E_INCOMPLETE;
+        if (incomplete) {
+            SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onReceiveMessage] Message is incomplete");
+            if (stream && !framed && rest.size() < CTransportTcp::MAX_RECEIVE_BUFFER)
+                return at;
+        } else if (err == E_PARSER_ERROR) {
             dumpReceivedMessage(rest.data(), sourceAddress, sourcePort, protocol, 1,
-                                static_cast<unsigned int>(rest.size()), onInterface1);
-        rejectBuffer(rest.data(), rest.size(), sourceAddress, sourcePort, protocol, eth);
-        send_alarm(ALARM_OP_FAILED, "[%s] %s FAILED => %s", "CIOCom::onReceiveMessage", "parsing",
-                   stack::getVoziruErrorAsString(err));
-        return length;
+                                static_cast<unsigned int>(refused), onInterface1);
+        }
+        rejectBuffer(rest.data(), refused, sourceAddress, sourcePort, protocol, eth);
+        if (!incomplete)
+            send_alarm(ALARM_OP_FAILED, "[%s] %s FAILED => %s", "CIOCom::onReceiveMessage", "parsing",
+                       stack::getVoziruErrorAsString(err));
+        if (!framed)
+            return length;
+        at += refused;
+        at += sip::io::lineEndsAtStart(std::string_view(text + at, length - at));
     }
     return length;
 }

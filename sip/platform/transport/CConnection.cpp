@@ -265,13 +265,12 @@ void CConnection::deliver(std::string_view incoming)
         return;
     }
     // What the receiver left, then the new bytes, as raw bytes in a plain string object.
-    std::string buffered(sip::transport::messageBytes(m_pBuffer));
-    buffered.append(incoming);
-    if (buffered.size() > CTransportTcp::MAX_RECEIVE_BUFFER) {
+    if (sip::transport::messageBytes(m_pBuffer).size() + incoming.size() >
+        CTransportTcp::MAX_RECEIVE_BUFFER) {
         close("receive buffer full");
         return;
     }
-    Tcl_SetStringObj(m_pBuffer, buffered.data(), static_cast<int>(buffered.size()));
+    sip::transport::appendMessageBytes(m_pBuffer, incoming);
     auto const alive = m_owner.lifeToken();
     // The receiver may close this connection or delete the transport: the names it gets are
     // copies, and nothing of the transport is touched once it is gone.

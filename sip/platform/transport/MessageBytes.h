@@ -14,4 +14,9 @@ std::string_view messageBytes(Tcl_Obj* message);
 /// Tcl_DecrRefCount.
 Tcl_Obj* newMessageObject(std::string_view bytes);
 
+/// Appends the bytes to an unshared message object, which then holds a string of its bytes and
+/// these. The object grows in place, so that bytes that come in many small pieces are copied a
+/// bounded number of times.
+void appendMessageBytes(Tcl_Obj* message, std::string_view bytes);
+
 } // namespace sip::transport
