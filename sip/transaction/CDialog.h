@@ -335,7 +335,8 @@ private:
     void endPendingPracks(CContextID const& context);
     /// The confirmed dialog of the call for the context's key, else a clone made for the
     /// transaction (`made` then true; the caller owns it until it files it).
-    CDialog* confirmedDialogFor(CContextID const& context, CTransaction* transaction, bool& made);
+    CDialog* confirmedDialogFor(CContextID const& context, CTransaction* transaction, bool& made,
+                                char const* operation);
     void followSubscriptionAfterReception(CTransaction* transaction, CResponse* response,
                                           stack::SipResponseValue code);
     int resendKeptAck(CResponse* response);

@@ -70,11 +70,15 @@ int CDialog::answerInInitialDialog(CTransaction* transaction, stack::SipResponse
     stack::SipRequestMethod const method = transaction->getMethod();
     bool const confirms = (code == 200 && method == stack::INVITE) ||
                           (!m_bProxy && (code == 200 || code == 202) && isSubscribing(method));
+    // A clone takes over the transaction's timers and cancel flag: only a transaction that can
+    // still send its 2xx forks, one that would refuse it (waiting for a PRACK) keeps them.
+    stack::SipTransactionState const state = transaction->getState();
+    bool const answerable = state == stack::Trying || state == stack::Proceeding;
     int result = -1;
-    if (confirms) {
+    if (confirms && answerable) {
         std::string const key = context.getTransactionKey();
         bool made = false;
-        CDialog* confirmed = confirmedDialogFor(context, transaction, made);
+        CDialog* confirmed = confirmedDialogFor(context, transaction, made, "createResponse");
         result = confirmed->createResponse(code, context, services, reason);
         if (made && result != 0) {
             // No confirmed dialog stays for a 2xx that could not be sent.

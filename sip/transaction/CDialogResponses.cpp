@@ -134,7 +134,7 @@ int CDialog::receiveInInitialDialog(CResponse* response, CContextID& context, CT
         return transaction->receiveResponse(response);
 
     bool made = false;
-    CDialog* confirmed = confirmedDialogFor(context, transaction, made);
+    CDialog* confirmed = confirmedDialogFor(context, transaction, made, "receiveResponse");
     int const result = confirmed->receiveResponse(response);
     if (made) {
         // No confirmed dialog stays for a 2xx that its transaction refused or absorbed.
@@ -169,13 +169,14 @@ void CDialog::endPendingPracks(CContextID const& context)
     }
 }
 
-CDialog* CDialog::confirmedDialogFor(CContextID const& context, CTransaction* transaction, bool& made)
+CDialog* CDialog::confirmedDialogFor(CContextID const& context, CTransaction* transaction, bool& made,
+                                     char const* operation)
 {
     made = false;
     if (m_pCall)
         if (CDialog* filed = m_pCall->getInDialogMap(context.getDialogKey()))
             return filed;
-    SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::receiveResponse] create a CONFIRMED dialog", getInstNumber());
+    SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::%s] create a CONFIRMED dialog", getInstNumber(), operation);
     made = true;
     return new CDialog(this, stack::DialogConfirmed, transaction, m_bProxy);
 }

@@ -20,6 +20,9 @@ class CResponse;
 class CSipCSeq;
 class CTransactionState;
 
+/// The event loop's timer handle (the type of Tcl's timer interface).
+typedef struct Tcl_TimerToken_* Tcl_TimerToken;
+
 /// One SIP transaction, client or server, INVITE or not (RFC 3261, 17).
 ///
 /// Its dialog makes it, files it under its keys, hands it each message that belongs to it and
@@ -63,6 +66,10 @@ public:
     /// Computes, stores and returns the timer's next delay in milliseconds.
     int updateTimerDelay(stack::SipTransactionTimer timer);
     void setTimerDelay(stack::SipTransactionTimer timer, int delay);
+    /// Sets the timer's token. A null token clears it: the timer no longer runs (a timer's callback
+    /// clears its own so before the state hears of it). The transaction's timers are the stack's
+    /// own, so a token made elsewhere is not taken: -1, and the timer is left as it was.
+    int setTimerToken(stack::SipTransactionTimer timer, Tcl_TimerToken token);
     int getTimerDelay(stack::SipTransactionTimer timer) const;
     bool isTimerRunning(stack::SipTransactionTimer timer) const;
 

@@ -64,6 +64,7 @@ void fire(void* data, stack::SipTransactionTimer timer)
     auto* transaction = static_cast<CTransaction*>(data);
     if (!transaction || !transaction->getTransactionState())
         return;
+    transaction->setTimerToken(timer, nullptr);
     transaction->getTransactionState()->timerFires(transaction, timer);
 }
 
@@ -159,6 +160,14 @@ void CTransaction::setTimerDelay(stack::SipTransactionTimer timer, int delay)
 {
     if (inRange(timer))
         m_delays[timer] = delay;
+}
+
+int CTransaction::setTimerToken(stack::SipTransactionTimer timer, Tcl_TimerToken token)
+{
+    if (!inRange(timer) || token)
+        return -1;
+    m_timers[timer].stop();
+    return 0;
 }
 
 int CTransaction::getTimerDelay(stack::SipTransactionTimer timer) const

@@ -154,4 +154,60 @@ TEST_F(DialogMends, ATransactionLeavesOnlyItsOwnEntries)
     clock.advance(1s);
 }
 
+TEST_F(DialogMends, A2xxRefusedWhileAReliableResponseWaitsForItsPrackLeavesTheWaitRunning)
+{
+    CDialog* d = newDialog();
+    std::string const invite = peerRequest("INVITE", 4, "z9hG4bKi4", "", "Supported: 100rel\n");
+    ASSERT_EQ(peerSends(d, invite), 0);
+    CTransaction* t = d->getTransactionByBranch("z9hG4bKi4");
+    wire.responseExtra = "Require: 100rel\n";
+    ASSERT_EQ(answer(d, 183, invite), 0);
+    wire.responseExtra.clear();
+    EXPECT_EQ(answer(d, 200, invite), -1);
+    EXPECT_EQ(call->getDialogCount(), 0u);
+    EXPECT_TRUE(t->isCancelable());
+    clock.advance(32s); // R1 repeats the 183 until R2 ends the wait
+    EXPECT_EQ(wire.count("183"), 7);
+    EXPECT_EQ(t->getState(), stack::Proceeding);
+    EXPECT_EQ(answer(d, 200, invite), 0);
+    EXPECT_EQ(call->getDialogCount(), 1u);
+}
+
+TEST_F(DialogMends, AConfirmedDialogThatOutlivesItsInitialDialogNoLongerTurnsToIt)
+{
+    CDialog* initial = newDialog();
+    CContextID invite;
+    ASSERT_EQ(send(initial, stack::INVITE, invite), 0);
+    Received<CResponse> ok(peerResponse(200, "INVITE", 1, "b1"), CTransport::UDP, &mngData);
+    ASSERT_EQ(initial->receiveResponse(ok.get()), 0);
+    CDialog* confirmed = call->getInDialogMap(ok->getContext()->getDialogKey());
+    ASSERT_NE(confirmed, nullptr);
+    EXPECT_EQ(confirmed->getInitialDialog(), initial);
+    dialog.reset();
+    EXPECT_EQ(confirmed->getInitialDialog(), nullptr);
+    // A response to a CANCEL that the confirmed dialog does not hold would go to the initial one.
+    EXPECT_EQ(peerResponds(confirmed, peerResponse(200, "CANCEL", 1, "b1")), -1);
+}
+
+TEST_F(DialogMends, AnErasedTransactionLeavesOnlyItsOwnEntriesAndStillGoesAtItsEnd)
+{
+    CDialog* d = newDialog();
+    d->setDialogState(stack::DialogConfirmed);
+    d->setHighestLocalCSeqNumber(4);
+    CContextID ours;
+    ASSERT_EQ(send(d, stack::OPTIONS, ours), 0); // CSeq 5
+    ASSERT_EQ(peerSends(d, peerRequest("INFO", 5, "z9hG4bKn5", "b1")), 0);
+    CTransaction* theirs = d->getTransactionByBranch("z9hG4bKn5");
+    EXPECT_EQ(d->eraseTransaction(ours.getTransactionKey()), 0);
+    EXPECT_EQ(d->getTransactionByBranch(ours.getTransactionKey()), nullptr);
+    EXPECT_EQ(d->getTransactionByCSeq(5), theirs);
+    EXPECT_EQ(d->cardTransactionMap(), 1u);
+    EXPECT_EQ(peerResponds(d, peerResponse(200, "OPTIONS", 5, "b1")), -1);
+    unsigned long const live = CTransaction::getCurrentNb();
+    clock.advance(33s); // Timer F ends the erased OPTIONS, and its notice deletes it
+    EXPECT_EQ(CTransaction::getCurrentNb(), live - 1);
+    d->terminateAllTrans();
+    clock.advance(1s);
+}
+
 } // namespace

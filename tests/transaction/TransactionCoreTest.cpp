@@ -89,6 +89,20 @@ TEST_F(Transaction, CancelTimerReplacesTimerC)
     EXPECT_TRUE(t->isTimerRunning(stack::TimerCancel));
 }
 
+TEST_F(Transaction, AClearedTimerTokenStopsItsTimerAndAForeignOneIsNotTaken)
+{
+    CTransaction* t = call(stack::INVITE);
+    EXPECT_EQ(t->setTimerToken(stack::TimerB, nullptr), 0);
+    EXPECT_FALSE(t->isTimerRunning(stack::TimerB));
+    int elsewhere = 0;
+    EXPECT_EQ(t->setTimerToken(stack::TimerA, reinterpret_cast<Tcl_TimerToken>(&elsewhere)), -1);
+    EXPECT_TRUE(t->isTimerRunning(stack::TimerA));
+    EXPECT_EQ(t->setTimerToken(static_cast<stack::SipTransactionTimer>(14), nullptr), -1);
+    clock.advance(40s); // no Timer B: the INVITE is still being repeated
+    EXPECT_EQ(t->getState(), stack::Calling);
+    EXPECT_EQ(wire.count("INVITE"), 7);
+}
+
 TEST_F(Transaction, NumbersReliableResponsesFromTheStoredRSeq)
 {
     CTransaction* t = newTransaction();
