@@ -17,8 +17,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-std::filesystem::path const corpus =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus-stack";
+// The source tree's own path: the tests run from the build tree.
+std::filesystem::path const corpus = std::filesystem::path(SIP_SOURCE_DIR) / "fuzz" / "corpus-stack";
 
 std::string contentOf(std::filesystem::path const& file)
 {
