@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 
 #include <ctime>
+#include <malloc.h>
 #include <numeric>
 
 using namespace io_test;
@@ -124,5 +125,35 @@ TEST_F(LongRead, CostsTimeInProportionToItsMessages)
     EXPECT_LT(many / few, 16 * 1.8) << few << " s for " << FEW << ", " << many
                                     << " s for sixteen times as many";
 }
+
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer brings its own allocator
+
+/// The bytes that the process holds from the allocator now.
+std::size_t bytesInUse()
+{
+    struct mallinfo2 const now = mallinfo2();
+    return now.uordblks + now.hblkhd;
+}
+
+// Connections that stay open after a large message each hold none of its bytes.
+TEST_F(SlowStream, LetsTheRoomOfALargeMessageGoOnceItIsDecoded)
+{
+    constexpr std::size_t CONNECTIONS = 8;
+    constexpr std::size_t BODY = 600 * 1000;
+    std::size_t const before = bytesInUse();
+    std::vector<RawSocket> peers;
+    for (std::size_t i = 0; i < CONNECTIONS; ++i) {
+        std::string const text =
+            request("MESSAGE", "large-" + std::to_string(i), "", std::string(BODY, 'x'), "TCP");
+        peers.push_back(RawSocket::tcpConnect("127.0.0.1", port()));
+        peers.back().write(std::string_view(text).substr(0, text.size() / 2));
+        transport_test::runFor(std::chrono::milliseconds(10));
+        peers.back().write(std::string_view(text).substr(text.size() / 2));
+        ASSERT_TRUE(requestsReach(i + 1));
+    }
+    EXPECT_LT(bytesInUse(), before + CONNECTIONS * BODY / 2);
+}
+
+#endif
 
 } // namespace
