@@ -42,9 +42,12 @@ CCallManager::CCallManager(CMngData* mngData) : CCallManager()
 CCallManager::~CCallManager()
 {
     deleteClosedCallsNow();
-    // Out of the map first: a call that closes while it is deleted finds nothing to move.
-    auto const live = std::move(m_callMap);
-    m_callMap.clear();
+    {
+        // Out of the map first: a call that closes while it is deleted finds nothing to move. The
+        // calls go before the configuration that they read as they go.
+        auto const live = std::move(m_callMap);
+        m_callMap.clear();
+    }
     m_garbageTimer.stop();
     if (m_ownsMngData)
         delete m_pMngData;

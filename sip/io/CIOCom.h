@@ -365,5 +365,6 @@ private:
     std::map<std::string, sip::io::StreamFrame> m_heldMessages;
 };
 
-/// The port of a Via sent-by text: the digits after its first ':' (0 when none), 5061 without ':'.
+/// The port of a Via sent-by text: the digits after its first ':' (0 when none or above 65535), 5061
+/// without ':'.
 int sip_getPortFromSentBy(char* sentBy);

@@ -93,9 +93,14 @@ int sip_getPortFromSentBy(char* sentBy)
     char const* colon = sentBy ? std::strchr(sentBy, ':') : nullptr;
     if (colon == nullptr)
         return stack::DEFAULT_SIPS_PORT;
+    // A peer may write any number of digits: what cannot be a port is none.
+    constexpr int HIGHEST_PORT = 65535;
     int port = 0;
-    for (char const* c = colon + 1; *c >= '0' && *c <= '9'; ++c)
+    for (char const* c = colon + 1; *c >= '0' && *c <= '9'; ++c) {
         port = port * 10 + (*c - '0');
+        if (port > HIGHEST_PORT)
+            return 0;
+    }
     return port;
 }
 

@@ -147,6 +147,9 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
             dumpReceivedMessage(rest.data(), sourceAddress, sourcePort, protocol, 0,
                                 static_cast<unsigned int>(rest.size()), onInterface1);
         }
+        // On a stream, the length of a message whose Content-Length is known: the decoder reads
+        // only its bytes, and a refused one costs only itself.
+        std::size_t framed = 0;
         if (stream) {
             sip::io::StreamFrame& frame = m_heldMessages[key];
             // A message is held from its first byte: bytes that were searched before belong to it.
@@ -159,7 +162,10 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
                 rejectBuffer(rest.data(), rest.size(), sourceAddress, sourcePort, protocol, eth);
                 return length;
             }
+            framed = frame.total;
+            m_heldMessages.erase(key);
         }
+        std::string_view const message = framed != 0 ? rest.substr(0, framed) : rest;
 
         CReceptionContext reception;
         reception.setAddress(sourceAddress);
@@ -173,11 +179,9 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
         SipError err = E_NO_ERROR;
         // No remainder is asked for: the rest is read in place, so that a buffer of many messages
         // is not copied once per message.
-        if (sip_decodeMessage(rest.data(), options, static_cast<SipU32bit>(rest.size()), nullptr, &event,
-                              &err)) {
-            if (stream)
-                m_heldMessages.erase(key);
-            at = length - event.dRemainingLength;
+        if (sip_decodeMessage(message.data(), options, static_cast<SipU32bit>(message.size()), nullptr,
+                              &event, &err)) {
+            at += message.size() - event.dRemainingLength;
             CMessage const* received = reception.getReceivedMessage();
             unsigned int declared = 0;
             // A datagram carries one request that says its own length: what follows is not SIP.
@@ -189,33 +193,22 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
             continue;
         }
 
-        // On a stream, a refused message whose Content-Length is known costs only itself: the
-        // messages after it in the same read are still decoded.
-        std::size_t refused = rest.size();
-        bool framed = false;
-        if (stream) {
-            std::size_t const total = m_heldMessages[key].total;
-            m_heldMessages.erase(key);
-            framed = total != 0 && total <= rest.size();
-            if (framed)
-                refused = total;
-        }
         bool const incomplete = err == E_MAYBE_INCOMPLETE || err == E_INCOMPLETE;
         if (incomplete) {
             SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onReceiveMessage] Message is incomplete");
-            if (stream && !framed && rest.size() < CTransportTcp::MAX_RECEIVE_BUFFER)
+            if (stream && framed == 0 && rest.size() < CTransportTcp::MAX_RECEIVE_BUFFER)
                 return at;
         } else if (err == E_PARSER_ERROR) {
-            dumpReceivedMessage(rest.data(), sourceAddress, sourcePort, protocol, 1,
-                                static_cast<unsigned int>(refused), onInterface1);
+            dumpReceivedMessage(message.data(), sourceAddress, sourcePort, protocol, 1,
+                                static_cast<unsigned int>(message.size()), onInterface1);
         }
-        rejectBuffer(rest.data(), refused, sourceAddress, sourcePort, protocol, eth);
+        rejectBuffer(message.data(), message.size(), sourceAddress, sourcePort, protocol, eth);
         if (!incomplete)
             send_alarm(ALARM_OP_FAILED, "[%s] %s FAILED => %s", "CIOCom::onReceiveMessage", "parsing",
                        stack::getVoziruErrorAsString(err));
-        if (!framed)
+        if (framed == 0)
             return length;
-        at += refused;
+        at += framed;
         at += sip::io::lineEndsAtStart(std::string_view(text + at, length - at));
     }
     return length;

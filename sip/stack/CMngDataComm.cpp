@@ -34,8 +34,12 @@ void updateDnsTimers(CMngData const& mng, CIOCom* ioCom)
 
 void CMngData::setIOCom(CIOCom* ioCom)
 {
+    CDosManager& floodGuard = *CDosManager::GetInstance();
+    // The flood guard serves the whole process: letting go of this configuration's communicator
+    // leaves it to the communicator of another stack that holds it now.
+    if (ioCom != nullptr || floodGuard.getMessageReceiver() == m_pIOCom)
+        floodGuard.setMessageReceiver(ioCom);
     m_pIOCom = ioCom;
-    CDosManager::GetInstance()->setMessageReceiver(ioCom);
 }
 
 void CMngData::setDnsDelay(unsigned int delay)

@@ -165,6 +165,17 @@ TEST_F(CallManager, ItsDestructorDeletesEveryCallButReportsOnlyTheClosedOnes)
     EXPECT_THAT(watching.closedCalls, ElementsAre("shut"));
 }
 
+// A manager given no configuration makes one of its own: its calls still read it as they go.
+TEST_F(CallManager, DeletesItsCallsBeforeTheConfigurationThatItMade)
+{
+    auto leaving = std::make_unique<CCallManager>(nullptr);
+    unsigned long const before = CCall::getCurrentNb();
+    leaving->insertInCallMap("open", leaving->callFactory("open"));
+    EXPECT_EQ(CCall::getCurrentNb(), before + 1);
+    leaving.reset();
+    EXPECT_EQ(CCall::getCurrentNb(), before);
+}
+
 TEST_F(CallManager, DrawsInstanceNumbersThatRollOverAfter255)
 {
     std::vector<std::unique_ptr<CCallManager>> managers;

@@ -1,5 +1,6 @@
 #include "IoTesting.h"
 
+#include <sip/io/CDispatcher.h>
 #include <sip/platform/support/Host.h>
 #include <sip/platform/transport/CDosManager.h>
 #include <sip/platform/transport/CTransportTls.h>
@@ -150,6 +151,15 @@ TEST_F(Construction, LeavesTheFloodGuardWhenDeleted)
         mng->setIOCom(&ioCom);
     }
     EXPECT_EQ(CDosManager::GetInstance()->getMessageReceiver(), nullptr);
+}
+
+TEST_F(Construction, LeavesTheFloodGuardToTheStackThatHoldsItWhenAnotherGoes)
+{
+    auto other = loopbackConfiguration();
+    auto first = std::make_unique<CDispatcher>(mng.get());
+    CDispatcher second(other.get());
+    first.reset();
+    EXPECT_EQ(CDosManager::GetInstance()->getMessageReceiver(), other->getIOCom());
 }
 
 } // namespace

@@ -115,7 +115,8 @@ TEST_F(PortBinding, ReadsThePortOfAViaSentBy)
         int port;
     };
     for (Case const& c :
-         {Case{"10.0.0.5:5062", 5062}, Case{"10.0.0.5", 5061}, Case{"[::1]:5062", 0}, Case{"host:x", 0}}) {
+         {Case{"10.0.0.5:5062", 5062}, Case{"10.0.0.5", 5061}, Case{"[::1]:5062", 0}, Case{"host:x", 0},
+          Case{"host:65535", 65535}, Case{"host:65536", 0}, Case{"host:99999999999999999999", 0}}) {
         std::string text = c.sentBy;
         EXPECT_EQ(sip_getPortFromSentBy(text.data()), c.port) << c.sentBy;
     }

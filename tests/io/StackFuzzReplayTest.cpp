@@ -17,6 +17,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
+// The source tree's own path: the tests run from the build tree.
 std::filesystem::path const corpus = std::filesystem::path(SIP_SOURCE_DIR) / "fuzz" / "corpus-stack";
 
 std::string contentOf(std::filesystem::path const& file)

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 
 #include <ctime>
+#include <malloc.h>
 #include <numeric>
 
 using namespace io_test;
@@ -25,6 +26,14 @@ using ::testing::HasSubstr;
 using transport_test::RawSocket;
 
 namespace {
+
+/// The processor time that this thread has spent, in seconds.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 TEST(StreamReception, ARefusedMessageCostsOnlyItselfAndTheNextOneOfTheSameReadIsAnswered)
 {
@@ -61,15 +70,13 @@ protected:
         std::size_t const first = text.size() - pieces;
         peer.write(std::string_view(text).substr(0, first));
         transport_test::runFor(std::chrono::milliseconds(20));
-        timespec start{}, end{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+        double const start = threadSeconds();
         for (std::size_t at = first; at < text.size(); ++at) {
             peer.write(std::string_view(text).substr(at, 1));
             while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
             }
         }
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-        return static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) * 1e-9;
+        return threadSeconds() - start;
     }
 };
 
@@ -85,5 +92,68 @@ TEST_F(SlowStream, CostsNoMoreForEachPieceWhenMuchIsHeld)
     // Copying the 900 kB held at each piece makes it several times as much.
     EXPECT_LT(much / little, 2.0) << "little held " << little << " s, much held " << much << " s";
 }
+
+class LongRead : public ::testing::Test, protected ReceiveRoad
+{
+protected:
+    /// The processor time, in seconds, that this thread spends on one read that holds `count`
+    /// messages.
+    double secondsToDecode(std::size_t count)
+    {
+        std::string bytes;
+        for (std::size_t i = 0; i < count; ++i)
+            bytes += request("OPTIONS", "many-" + std::to_string(i), "", "", "TCP");
+        Tcl_Obj* read = Tcl_NewStringObj(bytes.data(), static_cast<int>(bytes.size()));
+        Tcl_IncrRefCount(read);
+        double const start = threadSeconds();
+        ioCom->onReceiveMessage(read, "127.0.0.1", 5999, CTransport::TCP, "127.0.0.1");
+        double const spent = threadSeconds() - start;
+        Tcl_DecrRefCount(read);
+        return spent;
+    }
+};
+
+// Each message of a long read is decoded on its own bytes, not on all that follow it.
+TEST_F(LongRead, CostsTimeInProportionToItsMessages)
+{
+    constexpr std::size_t FEW = 500;
+    double const few = secondsToDecode(FEW);
+    double const many = secondsToDecode(16 * FEW);
+    ASSERT_EQ(dispatcher.requests.size(), 17 * FEW);
+    // Sixteen times the messages; reading all that follows each one makes it some three times as
+    // much again.
+    EXPECT_LT(many / few, 16 * 1.8) << few << " s for " << FEW << ", " << many
+                                    << " s for sixteen times as many";
+}
+
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer brings its own allocator
+
+/// The bytes that the process holds from the allocator now.
+std::size_t bytesInUse()
+{
+    struct mallinfo2 const now = mallinfo2();
+    return now.uordblks + now.hblkhd;
+}
+
+// Connections that stay open after a large message each hold none of its bytes.
+TEST_F(SlowStream, LetsTheRoomOfALargeMessageGoOnceItIsDecoded)
+{
+    constexpr std::size_t CONNECTIONS = 8;
+    constexpr std::size_t BODY = 600 * 1000;
+    std::size_t const before = bytesInUse();
+    std::vector<RawSocket> peers;
+    for (std::size_t i = 0; i < CONNECTIONS; ++i) {
+        std::string const text =
+            request("MESSAGE", "large-" + std::to_string(i), "", std::string(BODY, 'x'), "TCP");
+        peers.push_back(RawSocket::tcpConnect("127.0.0.1", port()));
+        peers.back().write(std::string_view(text).substr(0, text.size() / 2));
+        transport_test::runFor(std::chrono::milliseconds(10));
+        peers.back().write(std::string_view(text).substr(text.size() / 2));
+        ASSERT_TRUE(requestsReach(i + 1));
+    }
+    EXPECT_LT(bytesInUse(), before + CONNECTIONS * BODY / 2);
+}
+
+#endif
 
 } // namespace

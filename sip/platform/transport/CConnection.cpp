@@ -283,7 +283,12 @@ void CConnection::deliver(std::string_view incoming)
                                           localHost.c_str());
     if (alive.expired() || m_state == Closed)
         return;
-    if (sip::transport::messageBytes(m_pBuffer).size() > CTransportTcp::MAX_RECEIVE_BUFFER)
+    std::size_t const left = sip::transport::messageBytes(m_pBuffer).size();
+    // All was consumed: the room that a large message took goes back, so that an idle
+    // connection holds none.
+    if (left == 0)
+        Tcl_SetStringObj(m_pBuffer, "", 0);
+    if (left > CTransportTcp::MAX_RECEIVE_BUFFER)
         close("receive buffer full");
 }
 
