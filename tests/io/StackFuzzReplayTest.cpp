@@ -14,6 +14,7 @@ namespace {
 
 using stack_fuzz::Step;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
@@ -76,6 +77,17 @@ TEST(StackFuzzReplay, AnsweredCallIsHungUpWithByeAndLeavesNothing)
                 ElementsAre("SIP/2.0 100 Trying", "SIP/2.0 180 Ringing", "SIP/2.0 200 OK",
                             StartsWith("BYE sip:ana@127.0.0.1:5070 ")));
     EXPECT_EQ(stack.killedCalls(), 0u);
+}
+
+TEST(StackFuzzReplay, WhatOutlivesTheScriptIsReported)
+{
+    stack_fuzz::Stack stack;
+    CContextID const held(CTransport::UDP);
+    CTimer pending;
+    pending.start(std::chrono::hours(24), [] {});
+    std::string const left = stack.play("");
+    EXPECT_THAT(left, HasSubstr("contexts"));
+    EXPECT_THAT(left, HasSubstr("timers"));
 }
 
 TEST(StackFuzzReplay, EverySeedLeavesNothingAlive)

@@ -47,7 +47,10 @@ CSipPrivacy::SipPrivacyValueClass CSipPrivacy::getPrivacyValueAtIndex(unsigned i
         return static_cast<SipPrivacyValueClass>(-1);
     }
     char const* value = getPrivacyValueAtIndexAsString(index);
-    for (int known = PrivacyNone; value && known < PrivacyOther; ++known)
+    // No value is no other text either.
+    if (!value)
+        return static_cast<SipPrivacyValueClass>(-1);
+    for (int known = PrivacyNone; known < PrivacyOther; ++known)
         if (std::strcmp(value, SipPrivacyValueClassChars[known]) == 0)
             return static_cast<SipPrivacyValueClass>(known);
     return PrivacyOther;

@@ -18,8 +18,8 @@ public:
     static constexpr unsigned int INSTANCE_BASE = 0x8200;
     static inline int& m_iCSipPrivacyCpt = m_iRollingCpt;
 
-    /// The privacy values of the table; 6 stands for any other text.
-    enum SipPrivacyValueClass
+    /// The privacy values of the table; 6 stands for any other text, -1 for no value at all.
+    enum SipPrivacyValueClass : int
     {
         PrivacyNone = 0,
         PrivacyHeader = 1,
@@ -43,8 +43,8 @@ public:
     unsigned int getPrivacyValueCount() const;
     /// The value at the index (0 is the first), the core's own text; null past the end.
     char const* getPrivacyValueAtIndexAsString(unsigned int index) const;
-    /// The class of the value at the index (texts compared with case); 6 for another text or past
-    /// the end, -1 without core header.
+    /// The class of the value at the index (texts compared with case); 6 for another text, -1 past
+    /// the end or without core header.
     SipPrivacyValueClass getPrivacyValueAtIndex(unsigned int index) const;
     /// Appends the text as a value (any text, twice if asked); 0 or -1.
     int addPrivacyValue(char const* value);

@@ -109,12 +109,13 @@ void CSipReplaces::initParamsFromBody(char const* body)
     if (!body)
         return;
     std::string_view text(body);
+    // Leading blanks and tabs are white space before the value, not part of it.
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
     if (holdsControl(text)) {
         trace("initParamsFromBody", "Control character in Replaces");
         dropCoreHeader();
         return;
     }
-    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
     std::size_t const semicolon = text.find(';');
     setCallId(std::string(text.substr(0, semicolon)).c_str());
     if (semicolon == std::string_view::npos)

@@ -35,6 +35,7 @@ TEST_P(ReplacesValue, FillsTheFields)
 INSTANTIATE_TEST_SUITE_P(Values, ReplacesValue,
                          Values(ReplacesCase{"abc123;to-tag=t1;from-tag=f1", "abc123", "t1", "f1"},
                                 ReplacesCase{"  abc;FROM-TAG=f;To-Tag=t", "abc", "t", "f"},
+                                ReplacesCase{"\t abc;to-tag=t", "abc", "t", nullptr},
                                 ReplacesCase{"abc;x=1;to-tag=t", "abc", "t", nullptr},
                                 ReplacesCase{"abc;to-tag=t1;to-tag=t2", "abc", "t2", nullptr},
                                 ReplacesCase{"abc; to-tag=t", "abc", nullptr, nullptr},

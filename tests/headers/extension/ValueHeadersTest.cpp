@@ -55,6 +55,7 @@ TEST(Privacy, KeepsValuesInOrderAndClassifiesThemWithCase)
     EXPECT_THAT((std::vector<int>{privacy.getPrivacyValueAtIndex(0), privacy.getPrivacyValueAtIndex(1),
                                   privacy.getPrivacyValueAtIndex(2)}),
                 ElementsAre(5, 1, 6));
+    EXPECT_EQ(privacy.getPrivacyValueAtIndex(3), -1);
     EXPECT_EQ(dumped(privacy), "Privacy: id header Critical");
     ASSERT_EQ(privacy.removePrivacyValueAtIndex(0), 0);
     EXPECT_EQ(dumped(privacy), "Privacy: header Critical");
