@@ -264,13 +264,14 @@ private:
     };
 
     /// Decodes the messages of a received buffer in turn: the number of bytes consumed (the rest
-    /// is an incomplete stream message, held).
+    /// is an incomplete stream message, held). On a stream a refused message whose Content-Length
+    /// is known costs only its own bytes.
     std::size_t decodeBuffer(char const* text, std::size_t length, char const* sourceAddress,
                              unsigned short sourcePort, CTransport::_TransportProtocol protocol,
                              ETH_INDEX eth);
-    /// Counts a refused buffer and, unless the stack is degraded, answers it as malformed.
     /// A connection closed: the message that it held is forgotten.
     void forgetHeldMessage(CTransport::_TransportProtocol protocol, char const* host, int port);
+    /// Counts a refused buffer and, unless the stack is degraded, answers it as malformed.
     void rejectBuffer(char const* text, std::size_t length, char const* sourceAddress,
                       unsigned short sourcePort, CTransport::_TransportProtocol protocol, ETH_INDEX eth);
     void answerPing(char const* text, char const* sourceAddress, unsigned short sourcePort,
