@@ -134,7 +134,8 @@ void CDialog::startAckExpiryTimer(CRequest* ack, CTransaction* invite)
                   "%4x [CDialog::startAckExpiryTimer] Starting timer for Response=%x with "
                   "ackExpiryTimerToken=%d and "
                   "Delay=%d",
-                  getInstNumber(), static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(ack)), 1,
+                  getInstNumber(), static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(ack)),
+                  static_cast<int>(reinterpret_cast<std::uintptr_t>(kept.expiry.get())),
                   static_cast<int>(delay));
         return;
     }

@@ -158,6 +158,16 @@ TEST_F(Subscription, DelaysFromAPeersSecondsNeverFireEarly)
     answer("SUBSCRIBE", "Expires: 86400\n");
     clock.advance(69120s);
     EXPECT_THAT(dialog.events, ElementsAre(Event("subscription will expire", 24h + 69120s)));
+
+    // A NOTIFY's expires past 32 bits is held at the largest, not wrapped to 0 or 1 s.
+    for (char const* seconds : {"4294967296", "4294967297"}) {
+        dialog.events.clear();
+        dialog.subscribe(1, "presence");
+        notified(std::string("active;expires=") + seconds);
+        EXPECT_EQ(dialog.subscription->getDuration(), 4294967295u) << seconds;
+        clock.advance(24h);
+        EXPECT_THAT(dialog.events, IsEmpty()) << seconds;
+    }
 }
 
 TEST_F(Subscription, FollowsTheSubscriptionStateOfEachNotify)

@@ -85,6 +85,33 @@ TEST_F(DialogTimers, ARecordRoutedProxyWaitsForTheAckOfItsForwarded2xx)
     }
 }
 
+TEST_F(DialogTimers, AProxysAckWaitEndsTheDialogOfTheOtherSideToo)
+{
+    CDialog* d = newDialog(1);
+    d->setDialogState(stack::DialogConfirmed);
+    d->setInitialMethod(stack::INVITE);
+    d->setRouted(1);
+    std::string const invite = peerRequest("INVITE", 3, "z9hG4bKi3", "b1");
+    ASSERT_EQ(peerSends(d, invite), 0);
+    ASSERT_EQ(answer(d, 200, invite), 0);
+    // The proxy's dialog on the other side of the 2xx has this one's tags, exchanged.
+    CContextID sent;
+    d->getLastCreatedResponse()->getContext(sent);
+    CContextID mirrored;
+    mirrored.init(sent.getCallID(), sent.getRemoteAddress(), sent.getRemoteTag(), sent.getLocalAddress(),
+                  sent.getLocalTag(), sent.getCSeq(), "3 INVITE", nullptr, 0, CTransport::UDP,
+                  static_cast<ETH_INDEX>(0));
+    auto* other = new CDialog(call.get(), &mngData, 1);
+    other->setDialogState(stack::DialogConfirmed);
+    call->attachDialog(other, &mirrored, 0);
+    ASSERT_EQ(call->getInDialogMap(mirrored.getDialogKey()), other);
+    clock.advance(32s);
+    EXPECT_TRUE(d->isClosed());
+    EXPECT_TRUE(other->isClosed());
+    d->terminateAllTrans();
+    clock.advance(1s);
+}
+
 TEST_F(DialogTimers, TimerCOfAProxysInviteCancelsItWhenTheCallSaysSo)
 {
     CDialog* d = newDialog(1);

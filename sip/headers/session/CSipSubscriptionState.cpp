@@ -3,6 +3,7 @@
 #include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
 #include <sip/stack/ParamLabels.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <strings.h>
@@ -82,7 +83,10 @@ int CSipSubscriptionState::getNumber(char const* label, unsigned int& out) const
     char const* text = getParam(label);
     if (!text)
         return -1;
-    out = static_cast<unsigned int>(std::strtoul(text, nullptr, 10));
+    // A peer's number past 32 bits is held at the largest, as a 32-bit strtoul does: it must not
+    // wrap to a short delay.
+    unsigned long long const value = std::strtoull(text, nullptr, 10);
+    out = value > UINT_MAX ? UINT_MAX : static_cast<unsigned int>(value);
     return 0;
 }
 
