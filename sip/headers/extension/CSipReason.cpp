@@ -1,8 +1,11 @@
 #include <sip/headers/extension/CSipReason.h>
 
 #include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
+#include <sip/platform/support/Quoting.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 ParamListAccess const CSipReason::paramAccess{
@@ -64,9 +67,10 @@ int CSipReason::setText(char const* text)
 {
     if (!text)
         return -1;
-    if (*text == '"')
-        return setParam("text", text);
-    return setParam("text", ("\"" + std::string(text) + "\"").c_str());
+    // A text that is one quoted string already is kept; any other, an open quote included, is
+    // quoted with its inner quotes and backslashes escaped, so that the header stays well formed.
+    std::unique_ptr<char, decltype(&std::free)> const quoted(getQuotedString(text), &std::free);
+    return quoted ? setParam("text", quoted.get()) : -1;
 }
 
 int CSipReason::getParamsCount() const

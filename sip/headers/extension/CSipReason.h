@@ -41,7 +41,7 @@ public:
     int setCause(unsigned int cause);
     /// The "text" value with its quotes; null when none.
     char const* getText() const;
-    /// Writes "text", quoted unless it starts with a double quote; 0 or -1.
+    /// Writes "text" as a quoted string (kept as it is when it already is one); 0 or -1.
     int setText(char const* text);
 
     int getParamsCount() const;

@@ -188,6 +188,11 @@ TEST(Reason, HoldsProtocolCauseAndQuotedText)
     EXPECT_STREQ(reason.getText(), "\"kept\"");
     reason.setText("");
     EXPECT_STREQ(reason.getText(), "\"\"");
+    // A quote left open or one inside would end the header's quoted string early.
+    reason.setText("\"open");
+    EXPECT_STREQ(reason.getText(), "\"\\\"open\"");
+    reason.setText("say \"hi\"");
+    EXPECT_STREQ(reason.getText(), "\"say \\\"hi\\\"\"");
     EXPECT_EQ(dumped(CSipReason()), "CSipReason: ;;;");
 }
 
