@@ -79,8 +79,9 @@ public:
         return m_pszLoopDetectionHash.empty() ? nullptr : m_pszLoopDetectionHash.c_str();
     }
     CContextID* getReceivedContext() const { return m_pReceivedContext.get(); }
-    /// Keeps a copy of the request's context as the context this one was received under.
-    void setReceivedContext(CRequest* received);
+    /// Keeps a copy of the request's context as the context this one was received under: 0, or -1
+    /// when `received` is null or has no valid context.
+    int setReceivedContext(CRequest* received);
     void freeReceivedContext() { m_pReceivedContext.reset(); }
     /// Null is ignored; the list holds a reference on each request.
     void addProxiedRequest(CRequest* r);
