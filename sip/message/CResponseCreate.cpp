@@ -127,6 +127,8 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
                    via ? via->getBranchParam() : nullptr, ctx.getNATIPAddress(), ctx.getNATPort(),
                    getProtocol(), ctx.getEthernetInterface());
     ctx = m_Context;
+    if (CResponse* received = std::exchange(m_pContextLearner, nullptr))
+        received->setProxiedContext(this);
     if (stopOnError && !ctx.isValid()) {
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::create] Context is invalid", getInstNumber());
         return -1;
