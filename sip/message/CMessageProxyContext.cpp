@@ -46,14 +46,14 @@ int CRequest::getProxyContext(CContextID& out) const
     return 0;
 }
 
-void CRequest::setReceivedContext(CRequest* received)
+int CRequest::setReceivedContext(CRequest* received)
 {
     if (!received)
-        return;
+        return -1;
     if (!m_pReceivedContext)
         m_pReceivedContext = std::make_unique<CContextID>();
     // A received request without valid context leaves the received context as it was.
-    received->getContext(*m_pReceivedContext);
+    return received->getContext(*m_pReceivedContext);
 }
 
 int CResponse::getProxyContext(CContextID& out) const

@@ -1,9 +1,11 @@
 #include <sip/message/CRequest.h>
 
 #include <sip/message/CResponse.h>
+#include <sip/message/LiveMessages.h>
 #include <sip/message/WrapperCache.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
+#include <sip/stack/MessageRegistries.h>
 
 #include <strings.h>
 
@@ -13,17 +15,22 @@ CRequest::CRequest(SipMessage* message, CMngData const* mngData) : CMessage(mess
 {
     initRequestAttributes();
     m_bClient = 0;
+    SIP_TRACE(TRACE_LIFECYCLE, "%lX [CRequest::CRequest] Creation of a request (RECEIVED FROM NETWORK)....",
+              getInstNumber());
     if (isValid())
         initReceivedContext();
+    sip::message::fileLive(*stack::m_pRequests, m_ulInstNumber, this);
 }
 
 CRequest::CRequest(CResponse* previous, CDialog* dialog, CMngData const* mngData) : CMessage(dialog, mngData)
 {
     initRequestAttributes();
     m_bClient = 1;
+    SIP_TRACE(TRACE_LIFECYCLE, "%lX [CRequest::CRequest] Creation of a request", getInstNumber());
     m_pPreviousResponse = previous;
     if (previous)
         previous->incrRef();
+    sip::message::fileLive(*stack::m_pRequests, m_ulInstNumber, this);
 }
 
 CRequest::CRequest(CResponse* previous, CTransaction* transaction, CMngData const* mngData)
@@ -31,9 +38,11 @@ CRequest::CRequest(CResponse* previous, CTransaction* transaction, CMngData cons
 {
     initRequestAttributes();
     m_bClient = 1;
+    SIP_TRACE(TRACE_LIFECYCLE, "%lX [CRequest::CRequest] Creation of a request", getInstNumber());
     m_pPreviousResponse = previous;
     if (previous)
         previous->incrRef();
+    sip::message::fileLive(*stack::m_pRequests, m_ulInstNumber, this);
 }
 
 void CRequest::initRequestAttributes()
@@ -45,11 +54,21 @@ void CRequest::initRequestAttributes()
 
 CRequest::~CRequest()
 {
+    SIP_TRACE(TRACE_DEBUG, "%1X [CRequest::~CRequest]", static_cast<unsigned int>(getInstNumber()));
+    --m_ulCurrentRequestsNb;
+    sip::message::unfileLive(*stack::m_pRequests, m_ulInstNumber, this);
+    if (getRef() != 0)
+        send_alarm(ALARM_OP_FAILED, "%lX [CRequest::~CRequest] refCount != 0", getInstNumber());
+    SIP_TRACE(TRACE_LIFECYCLE, "%lX [~CRequest] req %s %s", getInstNumber(), sip::message::callIdText(*this),
+              sip::message::cseqKeyText(*this));
+    if (m_pPreviousResponse) {
+        SIP_TRACE(TRACE_DEBUG, "[CRequest::~CRequest] Previous Response has been deleted");
+        CMessage::release(std::exchange(m_pPreviousResponse, nullptr));
+    }
     freeProxiedRequests();
     freeReceivedContext();
     setCancelledRequest(nullptr);
-    CMessage::release(std::exchange(m_pPreviousResponse, nullptr));
-    --m_ulCurrentRequestsNb;
+    SIP_TRACE(TRACE_DEBUG, "%1X [CRequest::~CRequest] Ends", static_cast<unsigned int>(getInstNumber()));
 }
 
 unsigned long CRequest::updateInstCount()
@@ -60,12 +79,17 @@ unsigned long CRequest::updateInstCount()
 
 void CRequest::freeAttributes()
 {
+    SIP_TRACE(TRACE_DETAIL, "%1X [DBG: CRequest::freeAttributes]",
+              static_cast<unsigned int>(getInstNumber()));
     freeResourcePriorityWrappers();
     m_ulRequestWrappersBuilt = 0;
     m_ulRequestHeadersSet = 0;
+    setCancelledRequest(nullptr);
     freeProxiedRequests();
     freeReceivedContext();
     CMessage::freeAttributes();
+    SIP_TRACE(TRACE_DETAIL, "%1X [DBG: CRequest::freeAttributes Ends]",
+              static_cast<unsigned int>(getInstNumber()));
 }
 
 unsigned int* CRequest::wrapperWord(sip::message::Word word) const

@@ -42,14 +42,16 @@ public:
     ~CRequest() override;
 
     stack::SipRequestMethod getMethod() const override;
-    /// The context the forwarded request was received under, else the request's own.
+    /// The context of the exchange on the other side of a proxy: that of the first request forwarded
+    /// for this one, the context this one was received under, that of the request a CANCEL cancels,
+    /// else the request's own seen from the other party. 0, or -1 without a valid context.
     int getProxyContext(CContextID& out) const override;
     char isRouted() const override { return m_bRouted; }
     void setRouted(char routed) { m_bRouted = routed; }
     void freeAttributes() override;
     /// 0 for INVITE, OPTIONS and SUBSCRIBE (the application traces them), else 1.
     int isReceivedMsgTypeAppliTraceByStack() override;
-    /// The formed text of the request, or a line saying why there is none.
+    /// The request line and main headers, one line each, into `out`; without it, one trace.
     void dump(CBrvStr* out) const override;
 
     /// The request's own core request line with its count raised, for the caller to release with
@@ -79,8 +81,9 @@ public:
         return m_pszLoopDetectionHash.empty() ? nullptr : m_pszLoopDetectionHash.c_str();
     }
     CContextID* getReceivedContext() const { return m_pReceivedContext.get(); }
-    /// Keeps a copy of the request's context as the context this one was received under.
-    void setReceivedContext(CRequest* received);
+    /// Keeps a copy of the request's context as the context this one was received under: 0, or -1
+    /// when `received` is null or has no valid context.
+    int setReceivedContext(CRequest* received);
     void freeReceivedContext() { m_pReceivedContext.reset(); }
     /// Null is ignored; the list holds a reference on each request.
     void addProxiedRequest(CRequest* r);

@@ -2,8 +2,10 @@
 
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/message/CRequest.h>
+#include <sip/message/LiveMessages.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
+#include <sip/stack/MessageRegistries.h>
 
 #include <utility>
 
@@ -11,8 +13,11 @@ CResponse::CResponse(SipMessage* message, CMngData const* mngData) : CMessage(me
 {
     initResponseAttributes();
     m_bClient = 1;
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::CResponse] Creation of a response (RECEIVED FROM NETWORK)",
+              getInstNumber());
     if (isValid())
         initReceivedContext();
+    sip::message::fileLive(*stack::m_pResponses, m_ulInstNumber, this);
 }
 
 CResponse::CResponse(CRequest* request, CTransaction* transaction, CMngData const* mngData)
@@ -20,10 +25,12 @@ CResponse::CResponse(CRequest* request, CTransaction* transaction, CMngData cons
 {
     initResponseAttributes();
     m_bClient = 0;
+    SIP_TRACE(TRACE_STACK, "%lX [CResponse::CResponse] Creation of a response", getInstNumber());
     if (request) {
         request->incrRef();
         m_iRemoteEmitPort = request->getRemoteEmitPort();
     }
+    sip::message::fileLive(*stack::m_pResponses, m_ulInstNumber, this);
 }
 
 void CResponse::initResponseAttributes()
@@ -35,8 +42,19 @@ void CResponse::initResponseAttributes()
 
 CResponse::~CResponse()
 {
-    CMessage::release(std::exchange(m_pRequest, nullptr));
+    SIP_TRACE(TRACE_DEBUG, "%1X [CResponse::~CResponse]", static_cast<unsigned int>(getInstNumber()));
     --m_ulCurrentResponsesNb;
+    sip::message::unfileLive(*stack::m_pResponses, m_ulInstNumber, this);
+    if (getRef() != 0)
+        send_alarm(ALARM_INIT_FAILED, "%lX [CResponse::~CResponse] refCount != 0", getInstNumber());
+    SIP_TRACE(TRACE_LIFECYCLE, "%lX [~CResponse] resp(%d) %s %s", getInstNumber(),
+              isValid() ? static_cast<int>(getResponse()) : 2000, sip::message::callIdText(*this),
+              sip::message::cseqKeyText(*this));
+    if (m_pRequest) {
+        SIP_TRACE(TRACE_DEBUG, "[CResponse::~CResponse] Previous Request has been deleted");
+        CMessage::release(std::exchange(m_pRequest, nullptr));
+    }
+    SIP_TRACE(TRACE_DEBUG, "%1X [CResponse::~CResponse Ends]", static_cast<unsigned int>(getInstNumber()));
 }
 
 unsigned long CResponse::updateInstCount()

@@ -184,6 +184,10 @@ public:
     void setProxiedContext(CResponse* received);
     CContextID* getProxiedContext() const { return m_pProxiedContext.get(); }
     void freeProxiedContext() { m_pProxiedContext.reset(); }
+    /// Gives the received response that this one forwards a copy of this response's context once
+    /// the creation under way has made it (a service runs before the context exists). The pointer
+    /// lives only until that creation ends.
+    void setProxiedContextOnCreation(CResponse* received) { m_pContextLearner = received; }
     /// 0 (yes) for a 2xx that a proxy forwarded (or with several Vias) without Record-Route; else
     /// -1.
     static int isUnrecordedSuccessfulProxiedResponse(CResponse const* response);
@@ -223,6 +227,7 @@ private:
     mutable std::unique_ptr<CSipStatusLine> m_pStatusLine;
     std::string m_strToDisplayName;
     std::unique_ptr<CContextID> m_pProxiedContext;
+    CResponse* m_pContextLearner = nullptr; // only during a creation
     CTimer m_automaticResponseTimer;
 };
 

@@ -127,6 +127,8 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
                    via ? via->getBranchParam() : nullptr, ctx.getNATIPAddress(), ctx.getNATPort(),
                    getProtocol(), ctx.getEthernetInterface());
     ctx = m_Context;
+    if (CResponse* received = std::exchange(m_pContextLearner, nullptr))
+        received->setProxiedContext(this);
     if (stopOnError && !ctx.isValid()) {
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::create] Context is invalid", getInstNumber());
         return -1;
@@ -246,12 +248,21 @@ int CResponse::createToHeader(stack::SipResponseValue code, CContextID& ctx)
         if (!to->getTag()) {
             SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] Initialize To tag from context",
                       getInstNumber());
-            if (char const* tag = ctx.getLocalTag(); tag && to->setTag(tag) == -1) {
-                send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToHeader] setTag FAILED", getInstNumber());
-                return -1;
+            char const* tag = ctx.getLocalTag();
+            SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] ETH1 log: check1", getInstNumber());
+            if (tag) {
+                SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] ETH1 log: check2", getInstNumber());
+                if (to->setTag(tag) == -1) {
+                    SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] ETH1 log: check3",
+                              getInstNumber());
+                    send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToHeader] setTag FAILED",
+                               getInstNumber());
+                    return -1;
+                }
             }
         }
         if (!to->getTag()) {
+            SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] ETH1 log: check4", getInstNumber());
             if (m_pRequest && m_pRequest->getMethod() == stack::CANCEL) {
                 SIP_TRACE(TRACE_STACK,
                           "%lX [CResponse::createToHeader] Tag is not needed if previous request is CANCEL",
@@ -267,8 +278,10 @@ int CResponse::createToHeader(stack::SipResponseValue code, CContextID& ctx)
             }
         }
     }
-    if (to && !m_strToDisplayName.empty())
+    if (to && !m_strToDisplayName.empty()) {
+        SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] ETH1 log: check5", getInstNumber());
         to->setDisplayName(m_strToDisplayName.c_str());
+    }
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] ETH1 log: ends", getInstNumber());
     return 0;
 }

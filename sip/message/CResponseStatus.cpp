@@ -17,6 +17,7 @@ void CResponse::freeAttributes()
     m_ulResponseHeadersSet = 0;
     m_ulResponseWrappersBuilt = 0;
     freeProxiedContext();
+    m_pContextLearner = nullptr;
     m_pStatusLine.reset();
     m_strToDisplayName.clear();
     CMessage::freeAttributes();

@@ -164,7 +164,10 @@ int CProxiedRequestService::followRoutes(CRequest& request) const
     // A strict router takes the request as its Request-URI; the target goes last.
     CSipReqLine* line = request.getReqLine();
     CSipRoute target(nullptr, line->getRequestUri());
-    request.setRouteHeaderInSipMessage(&target, count, 0);
+    if (request.setRouteHeaderInSipMessage(&target, count, 0) != 0)
+        return refused(ALARM_OP_FAILED,
+                       "%4x [CProxiedRequestService::applyToMessage] setRouteHeaderInSipMessage FAILED",
+                       getInstNumber());
     CSipAddrSpec const strict(*next);
     if (line->setRequestUri(strict) != 0)
         return refused(ALARM_OP_FAILED, "%4x [CProxiedRequestService::applyToMessage] setRequestUri FAILED",

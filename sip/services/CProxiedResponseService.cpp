@@ -114,7 +114,8 @@ int CProxiedResponseService::applyToMessage(CMessage* message)
             response.markHeaderSet(Wrapped::Require);
         }
     }
+    // The received response learns the context of this one when creation has made it.
     response.setProxiedContext(m_pReceivedResponse);
-    m_pReceivedResponse->setProxiedContext(&response);
+    response.setProxiedContextOnCreation(m_pReceivedResponse);
     return 0;
 }

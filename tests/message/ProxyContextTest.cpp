@@ -116,10 +116,17 @@ TEST_F(ProxyContext, OfAReceivedRequestIsTheContextOfTheRequestItForwarded)
 
 TEST_F(ProxyContext, OfAForwardedRequestIsTheContextItWasReceivedUnder)
 {
-    outbound->setReceivedContext(inbound);
+    EXPECT_EQ(outbound->setReceivedContext(inbound), 0);
     EXPECT_EQ(of(*outbound), std::make_pair(0, sides(*inbound->getContext())));
     EXPECT_THAT(reports.traces, Contains(traceOf(*outbound, "[CRequest::getProxyContext] Get proxy context "
                                                             "from received context")));
+
+    // A received request without a valid context, or none, gives no received context.
+    CRequest* unsent =
+        new CRequest(static_cast<CResponse*>(nullptr), static_cast<CTransaction*>(nullptr), &configuration());
+    EXPECT_EQ(outbound->setReceivedContext(unsent), -1);
+    EXPECT_EQ(outbound->setReceivedContext(nullptr), -1);
+    CMessage::release(unsent);
 }
 
 TEST_F(ProxyContext, OfACancelIsThatOfTheRequestItCancels)

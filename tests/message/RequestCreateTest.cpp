@@ -10,6 +10,7 @@
 #include <sip/platform/support/CBrvList.h>
 #include <sip/platform/support/Md5Digest.h>
 #include <sip/services/CService.h>
+#include <sip/services/CUnknownBodyService.h>
 #include <sip/stack/CSipAddrSpec.h>
 
 #include <functional>
@@ -18,6 +19,7 @@ using namespace testing_message;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
+using ::testing::PrintToString;
 
 namespace {
 
@@ -223,4 +225,83 @@ TEST_F(RequestCreation, CompletesTheCredentialsAServicePutWithTheirDigestUriAndR
             << (c.qop ? c.qop : "none");
         CMessage::release(std::exchange(request, nullptr));
     }
+}
+
+namespace {
+
+/// A service that puts one credential of ana's, with its H(A1), under the given qop.
+class Credential : public CService
+{
+public:
+    explicit Credential(char const* qop) : m_qop(qop) {}
+    int applyToMessage(CMessage* message) override
+    {
+        auto* request = static_cast<CRequest*>(message);
+        CSipAuthorization credential;
+        credential.setUserName("ana");
+        credential.setRealm("example.com");
+        credential.setNonce("n0nce");
+        credential.setMessageQop(m_qop);
+        credential.setNonceCount(1);
+        credential.setCNonce("c0");
+        std::memcpy(credential.m_szHA1, ha1().c_str(), 32);
+        request->m_ulRequestHeadersSet |= 0x8;
+        return request->setAuthorizationHeaderInSipMessage(&credential, 0);
+    }
+    static std::string ha1() { return md5Hex("ana:example.com:secret"); }
+
+private:
+    char const* m_qop;
+};
+
+} // namespace
+
+TEST_F(RequestCreation, HashesAWholeBodyAndAnExtensionMethodByItsOwnText)
+{
+    // A body with a NUL byte counts by its length.
+    std::string const body("ab\0cd", 5);
+    CUnknownBodyService text;
+    text.setContentType("application/octet-stream");
+    text.setMsgBody(body.data(), body.size());
+    Doing publish([](CMessage* m) {
+        auto* r = static_cast<CRequest*>(m);
+        CSipAddrSpec const uri("sip:192.0.2.20");
+        CSipReqLine const line(stack::UNKNOWN_METHOD, uri, "PUBLISH");
+        CSipCSeq cseq(1, stack::UNKNOWN_METHOD, "PUBLISH");
+        if (r->setReqLineInSipMessage(&line, 0) != 0 || r->setCSeqHeaderInSipMessage(&cseq, 0) != 0)
+            return -1;
+        r->m_ulRequestHeadersSet |= 0x1;
+        r->m_ulHeadersSet |= 0x8;
+        return 0;
+    });
+    Credential credential("auth-int");
+    CBrvList services;
+    services.push_back(&publish);
+    services.push_back(&text);
+    services.push_back(&credential);
+    ASSERT_EQ(create(stack::UNKNOWN_METHOD, 1, nullptr, &services), 0) << PrintToString(reports.alarms);
+    CSipAuthorization const* sent = request->getAuthorizationAtIndex(0);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(std::string(sent->getResponse() ? sent->getResponse() : ""),
+              "\"" +
+                  expectedResponse(Credential::ha1(), "n0nce", "00000001", "c0", "auth-int", "PUBLISH",
+                                   "sip:192.0.2.20", body) +
+                  "\"");
+}
+
+TEST_F(RequestCreation, FailsWhenAnyCredentialCannotBeCompleted)
+{
+    // The body cannot be formed for its hash: the first credential fails, the second would pass.
+    CUnknownBodyService text;
+    text.setContentType("text/plain");
+    text.setMsgBody(std::string(4000, 'x').c_str());
+    Credential integrity("auth-int");
+    Credential plain("auth");
+    CBrvList services;
+    services.push_back(&text);
+    services.push_back(&plain);
+    services.push_back(&integrity);
+    EXPECT_EQ(create(stack::MESSAGE, 1, "sip:192.0.2.20", &services), -1);
+    EXPECT_THAT(reports.alarms,
+                Contains(HasSubstr("[CRequest::computeAuthorizationResponse] getEntotyBody FAILED")));
 }

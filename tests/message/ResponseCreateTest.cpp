@@ -9,12 +9,14 @@
 #include <sip/headers/routing/CSipServiceRoute.h>
 #include <sip/platform/parser/SipMessage.h>
 #include <sip/platform/support/CBrvList.h>
+#include <sip/services/CReplyService.h>
 #include <sip/services/CService.h>
 #include <sip/stack/CSipAddrSpec.h>
 
 using namespace testing_message;
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -219,4 +221,31 @@ TEST(ResponseTable, LetsARegistrarSendItsServiceRouteInA2xxOnly)
         EXPECT_EQ(response->create(code, ctx, &services, nullptr, nullptr, 1), code == 200 ? 0 : -1) << code;
         CMessage::release(response);
     }
+}
+
+TEST(ResponseCreation, TracesHowItsToTagAndDisplayNameWereFound)
+{
+    Reports reports;
+    Answer fromContext;
+    fromContext.context.setLocalTag("b7");
+    answer(fromContext, request("OPTIONS"), 200);
+    ASSERT_EQ(fromContext.result, 0);
+    EXPECT_STREQ(fromContext.response->getTo()->getTag(), "b7");
+    EXPECT_THAT(reports.traces, Contains(HasSubstr("[CResponse::createToHeader] ETH1 log: check2")));
+    EXPECT_THAT(reports.traces, Not(Contains(HasSubstr("ETH1 log: check4"))));
+
+    reports.clear();
+    Answer made;
+    CReplyService reply("Bob");
+    CBrvList services;
+    services.push_back(&reply);
+    made.request = received<CRequest>(request("OPTIONS"));
+    made.response = new CResponse(made.request.get(), nullptr, &configuration());
+    ASSERT_EQ(made.response->create(200, made.context, &services, nullptr, nullptr, 1), 0);
+    for (char const* step : {"check1", "check4", "check5", "ends"})
+        EXPECT_THAT(reports.traces,
+                    Contains(HasSubstr(std::string("[CResponse::createToHeader] ETH1 log: ") + step)))
+            << step;
+    EXPECT_THAT(reports.traces, Not(Contains(HasSubstr("ETH1 log: check2"))));
+    EXPECT_STREQ(made.response->getTo()->getDisplayName(), "Bob");
 }

@@ -166,3 +166,17 @@ TEST_F(ProxiedResponseService, RefusesARequestAndANullResponseAndCountsBackToNon
     }
     EXPECT_EQ(CProxiedResponseService::getCurrentNb(), live);
 }
+
+TEST_F(ProxiedResponseService, LinksBothResponsesByTheirContexts)
+{
+    receive(answer("180 Ringing", ownAndUpstream));
+    ASSERT_EQ(forward(0), 0);
+    ASSERT_NE(response->getProxiedContext(), nullptr);
+    EXPECT_STREQ(response->getProxiedContext()->getTransactionKey(), "z9hG4bKown");
+    // The received response keeps the context of the one sent upstream, made after the service ran.
+    CContextID const* upstream = downstream->getProxiedContext();
+    ASSERT_NE(upstream, nullptr);
+    EXPECT_STREQ(upstream->getTransactionKey(), "z9hG4bKup");
+    EXPECT_STREQ(upstream->getLocalTag(), "b1");
+    EXPECT_STREQ(upstream->getRemoteTag(), "a1");
+}
