@@ -116,6 +116,12 @@ void CCall::setLastCreatedResponse(CResponse* response)
         response->incrRef();
 }
 
+void CCall::letGoOfLastCreatedResponse(CResponse const* response)
+{
+    if (response != nullptr && response == m_pLastCreatedResponse)
+        setLastCreatedResponse(nullptr);
+}
+
 // --- Dialog registry ------------------------------------------------------------------------------
 
 void CCall::insertInDialogMap(char const* key, CDialog* dialog)

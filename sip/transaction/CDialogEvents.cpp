@@ -112,6 +112,7 @@ void CDialog::onTransactionState(CTransaction* transaction, stack::SipTransactio
 
 void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionStateChangingReason reason)
 {
+    letGoOfAnswerTo(transaction);
     Filed const* filed = filedOf(transaction);
     // Only what the dialog filed is its own to delete.
     if (!filed) {
@@ -122,6 +123,7 @@ void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionS
     bool const refusedHere = filed->refusedLowCSeq;
     std::unique_ptr<CTransaction> const ended = takeOut(transaction);
     erase100Rel(transaction);
+    endOriginalOf(transaction);
 
     stack::SipRequestMethod const method = transaction->getMethod();
     bool endsDialog = false;
@@ -157,6 +159,35 @@ void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionS
     }
     if (endsDialog)
         checkDialogClosed();
+}
+
+void CDialog::letGoOfAnswerTo(CTransaction const* ended)
+{
+    CResponse* const last = m_pLastCreatedResponse;
+    // Nothing resends the answer of an ended transaction: it is not kept past it.
+    if (!last || !ended->getInitRequest() || last->getRequest() != ended->getInitRequest())
+        return;
+    CContextID const* context = last->getContext();
+    char const* nat = context->getNATIPAddress();
+    m_strLastNatAddress = nat ? nat : "";
+    m_iLastNatPort = context->getNATPort();
+    if (m_pCall)
+        m_pCall->letGoOfLastCreatedResponse(last);
+    m_pLastCreatedResponse = nullptr;
+    CMessage::release(last);
+}
+
+void CDialog::endOriginalOf(CTransaction const* copy)
+{
+    CDialog* initial = isInitialDialog() || m_bProxy ? nullptr : getInitialDialog();
+    if (!initial || copy->isClient() || copy->getMethod() != stack::INVITE)
+        return;
+    // The copy answered the INVITE with a 2xx and saw it through to its ACK (or Timer H): the
+    // original, which would only repeat a provisional response, has nothing left to do.
+    CTransaction* original = initial->getTransactionByBranch(copy->getTransactionKey());
+    if (original && original != copy && !original->isClient() &&
+        original->getInitRequest() == copy->getInitRequest() && original->getTransactionState())
+        original->changeState(stack::Terminated, stack::FinalCreation);
 }
 
 void CDialog::onTransactionKeyChanged(CTransaction* transaction, char const* oldKey)
