@@ -116,6 +116,12 @@ void CCall::setLastCreatedResponse(CResponse* response)
         response->incrRef();
 }
 
+void CCall::letGoOfLastCreatedRequest(CRequest const* request)
+{
+    if (request != nullptr && request == m_pLastCreatedRequest)
+        setLastCreatedRequest(nullptr);
+}
+
 void CCall::letGoOfLastCreatedResponse(CResponse const* response)
 {
     if (response != nullptr && response == m_pLastCreatedResponse)

@@ -126,7 +126,7 @@ public:
     void setSessionTimerContext(CSessionTimerContext* context);
 
     /// The last request and response created through the dialog (counted references), or null.
-    /// The response is held while the transaction that it answers lives.
+    /// Each is held while its transaction lives; an ACK of a 2xx while the dialog keeps it.
     CRequest* getLastCreatedRequest() const { return m_pLastCreatedRequest; }
     CResponse* getLastCreatedResponse() const { return m_pLastCreatedResponse; }
     /// The NAT address and port that the last created response went to (null and 0 when none):
@@ -347,12 +347,15 @@ private:
 
     // Events (CDialogEvents.cpp).
     void onTransactionEnd(CTransaction* transaction, stack::SipTransactionStateChangingReason reason);
-    /// Lets go of the last created response when it answers the ended transaction's request, and
-    /// has the call do the same.
-    void letGoOfAnswerTo(CTransaction const* ended);
+    /// Lets go of the last created request when it is the ended transaction's, and of the last
+    /// created response when it answers that request; has the call do the same.
+    void letGoOfMessagesOf(CTransaction const* ended);
+    void letGoOfLastCreatedRequest(CRequest const* request);
     /// Ends the initial dialog's INVITE transaction whose 2xx went out through `copy`, the
     /// confirmed dialog's copy of it, which has just ended.
     void endOriginalOf(CTransaction const* copy);
+    /// Ends the initial dialog's INVITE transaction (client or server) of the request.
+    void endOriginalOf(CRequest const* invite, bool client, stack::SipTransactionStateChangingReason reason);
     bool releaseHeldAck(CRequest* ack);
     void terminateSubscriptionOf(CMessage const* notify);
 

@@ -112,7 +112,7 @@ void CDialog::onTransactionState(CTransaction* transaction, stack::SipTransactio
 
 void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionStateChangingReason reason)
 {
-    letGoOfAnswerTo(transaction);
+    letGoOfMessagesOf(transaction);
     Filed const* filed = filedOf(transaction);
     // Only what the dialog filed is its own to delete.
     if (!filed) {
@@ -161,11 +161,26 @@ void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionS
         checkDialogClosed();
 }
 
-void CDialog::letGoOfAnswerTo(CTransaction const* ended)
+void CDialog::letGoOfLastCreatedRequest(CRequest const* request)
 {
+    CRequest* const last = m_pLastCreatedRequest;
+    if (!last || last != request)
+        return;
+    if (m_pCall)
+        m_pCall->letGoOfLastCreatedRequest(last);
+    m_pLastCreatedRequest = nullptr;
+    CMessage::release(last);
+}
+
+void CDialog::letGoOfMessagesOf(CTransaction const* ended)
+{
+    // Nothing resends the request or the answer of an ended transaction: neither is kept past it.
+    CRequest const* request = ended->getInitRequest();
+    if (!request)
+        return;
+    letGoOfLastCreatedRequest(request);
     CResponse* const last = m_pLastCreatedResponse;
-    // Nothing resends the answer of an ended transaction: it is not kept past it.
-    if (!last || !ended->getInitRequest() || last->getRequest() != ended->getInitRequest())
+    if (!last || last->getRequest() != request)
         return;
     CContextID const* context = last->getContext();
     char const* nat = context->getNATIPAddress();
@@ -179,15 +194,22 @@ void CDialog::letGoOfAnswerTo(CTransaction const* ended)
 
 void CDialog::endOriginalOf(CTransaction const* copy)
 {
-    CDialog* initial = isInitialDialog() || m_bProxy ? nullptr : getInitialDialog();
-    if (!initial || copy->isClient() || copy->getMethod() != stack::INVITE)
-        return;
-    // The copy answered the INVITE with a 2xx and saw it through to its ACK (or Timer H): the
+    // A server copy answered the INVITE with a 2xx and saw it through to its ACK (or Timer H): the
     // original, which would only repeat a provisional response, has nothing left to do.
-    CTransaction* original = initial->getTransactionByBranch(copy->getTransactionKey());
-    if (original && original != copy && !original->isClient() &&
-        original->getInitRequest() == copy->getInitRequest() && original->getTransactionState())
-        original->changeState(stack::Terminated, stack::FinalCreation);
+    if (!copy->isClient() && copy->getMethod() == stack::INVITE)
+        endOriginalOf(copy->getInitRequest(), false, stack::FinalCreation);
+}
+
+void CDialog::endOriginalOf(CRequest const* invite, bool client,
+                            stack::SipTransactionStateChangingReason reason)
+{
+    CDialog* initial = isInitialDialog() || m_bProxy ? nullptr : getInitialDialog();
+    CTransaction* original =
+        initial && invite ? initial->getTransactionByBranch(invite->getTransactionKey()) : nullptr;
+    if (original && original->getParent() == initial && original->isClient() == (client ? 1 : 0) &&
+        original->getMethod() == stack::INVITE && original->getInitRequest() == invite &&
+        original->getTransactionState())
+        original->changeState(stack::Terminated, reason);
 }
 
 void CDialog::onTransactionKeyChanged(CTransaction* transaction, char const* oldKey)

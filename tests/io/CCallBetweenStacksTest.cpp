@@ -253,3 +253,32 @@ TEST_F(CallBetweenStacks, AnEstablishedCallKeepsNoMessageOnceItsInviteIsAcknowle
     settle();
     EXPECT_EQ(bob->application.getCallCount(), 0u);
 }
+
+TEST_F(CallBetweenStacks, NeitherEndKeepsAMessageOnceTheCallIsSetUp)
+{
+    invite("set-up@127.0.0.1");
+    ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
+    CContextID offer = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
+    CContextID answered = *ana->application.lastResponse;
+    EXPECT_EQ(ana->application.ackCall(answered), 0);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+
+    // Past the time in which a 2xx or an ACK may be repeated, the two dialogs stand alone.
+    clock.advance(40s);
+    EXPECT_EQ(ana->application.getCallCount(), 1u);
+    EXPECT_EQ(bob->application.getCallCount(), 1u);
+    EXPECT_EQ(CRequest::getCurrentRequestsNb(), 0u);
+    EXPECT_EQ(CResponse::getCurrentResponsesNb(), 0u);
+
+    EXPECT_EQ(ana->application.terminateCall(answered), 0);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 3; }));
+    CContextID bye = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.makeGenericResponse(200, bye, nullptr, nullptr), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 3; }));
+    EXPECT_THAT(ana->application.responses, ElementsAre(100, 200, 200));
+    settle();
+    EXPECT_EQ(ana->application.getCallCount(), 0u);
+    EXPECT_EQ(bob->application.getCallCount(), 0u);
+}
