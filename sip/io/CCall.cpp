@@ -116,6 +116,18 @@ void CCall::setLastCreatedResponse(CResponse* response)
         response->incrRef();
 }
 
+void CCall::letGoOfLastCreatedRequest(CRequest const* request)
+{
+    if (request != nullptr && request == m_pLastCreatedRequest)
+        setLastCreatedRequest(nullptr);
+}
+
+void CCall::letGoOfLastCreatedResponse(CResponse const* response)
+{
+    if (response != nullptr && response == m_pLastCreatedResponse)
+        setLastCreatedResponse(nullptr);
+}
+
 // --- Dialog registry ------------------------------------------------------------------------------
 
 void CCall::insertInDialogMap(char const* key, CDialog* dialog)

@@ -235,11 +235,15 @@ public:
     void setEthernetInterface(ETH_INDEX eth) { m_ethIndex = eth; }
 
     /// The last request and response that the call made; null when none. Each is held by one
-    /// counted reference.
+    /// counted reference while its transaction lives (an ACK of a 2xx while its dialog keeps it).
     CRequest* getLastCreatedRequest() const { return m_pLastCreatedRequest; }
     CResponse* getLastCreatedResponse() const { return m_pLastCreatedResponse; }
     void setLastCreatedRequest(CRequest* request);
     void setLastCreatedResponse(CResponse* response);
+    /// Lets go of the last created request or response when it is that one (its transaction
+    /// ended, or its dialog stopped keeping the ACK).
+    void letGoOfLastCreatedRequest(CRequest const* request);
+    void letGoOfLastCreatedResponse(CResponse const* response);
 
     /// Calls alive now, the most ever alive at once, and ever constructed.
     static unsigned int getCurrentNb() { return m_ulCurrentNb; }

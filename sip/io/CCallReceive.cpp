@@ -58,12 +58,9 @@ int CCall::receiveRequest(CRequest* request, stack::SipResponseValue& code)
             return answerByeWithoutDialog(request);
         }
         // Answers within the dialog go where the last one went behind a NAT.
-        if (CResponse* last = dialog->getLastCreatedResponse()) {
-            CContextID const* lastContext = last->getContext();
-            if (lastContext->getNATIPAddress() != nullptr && lastContext->getNATPort() > 0) {
-                context->setNATIPAddress(lastContext->getNATIPAddress());
-                context->setNATPort(lastContext->getNATPort());
-            }
+        if (dialog->getLastNatAddress() != nullptr && dialog->getLastNatPort() > 0) {
+            context->setNATIPAddress(dialog->getLastNatAddress());
+            context->setNATPort(dialog->getLastNatPort());
         }
         result = dialog->receiveRequest(request, code);
     } else {

@@ -359,6 +359,20 @@ void CDialog::setLastCreatedResponse(CResponse* response)
     if (response)
         response->incrRef();
     CMessage::release(std::exchange(m_pLastCreatedResponse, response));
+    m_strLastNatAddress.clear();
+    m_iLastNatPort = 0;
+}
+
+char const* CDialog::getLastNatAddress() const
+{
+    if (m_pLastCreatedResponse)
+        return m_pLastCreatedResponse->getContext()->getNATIPAddress();
+    return m_strLastNatAddress.empty() ? nullptr : m_strLastNatAddress.c_str();
+}
+
+int CDialog::getLastNatPort() const
+{
+    return m_pLastCreatedResponse ? m_pLastCreatedResponse->getContext()->getNATPort() : m_iLastNatPort;
 }
 
 bool CDialog::isAppliTraceEnabled() const

@@ -126,8 +126,13 @@ public:
     void setSessionTimerContext(CSessionTimerContext* context);
 
     /// The last request and response created through the dialog (counted references), or null.
+    /// Each is held while its transaction lives; an ACK of a 2xx while the dialog keeps it.
     CRequest* getLastCreatedRequest() const { return m_pLastCreatedRequest; }
     CResponse* getLastCreatedResponse() const { return m_pLastCreatedResponse; }
+    /// The NAT address and port that the last created response went to (null and 0 when none):
+    /// answers within the dialog go there too, after the response itself has gone.
+    char const* getLastNatAddress() const;
+    int getLastNatPort() const;
     /// Holds the new message (null allowed) and lets go of the old one; the same pointer changes
     /// nothing.
     void setLastCreatedRequest(CRequest* request);
@@ -343,6 +348,15 @@ private:
 
     // Events (CDialogEvents.cpp).
     void onTransactionEnd(CTransaction* transaction, stack::SipTransactionStateChangingReason reason);
+    /// Lets go of the last created request when it is the ended transaction's, and of the last
+    /// created response when it answers that request; has the call do the same.
+    void letGoOfMessagesOf(CTransaction const* ended);
+    void letGoOfLastCreatedRequest(CRequest const* request);
+    /// Ends the initial dialog's INVITE transaction whose 2xx went out through `copy`, the
+    /// confirmed dialog's copy of it, which has just ended.
+    void endOriginalOf(CTransaction const* copy);
+    /// Ends the initial dialog's INVITE transaction (client or server) of the request.
+    void endOriginalOf(CRequest const* invite, bool client, stack::SipTransactionStateChangingReason reason);
     bool releaseHeldAck(CRequest* ack);
     void terminateSubscriptionOf(CMessage const* notify);
 
@@ -396,6 +410,9 @@ private:
     bool m_bEndsWithLastTransaction = false;
     CRequest* m_pLastCreatedRequest = nullptr;
     CResponse* m_pLastCreatedResponse = nullptr;
+    /// Where the last created response went behind a NAT, once the response has been let go.
+    std::string m_strLastNatAddress;
+    int m_iLastNatPort = 0;
     std::shared_ptr<char> m_life = std::make_shared<char>();
     // Last, so that they stop first: no callback meets a half-destroyed dialog.
     CTimer m_ackTimer;

@@ -112,6 +112,7 @@ void CDialog::onTransactionState(CTransaction* transaction, stack::SipTransactio
 
 void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionStateChangingReason reason)
 {
+    letGoOfMessagesOf(transaction);
     Filed const* filed = filedOf(transaction);
     // Only what the dialog filed is its own to delete.
     if (!filed) {
@@ -122,6 +123,7 @@ void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionS
     bool const refusedHere = filed->refusedLowCSeq;
     std::unique_ptr<CTransaction> const ended = takeOut(transaction);
     erase100Rel(transaction);
+    endOriginalOf(transaction);
 
     stack::SipRequestMethod const method = transaction->getMethod();
     bool endsDialog = false;
@@ -157,6 +159,57 @@ void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionS
     }
     if (endsDialog)
         checkDialogClosed();
+}
+
+void CDialog::letGoOfLastCreatedRequest(CRequest const* request)
+{
+    CRequest* const last = m_pLastCreatedRequest;
+    if (!last || last != request)
+        return;
+    if (m_pCall)
+        m_pCall->letGoOfLastCreatedRequest(last);
+    m_pLastCreatedRequest = nullptr;
+    CMessage::release(last);
+}
+
+void CDialog::letGoOfMessagesOf(CTransaction const* ended)
+{
+    // Nothing resends the request or the answer of an ended transaction: neither is kept past it.
+    CRequest const* request = ended->getInitRequest();
+    if (!request)
+        return;
+    letGoOfLastCreatedRequest(request);
+    CResponse* const last = m_pLastCreatedResponse;
+    if (!last || last->getRequest() != request)
+        return;
+    CContextID const* context = last->getContext();
+    char const* nat = context->getNATIPAddress();
+    m_strLastNatAddress = nat ? nat : "";
+    m_iLastNatPort = context->getNATPort();
+    if (m_pCall)
+        m_pCall->letGoOfLastCreatedResponse(last);
+    m_pLastCreatedResponse = nullptr;
+    CMessage::release(last);
+}
+
+void CDialog::endOriginalOf(CTransaction const* copy)
+{
+    // A server copy answered the INVITE with a 2xx and saw it through to its ACK (or Timer H): the
+    // original, which would only repeat a provisional response, has nothing left to do.
+    if (!copy->isClient() && copy->getMethod() == stack::INVITE)
+        endOriginalOf(copy->getInitRequest(), false, stack::FinalCreation);
+}
+
+void CDialog::endOriginalOf(CRequest const* invite, bool client,
+                            stack::SipTransactionStateChangingReason reason)
+{
+    CDialog* initial = isInitialDialog() || m_bProxy ? nullptr : getInitialDialog();
+    CTransaction* original =
+        initial && invite ? initial->getTransactionByBranch(invite->getTransactionKey()) : nullptr;
+    if (original && original->getParent() == initial && original->isClient() == (client ? 1 : 0) &&
+        original->getMethod() == stack::INVITE && original->getInitRequest() == invite &&
+        original->getTransactionState())
+        original->changeState(stack::Terminated, reason);
 }
 
 void CDialog::onTransactionKeyChanged(CTransaction* transaction, char const* oldKey)

@@ -167,6 +167,12 @@ void CDialog::dropKeptAck(CRequest* ack)
         // The timer that fires is the entry's own: it may go with the entry.
         KeptAck kept = std::move(*it);
         m_keptAcks.erase(it);
+        // No repeated 2xx is acknowledged any more: the ACK is not kept as the last request either,
+        // and the initial dialog's INVITE transaction, which took the 2xx of further parties of a
+        // forked INVITE, ends too (64 x T1 after the ACK).
+        letGoOfLastCreatedRequest(kept.ack);
+        CResponse const* answered = kept.ack->getPreviousResponse();
+        endOriginalOf(answered ? answered->getRequest() : nullptr, true, stack::FinalReception);
         letGoOfAck(kept.ack);
         return;
     }

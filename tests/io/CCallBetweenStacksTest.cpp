@@ -195,3 +195,90 @@ TEST_F(CallBetweenStacks, EndsTheDialogOfASecondPartyThatAnswersAForkedInvite)
     EXPECT_THAT(ana->application.responses, ElementsAre(200, 200));
     EXPECT_EQ(ana->application.getCallCount(), 0u);
 }
+
+TEST_F(CallBetweenStacks, AnEstablishedCallKeepsNoMessageOnceItsInviteIsAcknowledged)
+{
+    io_test::RawSocket const eve = io_test::RawSocket::udp();
+    int const bobPort = bob->mng->getStackPort(CTransport::UDP, ETH_0);
+    auto const next = [&] {
+        if (!io_test::readableSoon(eve))
+            return std::string();
+        return eve.read();
+    };
+    auto const firstLine = [](std::string const& text) {
+        return text.substr(0, text.find("\r\n"));
+    };
+    std::string const eveAt = "127.0.0.1:" + std::to_string(eve.port());
+    auto const request = [&](std::string const& method, std::string const& branch, std::string const& toTag,
+                             int cseq) {
+        return method + " sip:bob@127.0.0.1:" + std::to_string(bobPort) + " SIP/2.0\r\nVia: SIP/2.0/UDP " +
+               eveAt + ";branch=z9hG4bK" + branch + "\r\nFrom: <sip:eve@" + eveAt +
+               ">;tag=eve\r\nTo: <sip:bob@127.0.0.1>" + toTag +
+               "\r\nCall-ID: kept@127.0.0.1\r\nCSeq: " + std::to_string(cseq) + " " + method +
+               "\r\nContact: <sip:eve@" + eveAt + ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+    };
+    std::string const invite = request("INVITE", "invite", "", 1);
+    eve.sendTo(invite, "127.0.0.1", bobPort);
+    ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
+    CContextID offer = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.ringing(offer), 0);
+    EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
+    EXPECT_EQ(firstLine(next()), "SIP/2.0 100 Trying");
+    EXPECT_EQ(firstLine(next()), "SIP/2.0 180 Ringing");
+    std::string const ok = next();
+    ASSERT_EQ(firstLine(ok), "SIP/2.0 200 OK");
+    std::string const to = headerLine(ok, "To:");
+    std::string const toTag = to.substr(to.find(";tag="));
+
+    // A repeated INVITE is answered within its transaction, not handed up as a new one.
+    eve.sendTo(invite, "127.0.0.1", bobPort);
+    EXPECT_EQ(firstLine(next()), "SIP/2.0 180 Ringing");
+    eve.sendTo(request("ACK", "ack", toTag, 1), "127.0.0.1", bobPort);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+    clock.advance(40s);
+    EXPECT_EQ(bob->application.getCallCount(), 1u);
+    EXPECT_EQ(CRequest::getCurrentRequestsNb(), 0u);
+    EXPECT_EQ(CResponse::getCurrentResponsesNb(), 0u);
+
+    // The dialog still takes its BYE, and answers it again when it is repeated.
+    std::string const bye = request("BYE", "bye", toTag, 2);
+    eve.sendTo(bye, "127.0.0.1", bobPort);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 3; }));
+    CContextID ending = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.makeGenericResponse(200, ending, nullptr, nullptr), 0);
+    EXPECT_EQ(firstLine(next()), "SIP/2.0 200 OK");
+    eve.sendTo(bye, "127.0.0.1", bobPort);
+    EXPECT_EQ(firstLine(next()), "SIP/2.0 200 OK");
+    EXPECT_THAT(bob->application.requests, ElementsAre("INVITE", "ACK", "BYE"));
+    settle();
+    EXPECT_EQ(bob->application.getCallCount(), 0u);
+}
+
+TEST_F(CallBetweenStacks, NeitherEndKeepsAMessageOnceTheCallIsSetUp)
+{
+    invite("set-up@127.0.0.1");
+    ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
+    CContextID offer = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
+    CContextID answered = *ana->application.lastResponse;
+    EXPECT_EQ(ana->application.ackCall(answered), 0);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+
+    // Past the time in which a 2xx or an ACK may be repeated, the two dialogs stand alone.
+    clock.advance(40s);
+    EXPECT_EQ(ana->application.getCallCount(), 1u);
+    EXPECT_EQ(bob->application.getCallCount(), 1u);
+    EXPECT_EQ(CRequest::getCurrentRequestsNb(), 0u);
+    EXPECT_EQ(CResponse::getCurrentResponsesNb(), 0u);
+
+    EXPECT_EQ(ana->application.terminateCall(answered), 0);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 3; }));
+    CContextID bye = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.makeGenericResponse(200, bye, nullptr, nullptr), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 3; }));
+    EXPECT_THAT(ana->application.responses, ElementsAre(100, 200, 200));
+    settle();
+    EXPECT_EQ(ana->application.getCallCount(), 0u);
+    EXPECT_EQ(bob->application.getCallCount(), 0u);
+}
