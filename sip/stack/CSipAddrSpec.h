@@ -2,6 +2,7 @@
 
 #include <sip/platform/parser/SipAddr.h>
 #include <sip/platform/parser/SipHeader.h>
+#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/transport/CTransport.h>
 #include <sip/stack/CSipAddrSpecEscaping.h>
@@ -105,6 +106,15 @@ public:
     explicit CSipAddrSpec(CSipDiversion const* header);
 
     virtual ~CSipAddrSpec();
+
+    // Addresses come and go with every message, as its wrappers and its contexts: they are drawn
+    // from the core's pool (a derived class is released with its own size, through the virtual
+    // destructor).
+    static void* operator new(std::size_t size) { return sip::core::poolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept
+    {
+        sip::core::poolRelease(block, size);
+    }
 
     /// Makes this object a deep copy of the other (its own address, caches dropped); copying an
     /// object onto itself changes nothing. On failure the object holds no address.
