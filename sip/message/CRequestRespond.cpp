@@ -14,7 +14,7 @@ CResponse* CRequest::respond(stack::SipResponseValue code, CHeadersService* head
     CSipVia const* via = getFirstViaHeader();
     if (!via)
         return nullptr;
-    auto* response = new CResponse(this, nullptr, m_pMngData);
+    auto* response = new CResponse(this, static_cast<CTransaction*>(nullptr), m_pMngData);
     if (isTraceEnabled(TRACE_DETAIL))
         trace_out("[CRequest::respond] CResponse %lX ref=1", response->getInstNumber());
 

@@ -23,12 +23,23 @@ CResponse::CResponse(SipMessage* message, CMngData const* mngData) : CMessage(me
 CResponse::CResponse(CRequest* request, CTransaction* transaction, CMngData const* mngData)
     : CMessage(transaction, mngData), m_pRequest(request)
 {
+    initAnswer();
+}
+
+CResponse::CResponse(CRequest* request, CDialog* dialog, CMngData const* mngData)
+    : CMessage(dialog, mngData), m_pRequest(request)
+{
+    initAnswer();
+}
+
+void CResponse::initAnswer()
+{
     initResponseAttributes();
     m_bClient = 0;
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::CResponse] Creation of a response", getInstNumber());
-    if (request) {
-        request->incrRef();
-        m_iRemoteEmitPort = request->getRemoteEmitPort();
+    if (m_pRequest) {
+        m_pRequest->incrRef();
+        m_iRemoteEmitPort = m_pRequest->getRemoteEmitPort();
     }
     sip::message::fileLive(*stack::m_pResponses, m_ulInstNumber, this);
 }

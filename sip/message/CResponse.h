@@ -29,6 +29,8 @@ public:
     CResponse(SipMessage* message, CMngData const* mngData);
     /// A response to send for `request` (counted; may be null), in a transaction or none.
     CResponse(CRequest* request, CTransaction* transaction, CMngData const* mngData);
+    /// The same inside a dialog.
+    CResponse(CRequest* request, CDialog* dialog, CMngData const* mngData);
     ~CResponse() override;
 
     /// The method of the CSeq; NO_METHOD without one.
@@ -219,6 +221,8 @@ protected:
 
 private:
     void initResponseAttributes();
+    /// What both constructors of a response to send do: count, link the request, file.
+    void initAnswer();
     /// A received response's context from its own headers: local is From, remote is To.
     void initReceivedContext();
 

@@ -19,7 +19,8 @@ CRequest* newRequest()
 
 CResponse* newResponse()
 {
-    return new CResponse(static_cast<CRequest*>(nullptr), nullptr, &configuration());
+    return new CResponse(static_cast<CRequest*>(nullptr), static_cast<CTransaction*>(nullptr),
+                         &configuration());
 }
 
 int key(CMessage const* message)
@@ -86,7 +87,7 @@ TEST(LiveMessages, ShowTheirBirthAndEndInTheTraces)
 {
     Reports reports;
     auto invite = received<CRequest>(request("INVITE"));
-    auto* ringing = new CResponse(invite.get(), nullptr, &configuration());
+    auto* ringing = new CResponse(invite.get(), static_cast<CTransaction*>(nullptr), &configuration());
     CContextID context;
     ASSERT_EQ(ringing->create(180, context, nullptr, nullptr, nullptr, 1), 0);
     CMessage::release(ringing);
@@ -129,4 +130,16 @@ TEST(LiveMessages, ARequestMadeAgainLetsGoOfTheRequestItCancelled)
     EXPECT_THAT(reports.traces, Contains(HasSubstr("[DBG: CRequest::freeAttributes Ends]")));
     CMessage::release(cancel);
     CMessage::release(cancelled);
+}
+
+TEST(LiveMessages, AResponseMadeInsideADialogFollowsItsRequestLikeOneOfATransaction)
+{
+    auto options = received<CRequest>(request("OPTIONS"));
+    auto* response = new CResponse(options.get(), static_cast<CDialog*>(nullptr), &configuration());
+    EXPECT_EQ(response->getPreviousRequest(), options.get());
+    EXPECT_EQ(options->getRef(), 2);
+    EXPECT_EQ(response->isClient(), 0);
+    EXPECT_EQ(stack::m_pResponses->find(key(response)), response);
+    CMessage::release(response);
+    EXPECT_EQ(options->getRef(), 1);
 }

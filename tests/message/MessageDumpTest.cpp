@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MessageDump, OfAResponseWithoutHeadersIsEmpty)
 {
     Reports reports;
-    CResponse empty(static_cast<CRequest*>(nullptr), nullptr, &configuration());
+    CResponse empty(static_cast<CRequest*>(nullptr), static_cast<CTransaction*>(nullptr), &configuration());
     CBrvStr text("left over");
     empty.dump(&text);
     EXPECT_STREQ(text.chars(), "");

@@ -116,7 +116,8 @@ inline std::unique_ptr<CRequest> receivedSample(char const* name)
 class BuiltResponse : public CResponse
 {
 public:
-    BuiltResponse(CRequest* request, std::string const& text) : CResponse(request, nullptr, &configuration())
+    BuiltResponse(CRequest* request, std::string const& text)
+        : CResponse(request, static_cast<CTransaction*>(nullptr), &configuration())
     {
         adoptSipMessage(decode(text));
     }

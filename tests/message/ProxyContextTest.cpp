@@ -144,7 +144,7 @@ TEST_F(ProxyContext, OfACancelIsThatOfTheRequestItCancels)
 TEST_F(ProxyContext, OfAResponseIsTheKeptContextOfTheResponseItForwards)
 {
     auto upstream = received<CResponse>(between("SIP/2.0 200 OK", "INVITE", "z9hG4bK2"));
-    CResponse ours(inbound, nullptr, &configuration());
+    CResponse ours(inbound, static_cast<CTransaction*>(nullptr), &configuration());
     ours.setProxiedContext(upstream.get());
     EXPECT_EQ(of(ours), std::make_pair(0, sides(*upstream->getContext())));
     EXPECT_THAT(reports.traces, Contains(traceOf(ours, "[CResponse::getProxyContext] Get proxy context")));

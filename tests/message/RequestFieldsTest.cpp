@@ -44,7 +44,7 @@ TEST(RequestLinks, HoldTheirMessagesAlive)
     CMessage::release(bye);
 
     auto received = receivedSample("invite.sip");
-    CResponse response(received.get(), nullptr, &configuration());
+    CResponse response(received.get(), static_cast<CTransaction*>(nullptr), &configuration());
     EXPECT_EQ(received->getRef(), 2); // the response's link
 }
 

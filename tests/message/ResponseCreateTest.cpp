@@ -33,7 +33,7 @@ struct Answer
 void answer(Answer& a, std::string const& text, int code, char stopOnError = 1)
 {
     a.request = received<CRequest>(text);
-    a.response = new CResponse(a.request.get(), nullptr, &configuration());
+    a.response = new CResponse(a.request.get(), static_cast<CTransaction*>(nullptr), &configuration());
     a.result = a.response->create(code, a.context, nullptr, nullptr, nullptr, stopOnError);
 }
 
@@ -216,7 +216,7 @@ TEST(ResponseTable, LetsARegistrarSendItsServiceRouteInA2xxOnly)
     for (int const code : {200, 403}) {
         Reports reports;
         auto request = received<CRequest>(::testing_message::request("REGISTER"));
-        auto* response = new CResponse(request.get(), nullptr, &configuration());
+        auto* response = new CResponse(request.get(), static_cast<CTransaction*>(nullptr), &configuration());
         CContextID ctx;
         EXPECT_EQ(response->create(code, ctx, &services, nullptr, nullptr, 1), code == 200 ? 0 : -1) << code;
         CMessage::release(response);
@@ -240,7 +240,7 @@ TEST(ResponseCreation, TracesHowItsToTagAndDisplayNameWereFound)
     CBrvList services;
     services.push_back(&reply);
     made.request = received<CRequest>(request("OPTIONS"));
-    made.response = new CResponse(made.request.get(), nullptr, &configuration());
+    made.response = new CResponse(made.request.get(), static_cast<CTransaction*>(nullptr), &configuration());
     ASSERT_EQ(made.response->create(200, made.context, &services, nullptr, nullptr, 1), 0);
     for (char const* step : {"check1", "check4", "check5", "ends"})
         EXPECT_THAT(reports.traces,

@@ -13,7 +13,7 @@ TEST(AutomaticResponse, WaitsSixtyFourTimesT1AndARestartBeginsAgain)
     Reports reports;
     CTestClock clock;
     auto options = received<CRequest>(request("OPTIONS"));
-    auto* response = new CResponse(options.get(), nullptr, &configuration());
+    auto* response = new CResponse(options.get(), static_cast<CTransaction*>(nullptr), &configuration());
     response->startAutomaticResponseTimer();
     clock.advance(31999ms);
     EXPECT_TRUE(response->isAutomaticResponseTimerRunning());
@@ -41,7 +41,7 @@ TEST(ResponseNumbers, WrapOneAfterTheRequests)
 TEST(ResponseStatus, WithoutStatusLineHasClassSevenAndCode2000)
 {
     Reports reports;
-    CResponse empty(static_cast<CRequest*>(nullptr), nullptr, &configuration());
+    CResponse empty(static_cast<CRequest*>(nullptr), static_cast<CTransaction*>(nullptr), &configuration());
     EXPECT_EQ(empty.getClass(), 7);
     EXPECT_EQ(empty.getResponse(), 2000);
 }
@@ -77,11 +77,11 @@ TEST(ProxiedResponse, KeepsTheContextOfTheResponseItForwards)
                                          "From: <sip:ana@example.com>;tag=a1\n"
                                          "To: <sip:bob@example.net>;tag=b1\n"
                                          "Call-ID: c1@192.0.2.10\nCSeq: 1 OPTIONS\nContent-Length: 0\n\n");
-    CResponse ours(static_cast<CRequest*>(nullptr), nullptr, &configuration());
+    CResponse ours(static_cast<CRequest*>(nullptr), static_cast<CTransaction*>(nullptr), &configuration());
     ours.setProxiedContext(forwarded.get());
     ASSERT_NE(ours.getProxiedContext(), nullptr);
     EXPECT_STREQ(ours.getProxiedContext()->getLocalTag(), "a1");
-    CResponse empty(static_cast<CRequest*>(nullptr), nullptr, &configuration());
+    CResponse empty(static_cast<CRequest*>(nullptr), static_cast<CTransaction*>(nullptr), &configuration());
     ours.setProxiedContext(&empty);
     EXPECT_EQ(ours.getProxiedContext(), nullptr);
 }

@@ -94,7 +94,7 @@ protected:
         CBrvList list;
         for (CService* s : services)
             list.push_back(s);
-        response = new CResponse(request, nullptr, &mngData);
+        response = new CResponse(request, static_cast<CTransaction*>(nullptr), &mngData);
         CContextID ctx;
         return response->create(code, ctx, &list, nullptr, nullptr, 1);
     }
