@@ -93,6 +93,7 @@ public:
     /// Called when the transport library sets up a TLS context; the base answers -4.
     virtual int onConfigCertificate(ssl_ctx_st*) { return -4; }
     virtual bool isTLSMutual() { return m_bTLSMutual; }
+    /// Kept for the application; the stack does not act on it.
     virtual void setActivationNativeEncryption(bool on) { m_bNativeEncryption = on; }
     virtual bool isNativeEncryption() { return m_bNativeEncryption; }
     virtual void setActivationSIPTLS(bool on) { m_bSIPTLS = on; }
@@ -142,6 +143,7 @@ public:
     // Subscriptions and dialogs
     virtual void setStackSubscribeMinDuration(int seconds) { m_iSubscribeMinDuration = seconds; }
     virtual int getStackSubscribeMinDuration() const { return m_iSubscribeMinDuration; }
+    /// Kept for the application: the stack bounds a subscription's duration from below only.
     virtual void setStackSubscribeMaxDuration(int seconds) { m_iSubscribeMaxDuration = seconds; }
     virtual int getStackSubscribeMaxDuration() const { return m_iSubscribeMaxDuration; }
     /// Seconds, at most 4000000; a negative value means no time to live.
@@ -158,6 +160,7 @@ public:
     virtual void setPrimaryDnsType(unsigned int type) { m_primaryDns.m_uiType = type; }
     /// A null or empty address stores the stack URL of interface 0.
     virtual void setSecondaryDnsServerAd(char const* address);
+    /// Kept for the application: the DNS manager is given the primary server's type for both.
     virtual void setSecondaryDnsType(unsigned int type) { m_secondaryDns.m_uiType = type; }
     /// Copies type and address of the record; null changes nothing.
     virtual void setDnsPrimary(DnsSt* server);
@@ -204,6 +207,7 @@ public:
                             CTransport::_TransportProtocol protocol);
     virtual void setExpandSrvList(char expand);
 
+    /// Kept for the application: session timers follow the Session-Expires of the messages.
     virtual void setSessionTimerEnabled(char on) { m_cSessionTimerEnabled = on; }
     virtual char getSessionTimerEnabled() const { return m_cSessionTimerEnabled; }
 
@@ -277,6 +281,7 @@ public:
     virtual int updateTransportListener(CTspListener const& listener);
 
     // TLS transport
+    /// Kept for the application; whether TLS listens is `setActivationSIPTLS`.
     virtual char isTLSUsed() const { return m_cTLSUsed; }
     virtual void setTLSUsed(char used) { m_cTLSUsed = used; }
     virtual void setTransportBindSecureListener(char bind) { m_cBindSecureListener = bind; }
@@ -291,7 +296,8 @@ public:
     virtual char const* getTransportCACertificatePath() const { return m_caCertificatePath.chars(); }
     /// 1 in the base; the library does not call it.
     virtual int hasServerCertificate() { return 1; }
-    /// A level outside the enumeration changes nothing.
+    /// Kept for the application, as are the TCP secure link and the secure device below; a level
+    /// outside the enumeration changes nothing.
     virtual void setSecureLevel(CTransport::_TransportSecureLevel level);
     virtual CTransport::_TransportSecureLevel getSecureLevel() const { return m_secureLevel; }
     virtual char isTCPSecureLinkUsed() const { return m_cTCPSecureLink; }
@@ -310,6 +316,7 @@ public:
     virtual char getStackDegradedModeEnabled() const { return m_cDegradedModeEnabled; }
     virtual void setStackCallsNbThreshold(unsigned long count) { m_ulCallsNbThreshold = count; }
     virtual unsigned long getStackCallsNbThreshold() const { return m_ulCallsNbThreshold; }
+    /// Kept for the application: the transactions retransmit over UDP whatever it holds.
     virtual void setStackRetrans(char on) { m_cStackRetrans = on; }
     virtual char getStackRetrans() const { return m_cStackRetrans; }
     virtual void useAdns(char use) { m_cUseAdns = use; }
@@ -333,6 +340,7 @@ public:
     /// Applies one line: 0 when its key names a setting (or the line holds no word), -1 otherwise.
     virtual int updateParameter(CBrvString line);
 
+    /// Kept for the application: IPv6 transports follow the IPv6 addresses.
     virtual void setIPv6Status(bool on) { m_bIPv6Status = on; }
     virtual bool getIPv6Status() const { return m_bIPv6Status; }
     /// The capture writer that the communicator takes when it is created; not owned.

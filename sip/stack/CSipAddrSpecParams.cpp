@@ -239,8 +239,9 @@ int CSipAddrSpec::getTTLParam() const
     char const* const value = getParam(stack::TTL_PARAM_LABEL);
     if (!value)
         return 1;
-    int const ttl = std::atoi(value);
-    return ttl >= 0 && ttl <= 255 ? ttl : 1;
+    // Read wide: a peer's number past the range of int is out of range, not wrapped into it.
+    long const ttl = std::strtol(value, nullptr, 10);
+    return ttl >= 0 && ttl <= 255 ? static_cast<int>(ttl) : 1;
 }
 
 int CSipAddrSpec::setMAddrParam(char const* maddr)

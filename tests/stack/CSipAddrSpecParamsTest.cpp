@@ -87,6 +87,9 @@ TEST_F(UriParams, NamedGettersGiveTheirDefaults)
          stack::UNKNOWN_METHOD, 1},
         {"sip:h;transport;user;method;ttl=-3", CTransport::UDP, stack::UserIp, stack::INVITE, 1},
         {"sip:h;ttl=abc", CTransport::UDP, stack::UserIp, stack::INVITE, 0},
+        // 2^32 + 5 and a number past every integer type: out of range, not wrapped to 5.
+        {"sip:h;ttl=4294967301", CTransport::UDP, stack::UserIp, stack::INVITE, 1},
+        {"sip:h;ttl=99999999999999999999999", CTransport::UDP, stack::UserIp, stack::INVITE, 1},
         {"sips:h;transport=udp", CTransport::TLS, stack::UserIp, stack::INVITE, 1},
         {"tel:+1234;transport=tcp", CTransport::UDP, stack::UserIp, stack::INVITE, 1},
     };
