@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 using namespace sip::message;
 
@@ -121,12 +122,24 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
         return true;
     };
 
-    for (int t = 0; t < SipHdrTypeAny; ++t) {
-        auto const kind = static_cast<en_HeaderType>(t);
-        if (!isConsultedInResponses(kind))
-            continue;
+    // The rows that a response consults, in the table's order, found once.
+    static std::vector<en_HeaderType> const rows = [] {
+        std::vector<en_HeaderType> kinds;
+        for (int t = 0; t < SipHdrTypeAny; ++t) {
+            if (isConsultedInResponses(static_cast<en_HeaderType>(t)))
+                kinds.push_back(static_cast<en_HeaderType>(t));
+        }
+        return kinds;
+    }();
+    for (en_HeaderType const kind : rows) {
+        int const t = kind;
         char const codeOfRow = RESPONSE_FIELDS[t][method][statusClass - 1];
-        char const* const name = CSipHeader::HEADERS_AS_STRING(kind);
+        if (codeOfRow == Optional || codeOfRow == Tcp)
+            continue;
+        // The name is only wanted in a report.
+        auto const name = [kind] {
+            return CSipHeader::HEADERS_AS_STRING(kind);
+        };
         bool const has = present.test(t);
         switch (codeOfRow) {
         case Mandatory:
@@ -135,7 +148,7 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
             if (kind != SipHdrTypeContactNormal) {
                 send_alarm(ALARM_INIT_FAILED,
                            "%lX [CResponse::checkResponseFields] %s header is mandatory for %d/%s responses",
-                           getInstNumber(), name, code, methodText);
+                           getInstNumber(), name(), code, methodText);
                 return -1;
             }
             if (!buildContact())
@@ -149,7 +162,7 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
             if (!has)
                 SIP_TRACE(TRACE_STACK,
                           "%lX [CResponse::checkResponseFields] %s header SHOULD be sent in %d/%s responses",
-                          getInstNumber(), name, code, methodText);
+                          getInstNumber(), name(), code, methodText);
             break;
         case WithBody: {
             SipU32bit bodies = 0;
@@ -163,7 +176,7 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
                     ALARM_OP_FAILED,
                     "%lX [CResponse::checkResponseFields] %s header is mandatory for %d/%s responses that "
                     "contain a body",
-                    getInstNumber(), name, code, methodText);
+                    getInstNumber(), name(), code, methodText);
                 return -1;
             }
             break;
@@ -173,7 +186,7 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
                 send_alarm(
                     ALARM_OP_FAILED,
                     "%lX [CResponse::checkResponseFields] %s header is not applicable for %d/%s responses",
-                    getInstNumber(), name, code, methodText);
+                    getInstNumber(), name(), code, methodText);
                 return -1;
             }
             break;
@@ -187,12 +200,12 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
                 send_alarm(
                     ALARM_OP_FAILED,
                     "%lX [CResponse::checkResponseFields] %s header is not applicable for %d/%s responses",
-                    getInstNumber(), name, code, methodText);
+                    getInstNumber(), name(), code, methodText);
                 break;
             case Rule::Missing:
                 send_alarm(ALARM_INIT_FAILED,
                            "%lX [CResponse::checkResponseFields] %s header is mandatory for %d/%s responses",
-                           getInstNumber(), name, code, methodText);
+                           getInstNumber(), name(), code, methodText);
                 return -1;
             }
             break;
@@ -200,7 +213,7 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
             send_alarm(
                 ALARM_OP_FAILED,
                 "%lX [CResponse::checkResponseFields] Undefined value (%c) for %s Header and %d/%s responses",
-                getInstNumber(), codeOfRow, name, code, methodText);
+                getInstNumber(), codeOfRow, name(), code, methodText);
             break;
         }
     }

@@ -1,4 +1,6 @@
 #include <sip/platform/parser/SipAddr.h>
+#include <sip/platform/parser/SipPool.h>
+#include <sip/platform/parser/SipUriGrammar.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -6,12 +8,26 @@
 
 using namespace sip::core;
 
+namespace sip::core {
+
+SipU16bit* newUrlPort(SipU16bit port)
+{
+    return new (poolAllocate(sizeof(SipU16bit))) SipU16bit(port);
+}
+
+void freeUrlPort(SipU16bit* port) noexcept
+{
+    poolRelease(port, sizeof(SipU16bit));
+}
+
+} // namespace sip::core
+
 SipUrl::~SipUrl()
 {
     std::free(pUser);
     std::free(pPassword);
     std::free(pHost);
-    delete dPort;
+    freeUrlPort(dPort);
     std::free(pHeader);
 }
 
@@ -113,8 +129,8 @@ SipBool sip_cloneSipUrl(SipUrl* to, SipUrl const* from, SipError* err)
     replaceText(to->pUser, copyText(from->pUser));
     replaceText(to->pPassword, copyText(from->pPassword));
     replaceText(to->pHost, copyText(from->pHost));
-    delete to->dPort;
-    to->dPort = from->dPort ? new SipU16bit(*from->dPort) : nullptr;
+    freeUrlPort(to->dPort);
+    to->dPort = from->dPort ? newUrlPort(*from->dPort) : nullptr;
     cloneParams(to->slParam, from->slParam);
     replaceText(to->pHeader, copyText(from->pHeader));
     return succeed(err);
@@ -261,7 +277,7 @@ SipBool sip_setPortInUrl(SipUrl* url, SipU16bit port, SipError* err)
     if (!url)
         return fail(err, E_INV_PARAM);
     if (!url->dPort)
-        url->dPort = new SipU16bit;
+        url->dPort = newUrlPort(0);
     *url->dPort = port;
     return succeed(err);
 }

@@ -1,4 +1,5 @@
 #include <sip/platform/parser/SipAddrExtra.h>
+#include <sip/platform/parser/SipUriGrammar.h>
 
 using namespace sip::core;
 
@@ -8,7 +9,7 @@ SipBool sip_memfree(SipU32bit memClass, void** block, SipError* err)
         return fail(err, E_INV_PARAM);
     switch (memClass) {
     case SIP_MEM_URL_PORT:
-        delete static_cast<SipU16bit*>(*block);
+        freeUrlPort(static_cast<SipU16bit*>(*block));
         break;
     default:
         return fail(err, E_INV_PARAM);

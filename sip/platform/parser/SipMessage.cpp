@@ -28,11 +28,22 @@ SipHeader* shareHeader(SipHeader const& header)
 }
 
 /// Position in the message's list of the index-th header of a kind; the list size when absent.
+/// Whether a header of the kind is one that is asked for. Messages are asked for their headers many
+/// times each: only the three "Any" kinds, which stand for their variants, need more than one test.
+inline bool isWanted(en_HeaderType kind, en_HeaderType wanted)
+{
+    if (kind == wanted)
+        return true;
+    bool const variants =
+        wanted == SipHdrTypeExpiresAny || wanted == SipHdrTypeContactAny || wanted == SipHdrTypeRetryAfterAny;
+    return variants && kindMatches(kind, wanted);
+}
+
 std::size_t positionOf(SipMessage const& message, en_HeaderType kind, SipU32bit index)
 {
     auto const& headers = message.slHeaders.elements;
     for (std::size_t at = 0; at < headers.size(); ++at)
-        if (kindMatches(static_cast<SipHeader*>(headers[at])->dType, kind) && index-- == 0)
+        if (isWanted(static_cast<SipHeader*>(headers[at])->dType, kind) && index-- == 0)
             return at;
     return headers.size();
 }
@@ -166,7 +177,7 @@ SipBool sip_getHeaderCount(SipMessage const* message, en_HeaderType kind, SipU32
         return fail(err, E_INV_PARAM);
     SipU32bit found = 0;
     for (void* element : message->slHeaders.elements)
-        found += kindMatches(static_cast<SipHeader*>(element)->dType, kind);
+        found += isWanted(static_cast<SipHeader*>(element)->dType, kind);
     *count = found;
     return succeed(err);
 }

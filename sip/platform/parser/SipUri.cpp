@@ -55,7 +55,7 @@ bool readHostPort(Scanner& in, SipUrl& url)
         SipU32bit port = 0;
         if (!in.takeNumber(port, 65535))
             return false;
-        url.dPort = new SipU16bit(static_cast<SipU16bit>(port));
+        url.dPort = newUrlPort(static_cast<SipU16bit>(port));
     }
     return true;
 }

@@ -17,6 +17,11 @@ enum class UriContext
     whole,      ///< a text that is only an address (setAddrSpecFromString)
 };
 
+/// The port of a URL (SipUrl::dPort) is a block of the core's pool: every address that is read or
+/// copied has one.
+SipU16bit* newUrlPort(SipU16bit port);
+void freeUrlPort(SipU16bit* port) noexcept;
+
 /// Reads an address at the scanner; null (scanner unmoved) when it breaks the grammar.
 SipAddrSpec* readAddrSpec(Scanner& in, UriContext context);
 /// Appends the text of an address.
