@@ -167,9 +167,33 @@ std::unique_ptr<Process> startExample(char const* name, std::vector<std::string>
     return process;
 }
 
+namespace {
+
+/// The paths handed out by `temporaryPath`, removed when the test process ends.
+struct TemporaryFiles
+{
+    std::vector<std::string> paths;
+
+    ~TemporaryFiles()
+    {
+        for (std::string const& path : paths)
+            std::remove(path.c_str());
+    }
+};
+
+TemporaryFiles& temporaryFiles()
+{
+    static TemporaryFiles files;
+    return files;
+}
+
+} // namespace
+
 std::string temporaryPath(char const* name)
 {
-    return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    temporaryFiles().paths.push_back(path);
+    return path;
 }
 
 std::string writeFile(char const* name, std::string const& text)

@@ -71,7 +71,7 @@ std::string example(char const* name);
 std::unique_ptr<Process> startExample(char const* name, std::vector<std::string> arguments,
                                       unsigned short& port, char const* host = "127.0.0.1");
 
-/// A path in the test's own temporary folder.
+/// A path in the test's own temporary folder; the file there is removed when the test process ends.
 std::string temporaryPath(char const* name);
 /// Writes a file there: its path.
 std::string writeFile(char const* name, std::string const& text);
