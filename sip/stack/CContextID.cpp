@@ -131,7 +131,13 @@ int CContextID::isValid() const
 
 void CContextID::initDialogKey()
 {
-    m_dialogKey = std::string(m_localTag.value_or("")) + ";" + m_remoteTag.value_or("");
+    Text::value_type key;
+    if (m_localTag)
+        key = *m_localTag;
+    key += ';';
+    if (m_remoteTag)
+        key += *m_remoteTag;
+    m_dialogKey = std::move(key);
 }
 
 char const* CContextID::getDialogKey() const
@@ -175,7 +181,7 @@ void CContextID::setText(Text& field, char const* text, char const* operation)
     if (stack::uri::isEmpty(text))
         field.reset();
     else
-        field = std::string(text);
+        field.emplace(text);
 }
 
 void CContextID::setLocalTag(char const* tag)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/transport/CTransport.h>
 #include <sip/stack/CSipAddrSpec.h>
 #include <sip/stack/EthIndex.h>
@@ -96,7 +97,10 @@ public:
     static int m_iCContextIDCpt;
 
 private:
-    using Text = std::optional<std::string>;
+    // Contexts are made and copied several times for every message: their texts (tags and keys,
+    // most too long to be held inside the string) are blocks of the core's pool.
+    using Text =
+        std::optional<std::basic_string<char, std::char_traits<char>, sip::core::PoolAllocator<char>>>;
     static char const* textOf(Text const& text) { return text ? text->c_str() : nullptr; }
     /// Stores a copy of the text; null and "" clear the field, CR or LF keep its value.
     void setText(Text& field, char const* text, char const* operation);
