@@ -34,11 +34,6 @@ void hold(std::optional<std::string>& slot, char const* text)
     hold(slot, text, text ? std::strlen(text) : 0);
 }
 
-char const* textOf(std::optional<std::string> const& slot)
-{
-    return slot ? slot->c_str() : nullptr;
-}
-
 bool usable(CMessage const* message, char const* className)
 {
     if (message && message->getSipMessage())
@@ -49,17 +44,17 @@ bool usable(CMessage const* message, char const* className)
 
 } // namespace
 
-void CUnknownBodyService::setContentType(char const* contentType)
+void OpaqueBodyHolder::setContentType(char const* contentType)
 {
     hold(m_contentType, contentType);
 }
 
-void CUnknownBodyService::setMsgBody(char const* body)
+void OpaqueBodyHolder::setMsgBody(char const* body)
 {
     hold(m_body, body);
 }
 
-void CUnknownBodyService::setMsgBody(char const* body, std::size_t length)
+void OpaqueBodyHolder::setMsgBody(char const* body, std::size_t length)
 {
     hold(m_body, body, length);
 }
@@ -68,31 +63,16 @@ int CUnknownBodyService::applyToMessage(CMessage* message)
 {
     if (!usable(message, unknownAlarms.className))
         return -1;
-    std::string const body = m_body.value_or("");
-    return putFirstBody(*message, unknownAlarms, textOf(m_contentType),
+    std::string const body = heldBody();
+    return putFirstBody(*message, unknownAlarms, getContentType(),
                         [&body] { return makeOpaqueBody(unknownAlarms, body); });
-}
-
-void CMimeUnknownBodyService::setContentType(char const* contentType)
-{
-    hold(m_contentType, contentType);
-}
-
-void CMimeUnknownBodyService::setMsgBody(char const* body)
-{
-    hold(m_body, body);
-}
-
-void CMimeUnknownBodyService::setMsgBody(char const* body, std::size_t length)
-{
-    hold(m_body, body, length);
 }
 
 int CMimeUnknownBodyService::applyToMessage(CMessage* message)
 {
     if (!usable(message, mimeUnknownAlarms.className))
         return -1;
-    std::string const body = m_body.value_or("");
-    return appendMimePart(*message, mimeUnknownAlarms, textOf(m_contentType),
+    std::string const body = heldBody();
+    return appendMimePart(*message, mimeUnknownAlarms, getContentType(),
                           [&body] { return makeOpaqueBody(mimeUnknownAlarms, body); });
 }
