@@ -49,17 +49,17 @@ bool usable(CMessage const* message, char const* className)
 
 } // namespace
 
-void CUnknownBodyService::setContentType(char const* contentType)
+void OpaqueBodyText::setContentType(char const* contentType)
 {
     hold(m_contentType, contentType);
 }
 
-void CUnknownBodyService::setMsgBody(char const* body)
+void OpaqueBodyText::setMsgBody(char const* body)
 {
     hold(m_body, body);
 }
 
-void CUnknownBodyService::setMsgBody(char const* body, std::size_t length)
+void OpaqueBodyText::setMsgBody(char const* body, std::size_t length)
 {
     hold(m_body, body, length);
 }
@@ -71,21 +71,6 @@ int CUnknownBodyService::applyToMessage(CMessage* message)
     std::string const body = m_body.value_or("");
     return putFirstBody(*message, unknownAlarms, textOf(m_contentType),
                         [&body] { return makeOpaqueBody(unknownAlarms, body); });
-}
-
-void CMimeUnknownBodyService::setContentType(char const* contentType)
-{
-    hold(m_contentType, contentType);
-}
-
-void CMimeUnknownBodyService::setMsgBody(char const* body)
-{
-    hold(m_body, body);
-}
-
-void CMimeUnknownBodyService::setMsgBody(char const* body, std::size_t length)
-{
-    hold(m_body, body, length);
 }
 
 int CMimeUnknownBodyService::applyToMessage(CMessage* message)
