@@ -304,8 +304,6 @@ private:
     /// Tells every send still waiting for DNS that its lookup ended without an answer, once the
     /// DNS manager has gone: a message waiting for DNS holds a reference that only this lets go.
     void abandonDnsWaits();
-    /// The transport of that protocol, interface and IP version, or null.
-    CTransport* transportFor(CTransport::_TransportProtocol protocol, ETH_INDEX eth, bool ipv6) const;
     int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
                    bool ipv6, ETH_INDEX eth, bool switched);
     int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, ETH_INDEX eth);
