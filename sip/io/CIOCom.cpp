@@ -212,20 +212,6 @@ CTransport* CIOCom::getTransportTls(ETH_INDEX eth) const
     }
 }
 
-CTransport* CIOCom::transportFor(CTransport::_TransportProtocol protocol, ETH_INDEX eth, bool ipv6) const
-{
-    switch (protocol) {
-    case CTransport::UDP:
-        return getTransportUdp(ipv6, eth);
-    case CTransport::TCP:
-        return getTransportTcp(ipv6, eth);
-    case CTransport::TLS:
-        return ipv6 ? nullptr : getTransportTls(eth);
-    default:
-        return nullptr;
-    }
-}
-
 void CIOCom::unRegisterReceiver(CDispatcher* receiver)
 {
     if (m_pReceiver == receiver)

@@ -304,8 +304,9 @@ private:
     /// Tells every send still waiting for DNS that its lookup ended without an answer, once the
     /// DNS manager has gone: a message waiting for DNS holds a reference that only this lets go.
     void abandonDnsWaits();
-    /// The transport of that protocol, interface and IP version, or null.
-    CTransport* transportFor(CTransport::_TransportProtocol protocol, ETH_INDEX eth, bool ipv6) const;
+    /// The send of a message whose destination is a host name: a DNS answer in the cache sends it at
+    /// once, a lookup under way holds it until its end. 1, or -1 with the error set.
+    int sendOnceResolved(sip::io::Outgoing& message, CMngData const& mng, SipError* err);
     int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
                    bool ipv6, ETH_INDEX eth, bool switched);
     int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, ETH_INDEX eth);

@@ -149,6 +149,50 @@ int sendToNetwork(Outgoing* message, char const* buffer, unsigned int length, Si
 
 } // namespace sip::io
 
+int CIOCom::sendOnceResolved(Outgoing& message, CMngData const& mng, SipError* err)
+{
+    char const* remoteHost = message.remoteHost();
+    if (!mng.isAdnsUsed()) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [sip_sendToNetwork] Hostname without adns", message.instNumber());
+        return fail(err, E_SEND_FAILED);
+    }
+    if (!m_pAdnsMngt) {
+        SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] AdnsMngt not initialized");
+        return fail(err, E_SEND_FAILED);
+    }
+    char primary[20] = "";
+    char secondary[20] = "";
+    unsigned int type = 0;
+    getDnsInfo(message, primary, secondary, &type);
+    message.setInitialDomain();
+    if (hasIpv6Address(mng, interfaceOf(message, mng)))
+        m_pAdnsMngt->setIpv6Config(1);
+    SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] setIpv6Config: %d", m_pAdnsMngt->getIpv6Config());
+    auto const [callback, argument] = message.dnsCompletion();
+    auto const wait = m_dnsWaits.insert(m_dnsWaits.end(), DnsWait{this, callback, argument});
+    // The host is copied: the re-send from the cache replaces the message's destination.
+    int const answer = m_pAdnsMngt->firstDnsQuery(
+        CBrvStr(remoteHost ? remoteHost : ""), message.protocol(), type, CBrvStr(primary), CBrvStr(secondary),
+        &CIOCom::fnDnsLookupEnded, &*wait, mng.getStackIpAddress(message.ethernetInterface()));
+    if (answer != 1)
+        m_dnsWaits.erase(wait);
+    if (answer == 0) {
+        SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest is in cache");
+        if (message.callBackAfterDns() != 1)
+            return fail(err, E_SEND_FAILED);
+        SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] Request sent");
+        return 1;
+    }
+    if (answer == 1) {
+        SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest is Processing");
+        message.waitForDns();
+        return 1;
+    }
+    SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest Failed");
+    message.onSendFailed(404);
+    return fail(err, E_SEND_FAILED);
+}
+
 int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int length,
                           SipTranspAddr const& address, unsigned char flags, SipError* err)
 {
@@ -163,49 +207,8 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
 
     bool const hasHostText = address.dIpv4[0] != '\0' || address.dIpv6[0] != '\0';
     char const* remoteHost = message.remoteHost();
-    if (!hasHostText && !isipv4(remoteHost) && !isipv6(remoteHost)) {
-        if (!mng.isAdnsUsed()) {
-            send_alarm(ALARM_INIT_FAILED, "%lX [sip_sendToNetwork] Hostname without adns",
-                       message.instNumber());
-            return fail(err, E_SEND_FAILED);
-        }
-        if (!m_pAdnsMngt) {
-            SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] AdnsMngt not initialized");
-            return fail(err, E_SEND_FAILED);
-        }
-        char primary[20] = "";
-        char secondary[20] = "";
-        unsigned int type = 0;
-        getDnsInfo(message, primary, secondary, &type);
-        message.setInitialDomain();
-        if (hasIpv6Address(mng, interfaceOf(message, mng)))
-            m_pAdnsMngt->setIpv6Config(1);
-        SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] setIpv6Config: %d", m_pAdnsMngt->getIpv6Config());
-        auto const [callback, argument] = message.dnsCompletion();
-        auto const wait = m_dnsWaits.insert(m_dnsWaits.end(), DnsWait{this, callback, argument});
-        // The host is copied: the re-send from the cache replaces the message's destination.
-        int const answer =
-            m_pAdnsMngt->firstDnsQuery(CBrvStr(remoteHost ? remoteHost : ""), message.protocol(), type,
-                                       CBrvStr(primary), CBrvStr(secondary), &CIOCom::fnDnsLookupEnded,
-                                       &*wait, mng.getStackIpAddress(message.ethernetInterface()));
-        if (answer != 1)
-            m_dnsWaits.erase(wait);
-        if (answer == 0) {
-            SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest is in cache");
-            if (message.callBackAfterDns() != 1)
-                return fail(err, E_SEND_FAILED);
-            SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] Request sent");
-            return 1;
-        }
-        if (answer == 1) {
-            SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest is Processing");
-            message.waitForDns();
-            return 1;
-        }
-        SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] DnsRequest Failed");
-        message.onSendFailed(404);
-        return fail(err, E_SEND_FAILED);
-    }
+    if (!hasHostText && !isipv4(remoteHost) && !isipv6(remoteHost))
+        return sendOnceResolved(message, mng, err);
 
     if (message.isRequest())
         incrTotalSentRequestsNb(message.method());

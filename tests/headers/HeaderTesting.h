@@ -3,9 +3,10 @@
 // What the header tests share: the traces and alarms that the stack writes, and messages that hold
 // headers, as the application would see them.
 
+#include "platform/support/TraceRecorder.h"
+
 #include <sip/headers/CSipHeader.h>
 #include <sip/message/CRequest.h>
-#include <sip/platform/support/Trace.h>
 #include <sip/stack/CMngData.h>
 
 #include <gmock/gmock.h>
@@ -15,39 +16,7 @@
 
 namespace testing_headers {
 
-/// Records every trace and alarm while it lives, with every trace category enabled.
-class Reports
-{
-public:
-    Reports() : m_verbosity(verbosity)
-    {
-        verbosity = ~0u;
-        m_previous = setTraceHost({
-            [this](std::string_view text) { traces.emplace_back(text); },
-            [](std::string_view) {},
-            [this](int level, std::string_view text) {
-                alarms.push_back(std::to_string(level) + " " + std::string(text));
-            },
-        });
-    }
-    ~Reports()
-    {
-        setTraceHost(m_previous);
-        verbosity = m_verbosity;
-    }
-    void clear()
-    {
-        traces.clear();
-        alarms.clear();
-    }
-
-    std::vector<std::string> traces;
-    std::vector<std::string> alarms; ///< "level text"
-
-private:
-    unsigned int m_verbosity;
-    TraceHost m_previous;
-};
+using Reports = TraceRecorder;
 
 /// A received request that holds the headers put into it, in order.
 class Request

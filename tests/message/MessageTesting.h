@@ -3,9 +3,10 @@
 // What the message tests share: the stack's traces and alarms, the application's trace records,
 // and messages decoded by the core from their wire text.
 
+#include "platform/support/TraceRecorder.h"
+
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
-#include <sip/platform/support/Trace.h>
 #include <sip/stack/CMngData.h>
 #include <sip/stack/CoreErrors.h>
 
@@ -20,41 +21,7 @@
 
 namespace testing_message {
 
-/// Records every trace, filtered trace and alarm while it lives, with every category enabled.
-class Reports
-{
-public:
-    Reports() : m_verbosity(verbosity)
-    {
-        verbosity = ~0u;
-        m_previous = setTraceHost({
-            [this](std::string_view text) { traces.emplace_back(text); },
-            [this](std::string_view text) { records.emplace_back(text); },
-            [this](int level, std::string_view text) {
-                alarms.push_back(std::to_string(level) + " " + std::string(text));
-            },
-        });
-    }
-    ~Reports()
-    {
-        setTraceHost(m_previous);
-        verbosity = m_verbosity;
-    }
-    void clear()
-    {
-        traces.clear();
-        records.clear();
-        alarms.clear();
-    }
-
-    std::vector<std::string> traces;
-    std::vector<std::string> records; ///< the application's message traces
-    std::vector<std::string> alarms;  ///< "level text"
-
-private:
-    unsigned int m_verbosity;
-    TraceHost m_previous;
-};
+using Reports = TraceRecorder;
 
 /// The wire text with its line ends made CRLF, as a peer sends it.
 inline std::string onTheWire(std::string text)

@@ -1,6 +1,7 @@
 #include <sip/headers/core/CSipContact.h>
 
 #include <sip/platform/parser/SipLineFields.h>
+#include <sip/platform/support/Quoting.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -32,22 +33,6 @@ std::string_view trimmedRight(std::string_view text)
 {
     std::size_t const end = text.find_last_not_of(Blanks);
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-/// The first '<' outside a quoted display name (a '\' escapes the next character in quotes).
-std::size_t openingBracket(std::string_view text)
-{
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char const c = text[i];
-        if (quoted && c == '\\')
-            ++i;
-        else if (c == '"')
-            quoted = !quoted;
-        else if (c == '<' && !quoted)
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 } // namespace
@@ -98,7 +83,7 @@ CSipContact::CSipContact(char const* text) : NameAddrFamily(WithoutUri{}, SipHdr
         return;
     }
     std::string uriText;
-    std::size_t const open = openingBracket(rest);
+    std::size_t const open = openingAngleOutsideQuotes(rest);
     if (open != std::string_view::npos) {
         std::size_t const close = rest.find('>', open);
         if (close == std::string_view::npos) {

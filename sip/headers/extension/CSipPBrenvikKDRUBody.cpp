@@ -2,6 +2,7 @@
 
 #include <sip/headers/extension/CSipPBrenvikKDRU.h>
 
+#include <sip/platform/support/Quoting.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/StackDefaults.h>
 
@@ -46,22 +47,6 @@ std::vector<std::string_view> splitOutside(std::string_view text, char separator
     }
     pieces.push_back(text.substr(start));
     return pieces;
-}
-
-/// The first "<" that stands outside double quotes; npos when none.
-std::size_t openingAngle(std::string_view text)
-{
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char const c = text[i];
-        if (quoted && c == '\\')
-            ++i;
-        else if (c == '"')
-            quoted = !quoted;
-        else if (c == '<' && !quoted)
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 bool holdsAngleReason(std::string_view uri)
@@ -119,7 +104,7 @@ void CSipPBrenvikKDRU::applyAttribute(std::string_view name, std::optional<std::
         if (!value)
             return;
         std::string_view uri = *value;
-        std::size_t const angle = openingAngle(uri);
+        std::size_t const angle = openingAngleOutsideQuotes(uri);
         if (angle != std::string_view::npos) {
             std::string_view name = uri.substr(0, angle);
             while (!name.empty() && name.back() == ' ')

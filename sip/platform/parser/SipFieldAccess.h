@@ -209,14 +209,4 @@ SipBool insertTextInList(SipHeader* header, en_HeaderType kind, List Body::*list
     return sip_listInsertAt(&(body->*list), index, text, err);
 }
 
-template <class Body, class List>
-SipBool setTextInList(SipHeader* header, en_HeaderType kind, List Body::*list, char* text, SipU32bit index,
-                      SipError* err)
-{
-    Body* body = bodyOf<Body>(header, kind);
-    if (!body || !text || breaksLine(text))
-        return fail(err, E_INV_PARAM);
-    return sip_listSetAt(&(body->*list), index, text, err);
-}
-
 } // namespace sip::core

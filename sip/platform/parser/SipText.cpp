@@ -50,14 +50,6 @@ void appendNumber(std::string& out, SipU32bit value)
     out.append(digits, end);
 }
 
-bool Scanner::skipNoCase(char c)
-{
-    if (done() || lower(m_text[m_at]) != lower(c))
-        return false;
-    ++m_at;
-    return true;
-}
-
 bool Scanner::skipLiteral(std::string_view literal)
 {
     if (m_text.size() - m_at < literal.size() || !equalNoCase(m_text.substr(m_at, literal.size()), literal))

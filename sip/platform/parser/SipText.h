@@ -99,8 +99,6 @@ public:
         ++m_at;
         return true;
     }
-    /// Skips a character without regard to case.
-    bool skipNoCase(char c);
     /// Skips a word of the given text without regard to case.
     bool skipLiteral(std::string_view literal);
     /// Skips blanks (the text is unfolded before it gets here); true when any were skipped.

@@ -72,3 +72,18 @@ char* getUnquotedString(char const* text)
     }
     return heapCopy(plain);
 }
+
+std::size_t openingAngleOutsideQuotes(std::string_view text)
+{
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char const c = text[i];
+        if (quoted && c == '\\')
+            ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == '<' && !quoted)
+            return i;
+    }
+    return std::string_view::npos;
+}

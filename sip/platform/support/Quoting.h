@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 /// Quoted strings (RFC 3261, 25.1) for parameter values.
 ///
 /// Both functions return a new `malloc` text that the caller releases with `free`; a null text
@@ -11,3 +14,7 @@ char* getQuotedString(char const* text);
 
 /// The content of a quoted string, with its escapes undone; any other text is returned as it stands.
 char* getUnquotedString(char const* text);
+
+/// The position of the first '<' that stands outside double quotes (a '\' escapes the next
+/// character inside them): where a display name ends. npos when there is none.
+std::size_t openingAngleOutsideQuotes(std::string_view text);

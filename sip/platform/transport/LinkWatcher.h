@@ -34,7 +34,6 @@ public:
     LinkWatcher(LinkWatcher const&) = delete;
     LinkWatcher& operator=(LinkWatcher const&) = delete;
 
-    bool isWatching() const { return static_cast<bool>(m_socket); }
     /// The callback may delete the watcher.
     void onPollEvents(std::uint32_t events) override;
 

@@ -77,6 +77,26 @@ inline std::string pairOf(SipList const& pairs, char const* name)
     return "absent";
 }
 
+/// A parameter with a name and, unless null, one value, made the way callers make them.
+inline SipParam* newParam(char const* name, char const* value)
+{
+    SipParam* param = nullptr;
+    SipError err;
+    sip_initSipParam(&param, &err);
+    sip_setNameInSipParam(param, strdup(name), &err);
+    if (value)
+        sip_insertValueAtIndexInSipParam(param, strdup(value), 0, &err);
+    return param;
+}
+
+/// The value part of a header as the encoder writes it.
+inline std::string formed(SipHeader const& header)
+{
+    std::string text;
+    sip::core::headerKind(header.dType).form(header, text);
+    return text;
+}
+
 /// A text or "null".
 inline std::string textOf(char const* text)
 {

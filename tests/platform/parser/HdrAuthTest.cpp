@@ -10,17 +10,6 @@ namespace {
 
 using namespace ext_testing;
 
-/// A parameter with a name and one value, made the way callers make them.
-SipParam* newParam(char const* name, char const* value)
-{
-    SipParam* param = nullptr;
-    SipError err;
-    sip_initSipParam(&param, &err);
-    sip_setNameInSipParam(param, strdup(name), &err);
-    sip_insertValueAtIndexInSipParam(param, strdup(value), 0, &err);
-    return param;
-}
-
 std::string paramAt(SipGenericChallenge const* challenge, SipU32bit index)
 {
     SipParam* param = nullptr;

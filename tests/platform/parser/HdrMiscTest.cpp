@@ -11,13 +11,6 @@ namespace {
 
 using namespace ext_testing;
 
-std::string formed(SipHeader const& header)
-{
-    std::string text;
-    sip::core::headerKind(header.dType).form(header, text);
-    return text;
-}
-
 TEST(AcceptHeaders, KeepTheRangeApartFromItsParameters)
 {
     Decoded decoded;

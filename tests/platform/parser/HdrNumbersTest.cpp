@@ -10,13 +10,6 @@ namespace {
 
 using namespace ext_testing;
 
-std::string formed(SipHeader const& header)
-{
-    std::string text;
-    sip::core::headerKind(header.dType).form(header, text);
-    return text;
-}
-
 TEST(MaxForwards, IsACountWordThatCallersLowerInPlace)
 {
     Decoded decoded;

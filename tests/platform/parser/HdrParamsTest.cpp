@@ -11,24 +11,6 @@ namespace {
 
 using namespace ext_testing;
 
-SipParam* newParam(char const* name, char const* value)
-{
-    SipParam* param = nullptr;
-    SipError err;
-    sip_initSipParam(&param, &err);
-    sip_setNameInSipParam(param, strdup(name), &err);
-    if (value)
-        sip_insertValueAtIndexInSipParam(param, strdup(value), 0, &err);
-    return param;
-}
-
-std::string formed(SipHeader const& header)
-{
-    std::string text;
-    sip::core::headerKind(header.dType).form(header, text);
-    return text;
-}
-
 TEST(EventHeader, ParametersAreInsertedBeforeOthersAndDeletedByIndex)
 {
     Decoded decoded;

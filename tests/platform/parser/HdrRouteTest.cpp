@@ -10,17 +10,6 @@ namespace {
 
 using namespace ext_testing;
 
-SipParam* newParam(char const* name, char const* value)
-{
-    SipParam* param = nullptr;
-    SipError err;
-    sip_initSipParam(&param, &err);
-    sip_setNameInSipParam(param, strdup(name), &err);
-    if (value)
-        sip_insertValueAtIndexInSipParam(param, strdup(value), 0, &err);
-    return param;
-}
-
 SipAddrSpec* addressOf(char const* text)
 {
     SipAddrSpec* addr = nullptr;
