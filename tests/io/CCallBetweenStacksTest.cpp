@@ -87,13 +87,8 @@ TEST_F(CallBetweenStacks, SetsUpAndEndsACall)
 TEST_F(CallBetweenStacks, TheCalleeReinvitesAndHangsUp)
 {
     invite("callee-ends@127.0.0.1");
-    ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
-    CContextID offer = *bob->application.lastRequest;
-    EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
-    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
-    CContextID answered = *ana->application.lastResponse;
-    EXPECT_EQ(ana->application.ackCall(answered), 0);
-    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+    CContextID answered;
+    ASSERT_NO_FATAL_FAILURE(answerAndAcknowledge(answered));
 
     // Bob's requests go in the dialog that the ACK names, and Ana answers them in hers.
     CContextID const acked = *bob->application.lastRequest;
@@ -257,13 +252,8 @@ TEST_F(CallBetweenStacks, AnEstablishedCallKeepsNoMessageOnceItsInviteIsAcknowle
 TEST_F(CallBetweenStacks, NeitherEndKeepsAMessageOnceTheCallIsSetUp)
 {
     invite("set-up@127.0.0.1");
-    ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
-    CContextID offer = *bob->application.lastRequest;
-    EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
-    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
-    CContextID answered = *ana->application.lastResponse;
-    EXPECT_EQ(ana->application.ackCall(answered), 0);
-    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+    CContextID answered;
+    ASSERT_NO_FATAL_FAILURE(answerAndAcknowledge(answered));
 
     // Past the time in which a 2xx or an ACK may be repeated, the two dialogs stand alone.
     clock.advance(40s);

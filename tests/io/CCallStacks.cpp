@@ -152,4 +152,15 @@ CContextID CallBetweenStacks::invite(std::string const& callId, std::string cons
     return context;
 }
 
+void CallBetweenStacks::answerAndAcknowledge(CContextID& answered)
+{
+    ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
+    CContextID offer = *bob->application.lastRequest;
+    EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
+    ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
+    answered = *ana->application.lastResponse;
+    EXPECT_EQ(ana->application.ackCall(answered), 0);
+    ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+}
+
 } // namespace call_test

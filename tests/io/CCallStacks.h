@@ -130,6 +130,9 @@ protected:
 
     /// Ana calls Bob: the context of her INVITE.
     CContextID invite(std::string const& callId, std::string const& parameters = "");
+    /// Bob accepts the INVITE that reaches him and Ana acknowledges his 200: her context of the
+    /// answer goes into `answered`. Each side has heard nothing else of the call before.
+    void answerAndAcknowledge(CContextID& answered);
 
     bool until(std::function<bool()> const& done) { return transport_test::runUntil(done, 5s, &clock); }
     void settle() { call_test::settle(clock); }

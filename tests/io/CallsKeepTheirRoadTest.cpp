@@ -74,13 +74,8 @@ TEST_F(CallBetweenStacks, KeepsADialogSetUpOverTcpOnTcpWithTheStacksOwnContacts)
             stack->application.responses.clear();
         }
         invite(std::string("own-contacts-") + (bobHangsUp ? "bob" : "ana") + "@127.0.0.1", ";transport=tcp");
-        ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
-        CContextID offer = *bob->application.lastRequest;
-        EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
-        ASSERT_TRUE(until([&] { return ana->application.responses.size() == 2; }));
-        CContextID answered = *ana->application.lastResponse;
-        EXPECT_EQ(ana->application.ackCall(answered), 0);
-        ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+        CContextID answered;
+        ASSERT_NO_FATAL_FAILURE(answerAndAcknowledge(answered));
 
         Stack& caller = bobHangsUp ? *bob : *ana;
         Stack& callee = bobHangsUp ? *ana : *bob;
