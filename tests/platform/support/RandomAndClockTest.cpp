@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -18,6 +21,31 @@ TEST(BrvRandom, StaysWithin31BitsAndVaries)
         seen.insert(value);
     }
     EXPECT_GT(seen.size(), 990u);
+}
+
+TEST(BrvRandom, ForkedChildDrawsOtherNumbersThanItsParent)
+{
+    BrvRandom(); // the parent holds numbers drawn ahead
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t const child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long numbers[4];
+        for (long& number : numbers)
+            number = BrvRandom();
+        _exit(write(fds[1], numbers, sizeof numbers) == sizeof numbers ? 0 : 1);
+    }
+    long theirs[4] = {};
+    ASSERT_EQ(read(fds[0], theirs, sizeof theirs), static_cast<ssize_t>(sizeof theirs));
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    close(fds[1]);
+    long ours[4];
+    for (long& number : ours)
+        number = BrvRandom();
+    EXPECT_NE(std::memcmp(ours, theirs, sizeof ours), 0);
 }
 
 TEST(Clock, GivesWallClockTime)
