@@ -131,10 +131,40 @@ void set_host_address_v6(char const* address)
     state().setV6 = address == nullptr ? "" : address;
 }
 
+bool readIpv4(std::string_view text, unsigned char (&address)[4])
+{
+    unsigned char parts[4] = {};
+    int part = -1; // the part being read; -1 before the first digit
+    bool inDigits = false;
+    for (char const c : text) {
+        if (c >= '0' && c <= '9') {
+            if (!inDigits) {
+                if (++part == 4)
+                    return false;
+                inDigits = true;
+            } else if (parts[part] == 0) {
+                return false; // a leading zero
+            }
+            unsigned int const value = parts[part] * 10u + static_cast<unsigned int>(c - '0');
+            if (value > 255)
+                return false;
+            parts[part] = static_cast<unsigned char>(value);
+        } else if (c == '.' && inDigits && part < 3) {
+            inDigits = false;
+        } else {
+            return false;
+        }
+    }
+    if (part != 3 || !inDigits)
+        return false;
+    std::memcpy(address, parts, sizeof parts);
+    return true;
+}
+
 int isipv4(char const* text)
 {
-    in_addr address;
-    return text != nullptr && inet_pton(AF_INET, text, &address) == 1 ? 1 : 0;
+    unsigned char address[4];
+    return text != nullptr && readIpv4(text, address) ? 1 : 0;
 }
 
 int isipv6(char const* text)
@@ -148,10 +178,10 @@ int same_host(char const* a, char const* b)
     if (a == nullptr || b == nullptr) {
         return 0;
     }
-    in_addr a4;
-    in_addr b4;
-    if (inet_pton(AF_INET, a, &a4) == 1 && inet_pton(AF_INET, b, &b4) == 1) {
-        return a4.s_addr == b4.s_addr ? 1 : 0;
+    unsigned char a4[4];
+    unsigned char b4[4];
+    if (readIpv4(a, a4) && readIpv4(b, b4)) {
+        return std::memcmp(a4, b4, sizeof a4) == 0 ? 1 : 0;
     }
     in6_addr a6;
     in6_addr b6;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 /// What the stack knows of its host: its name, its own addresses, the MTU of its links, and
 /// whether a text is an address literal.
 ///
@@ -21,6 +23,9 @@ void set_host_address_v6(char const* address);
 
 /// 1 when the text is an IPv4 literal (dotted quad), else 0; null gives 0.
 int isipv4(char const* text);
+/// Reads a dotted quad exactly as inet_pton(AF_INET) does (four decimal parts of 0 to 255, no
+/// leading zero), into four bytes in network order. False, leaving them as they were, otherwise.
+bool readIpv4(std::string_view text, unsigned char (&address)[4]);
 /// 1 when the text is an IPv6 literal, bare ("::1") or in brackets ("[::1]"), else 0; null gives 0.
 int isipv6(char const* text);
 /// 1 when the two texts name the same host: as address literals, the same address read as a

@@ -1,5 +1,7 @@
 #include <sip/platform/transport/Endpoint.h>
 
+#include <sip/platform/support/Host.h>
+
 #include <arpa/inet.h>
 
 #include <charconv>
@@ -18,16 +20,19 @@ std::optional<Endpoint> Endpoint::parse(std::string_view host, int port)
 {
     if (port < 0 || port > 65535)
         return std::nullopt;
-    std::string const text(unbracketed(host));
+    std::string_view const literal = unbracketed(host);
     Endpoint result;
     sockaddr_in v4{};
-    if (inet_pton(AF_INET, text.c_str(), &v4.sin_addr) == 1) {
+    unsigned char v4Bytes[4];
+    if (readIpv4(literal, v4Bytes)) {
+        std::memcpy(&v4.sin_addr, v4Bytes, sizeof v4Bytes);
         v4.sin_family = AF_INET;
         v4.sin_port = htons(static_cast<uint16_t>(port));
         std::memcpy(&result.m_storage, &v4, sizeof v4);
         result.m_length = sizeof v4;
         return result;
     }
+    std::string const text(literal);
     sockaddr_in6 v6{};
     if (inet_pton(AF_INET6, text.c_str(), &v6.sin6_addr) != 1)
         return std::nullopt;

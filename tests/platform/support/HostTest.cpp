@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(Host, RecognisesAddressLiterals)
 {
@@ -35,6 +40,32 @@ TEST(Host, RecognisesAddressLiterals)
         SCOPED_TRACE(c.text ? c.text : "<null>");
         EXPECT_EQ(isipv4(c.text), c.v4);
         EXPECT_EQ(isipv6(c.text), c.v6);
+    }
+}
+
+TEST(Host, ReadsDottedQuadsAsTheSystemDoes)
+{
+    std::vector<std::string> texts = {"0.0.0.0",   "1.2.3.4",         "01.2.3.4", "1.2.3.04",
+                                      "1.2.3.0",   "1..2.3",          ".1.2.3",   "1.2.3.4.",
+                                      "1.2.3.4.5", "255.255.255.256", "1.2.3.4 ", "1.2.3.-4",
+                                      "999.1.1.1", "0x1.2.3.4",       "1.2.3",    "1.2.3.4a"};
+    std::mt19937 generator(7);
+    char const alphabet[] = "0123456789..a";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(generator() % 17, ' ');
+        for (char& c : text)
+            c = alphabet[generator() % (sizeof alphabet - 1)];
+        texts.push_back(text);
+    }
+    for (std::string const& text : texts) {
+        SCOPED_TRACE(text);
+        in_addr expected{};
+        unsigned char read[4] = {9, 9, 9, 9};
+        bool const theirs = inet_pton(AF_INET, text.c_str(), &expected) == 1;
+        ASSERT_EQ(readIpv4(text, read), theirs);
+        if (theirs) {
+            ASSERT_EQ(std::memcmp(read, &expected, sizeof read), 0);
+        }
     }
 }
 
