@@ -106,13 +106,9 @@ stack::SipRequestMethod CRequest::getMethod() const
 {
     if (!isValid() || !m_pSipMessage->pRequestLine || !m_pSipMessage->pRequestLine->pMethod)
         return stack::NO_METHOD;
-    char const* text = m_pSipMessage->pRequestLine->pMethod;
     // The CSeq header reads its method in any case: the two must agree for a transaction.
-    for (int method = stack::ACK; method < stack::NOT_VALID; ++method) {
-        if (strcasecmp(text, stack::SipRequestMethodChars[method]) == 0)
-            return static_cast<stack::SipRequestMethod>(method);
-    }
-    return stack::UNKNOWN_METHOD;
+    stack::SipRequestMethod const method = stack::methodNamed(m_pSipMessage->pRequestLine->pMethod);
+    return method == stack::NOT_VALID ? stack::UNKNOWN_METHOD : method;
 }
 
 int CRequest::isReceivedMsgTypeAppliTraceByStack()

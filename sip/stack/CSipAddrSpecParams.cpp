@@ -219,10 +219,7 @@ stack::SipRequestMethod CSipAddrSpec::getMethodParam() const
     char const* const value = getParam(stack::METHOD_PARAM_LABEL);
     if (!value)
         return stack::INVITE;
-    for (int method = stack::ACK; method <= stack::NOT_VALID; ++method)
-        if (strcasecmp(value, stack::SipRequestMethodChars[method]) == 0)
-            return static_cast<stack::SipRequestMethod>(method);
-    return stack::UNKNOWN_METHOD;
+    return stack::methodNamed(value);
 }
 
 int CSipAddrSpec::setTTLParam(int ttl)

@@ -1,6 +1,8 @@
 #include <sip/stack/SipMethods.h>
 
 #include <algorithm>
+#include <cstring>
+#include <strings.h>
 
 namespace stack {
 
@@ -14,6 +16,28 @@ unsigned int const SipRequestMethodBytes[SipRequestMethodCount] = {
     SRMB_REGISTER, SRMB_PRACK,   SRMB_SUBSCRIBE, SRMB_NOTIFY, SRMB_REFER,  SRMB_INFO,
     SRMB_PROPOSE,  SRMB_MESSAGE, SRMB_UPDATE,    0,
 };
+
+namespace {
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+} // namespace
+
+SipRequestMethod methodNamed(char const* text)
+{
+    if (text == nullptr)
+        return NO_METHOD;
+    // No two names share both their length and their first letter: one comparison decides.
+    std::size_t const length = std::strlen(text);
+    char const first = upper(text[0]);
+    for (int method = ACK; method <= NOT_VALID; ++method) {
+        char const* const name = SipRequestMethodChars[method];
+        if (name[0] == first && std::strlen(name) == length)
+            return strcasecmp(text, name) == 0 ? static_cast<SipRequestMethod>(method) : UNKNOWN_METHOD;
+    }
+    return UNKNOWN_METHOD;
+}
 
 void getMethods(int mask, char* flags)
 {

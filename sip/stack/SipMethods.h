@@ -48,6 +48,10 @@ inline constexpr int SRMB_UPDATE = 1 << UPDATE;
 inline constexpr int SRMB_ALL = (1 << NOT_VALID) - 1;
 inline constexpr int SRMB_NOT_REGISTER = SRMB_ALL & ~SRMB_REGISTER;
 
+/// The method a name stands for, in any case: ACK to NOT_VALID ("NOT_VALID" itself included), or
+/// UNKNOWN_METHOD for any other text; null gives NO_METHOD.
+SipRequestMethod methodNamed(char const* text);
+
 /// The mask bit of each method, indexed by `SipRequestMethod` (0 for NOT_VALID).
 extern unsigned int const SipRequestMethodBytes[SipRequestMethodCount];
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <string>
 #include <string_view>
 
 using ::testing::Each;
@@ -126,6 +128,24 @@ TEST(MethodTables, NameAndMaskEachMethodInOrder)
     EXPECT_EQ(stack::SRMB_ALL, 0x7fff);
     EXPECT_EQ(stack::SRMB_NOT_REGISTER, 0x7fbf);
     EXPECT_EQ(stack::SRMB_UPDATE, 0x4000);
+}
+
+TEST(MethodTables, NameOfEachMethodReadsBackInAnyCaseAndNothingElseDoes)
+{
+    for (int method = stack::ACK; method <= stack::NOT_VALID; ++method) {
+        std::string name = stack::SipRequestMethodChars[method];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(stack::methodNamed(name.c_str()), method);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(stack::methodNamed(name.c_str()), method);
+        for (std::string const& other :
+             {name.substr(1), name.substr(0, name.size() - 1), name + "S", "X" + name})
+            EXPECT_EQ(stack::methodNamed(other.c_str()), stack::UNKNOWN_METHOD) << other;
+    }
+    for (char const* text : {"", "INVITE ", "inv1te", "PUBLISH", "I"})
+        EXPECT_EQ(stack::methodNamed(text), stack::UNKNOWN_METHOD) << text;
+    EXPECT_EQ(stack::methodNamed(nullptr), stack::NO_METHOD);
 }
 
 TEST(MessageRegistries, ExistEmptyBeforeAnyEntryPointRuns)

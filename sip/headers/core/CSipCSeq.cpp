@@ -85,11 +85,7 @@ SipRequestMethod CSipCSeq::getCSeqMethod() const
     char const* text = body<SipCseqHeader>()->pMethod;
     if (!text)
         return stack::NO_METHOD;
-    for (int method = stack::ACK; method <= stack::NOT_VALID; ++method) {
-        if (strcasecmp(text, stack::SipRequestMethodChars[method]) == 0)
-            return static_cast<SipRequestMethod>(method);
-    }
-    return stack::UNKNOWN_METHOD;
+    return stack::methodNamed(text);
 }
 
 char const* CSipCSeq::getCSeqMethodAsString() const

@@ -164,10 +164,7 @@ stack::SipRequestMethod CSipReqLine::getMethod() const
 {
     if (!usable("getMethod") || !m_line->pMethod)
         return stack::NO_METHOD;
-    for (int method = stack::ACK; method <= stack::NOT_VALID; ++method)
-        if (strcasecmp(m_line->pMethod, stack::SipRequestMethodChars[method]) == 0)
-            return static_cast<stack::SipRequestMethod>(method);
-    return stack::UNKNOWN_METHOD;
+    return stack::methodNamed(m_line->pMethod);
 }
 
 int CSipReqLine::setMethod(stack::SipRequestMethod const& method, char const* text)

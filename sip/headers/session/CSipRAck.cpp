@@ -70,10 +70,7 @@ SipRequestMethod CSipRAck::getMethod() const
     char const* text = body<SipRackHeader>()->pMethod;
     if (!text)
         return stack::NO_METHOD;
-    for (int method = stack::ACK; method < stack::SipRequestMethodCount; ++method)
-        if (strcasecmp(text, stack::SipRequestMethodChars[method]) == 0)
-            return static_cast<SipRequestMethod>(method);
-    return stack::UNKNOWN_METHOD;
+    return stack::methodNamed(text);
 }
 
 int CSipRAck::setMethod(SipRequestMethod method, char const* methodText)
