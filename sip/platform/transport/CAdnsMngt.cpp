@@ -286,7 +286,7 @@ void CAdnsMngt::requestFailed_BL_or_Remove(CBrvStr const& domain, sockaddr_in6 c
 
 int CAdnsMngt::checkHostInBlackList(char const* host)
 {
-    if (!host)
+    if (!host || m_blackList.empty())
         return 0;
     return m_blackList.erase(canonicalAddress(host)) ? 1 : 0;
 }
