@@ -17,8 +17,7 @@ namespace {
 class AnswerCall : public CCall
 {
 public:
-    AnswerCall(char const* callId, CCallManager* manager, CMngData* mngData, int ringMs,
-               CSipSdpMessage const& session)
+    AnswerCall(char const* callId, CCallManager* manager, CMngData* mngData, int ringMs, CSdpService& session)
         : CCall(callId, manager, mngData), m_ringMs(ringMs), m_session(session)
     {}
     ~AnswerCall() override { stopRinging(); }
@@ -64,7 +63,8 @@ private:
         self->m_timer = nullptr;
         if (!self->m_ringing)
             return;
-        // The answer's body: the service list is the caller's, and so is the service.
+        // The answer's body: the service list is the caller's, and so is the service, one for all
+        // the calls (each answer takes a copy of its SDP).
         CBrvList services;
         services.push_back(&self->m_session);
         self->makeGenericResponse(200, *self->m_ringing, &services, nullptr);
@@ -79,7 +79,7 @@ private:
     }
 
     int m_ringMs;
-    CSdpService m_session;
+    CSdpService& m_session;
     std::unique_ptr<CContextID> m_ringing; ///< the INVITE that rings
     Tcl_TimerToken m_timer = nullptr;
 };
@@ -88,7 +88,7 @@ class AnswerManager : public CCallManager
 {
 public:
     AnswerManager(CMngData* mngData, int ringMs, std::string const& session)
-        : CCallManager(mngData), m_ringMs(ringMs), m_session(session.c_str())
+        : CCallManager(mngData), m_ringMs(ringMs), m_sdp(session.c_str()), m_session(m_sdp)
     {}
 
     CCall* callFactory(char const* callId) override
@@ -98,7 +98,8 @@ public:
 
 private:
     int m_ringMs;
-    CSipSdpMessage m_session;
+    CSipSdpMessage m_sdp;
+    CSdpService m_session; ///< the answers' body, shared by every call
 };
 
 } // namespace
