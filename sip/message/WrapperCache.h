@@ -5,6 +5,7 @@
 
 #include <sip/headers/CSipHeader.h>
 #include <sip/message/CMessage.h>
+#include <sip/platform/support/Recycled.h>
 
 #include <array>
 #include <memory>
@@ -16,7 +17,7 @@ namespace sip::message {
 /// message has no such header). A list kind holds the number of headers found by its build and the
 /// views made so far: a view of header i is made when i is first read, so counting a kind makes
 /// no view and reading one makes one.
-class WrapperCache
+class WrapperCache : public sip::support::Recycled<WrapperCache>
 {
 public:
     struct List

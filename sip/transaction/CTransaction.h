@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sip/platform/support/CBrvStr.h>
+#include <sip/platform/support/Recycled.h>
 #include <sip/platform/support/Timer.h>
 #include <sip/stack/CContextID.h>
 #include <sip/stack/ProtocolStates.h>
@@ -31,7 +32,7 @@ typedef struct Tcl_TimerToken_* Tcl_TimerToken;
 /// it sent or received, the fourteen one-shot timers and their next delays, and its flags.
 ///
 /// Events on a Terminated transaction (no state object) return -1 and do nothing.
-class CTransaction
+class CTransaction : public sip::support::Recycled<CTransaction>
 {
 public:
     static constexpr int TimerCount = 14;
