@@ -5,6 +5,8 @@
 #include <sip/platform/parser/SipUriGrammar.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace sip::core {
 
@@ -153,6 +155,48 @@ SipBool sip_formMessage(SipMessage const* message, SipU32bit options, char* buff
     return succeed(err);
 }
 
+namespace {
+/// The text of one send, in room kept from an earlier send: asking the heap for a kilobyte or more
+/// on every send costs more than forming the text. A send made while another forms or sends its
+/// text takes room of its own.
+struct SendText
+{
+    static constexpr std::size_t kept = 4;            // rooms waiting for a send
+    static constexpr std::size_t largestKept = 65536; // a larger room goes back to the heap
+
+    std::string text;
+
+    SendText()
+    {
+        std::vector<std::string>& rooms = waiting();
+        if (!rooms.empty()) {
+            text = std::move(rooms.back());
+            rooms.pop_back();
+            text.clear();
+        }
+    }
+    ~SendText()
+    {
+        std::vector<std::string>& rooms = waiting();
+        if (rooms.size() < kept && text.capacity() <= largestKept)
+            rooms.push_back(std::move(text));
+    }
+    SendText(SendText const&) = delete;
+    SendText& operator=(SendText const&) = delete;
+
+    /// Never given back, so that a send from a static destructor still finds it.
+    static std::vector<std::string>& waiting()
+    {
+        static auto* rooms = [] {
+            auto* made = new std::vector<std::string>;
+            made->reserve(kept);
+            return made;
+        }();
+        return *rooms;
+    }
+};
+} // namespace
+
 SipBool sip_sendMessage(SipMessage* message, SipU32bit options, SipTranspAddr* address,
                         SipS8bit transportType, SipEventContext* context, SipError* err)
 {
@@ -168,7 +212,8 @@ SipBool sip_sendMessage(SipMessage* message, SipU32bit options, SipTranspAddr* a
     if (!message)
         return fail(err, E_INV_PARAM);
     // The text is this call's own: a send made from inside sip_sendToNetwork forms its own.
-    std::string text;
+    SendText held;
+    std::string& text = held.text;
     SipError error = E_NO_ERROR;
     if (!formMessageText(*message, text, error))
         return fail(err, error);

@@ -93,6 +93,25 @@ TEST(Send, HandsTheTextToTheNetworkAndReleasesTheContext)
     EXPECT_EQ(host().freedContexts, 2);
 }
 
+TEST(Send, ShorterMessageAfterALongerOneCarriesOnlyItsOwnText)
+{
+    Decoded decoded;
+    std::string text = request;
+    text.replace(text.find("99"), 2, "0");
+    decode(text, decoded);
+    ASSERT_TRUE(decoded.ok());
+    Decoded shorter;
+    decode("SIP/2.0 100 Trying\r\n\r\n", shorter);
+    ASSERT_TRUE(shorter.ok());
+    SipTranspAddr address{};
+    SipError err;
+    for (SipMessage* message : {decoded.get(), shorter.get(), decoded.get()})
+        ASSERT_TRUE(sip_sendMessage(message, 0, &address, 6, nullptr, &err));
+    ASSERT_EQ(host().sent.size(), 3u);
+    EXPECT_EQ(host().sent[1], "SIP/2.0 100 Trying\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(host().sent[2], host().sent[0]);
+}
+
 SipMessage* nested = nullptr;
 
 TEST(Send, MaySendAgainFromInsideTheNetworkCallback)
