@@ -1,7 +1,6 @@
 #include <sip/stack/SipMethods.h>
 
 #include <algorithm>
-#include <cstring>
 #include <strings.h>
 
 namespace stack {
@@ -28,13 +27,12 @@ SipRequestMethod methodNamed(char const* text)
 {
     if (text == nullptr)
         return NO_METHOD;
-    // No two names share both their length and their first letter: one comparison decides.
-    std::size_t const length = std::strlen(text);
+    // At most two names share a first letter.
     char const first = upper(text[0]);
     for (int method = ACK; method <= NOT_VALID; ++method) {
         char const* const name = SipRequestMethodChars[method];
-        if (name[0] == first && std::strlen(name) == length)
-            return strcasecmp(text, name) == 0 ? static_cast<SipRequestMethod>(method) : UNKNOWN_METHOD;
+        if (name[0] == first && strcasecmp(text + 1, name + 1) == 0)
+            return static_cast<SipRequestMethod>(method);
     }
     return UNKNOWN_METHOD;
 }
