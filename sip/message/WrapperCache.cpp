@@ -118,12 +118,30 @@ int WrapperCache::buildList(CMessage const& m, Wrapped k)
     return 0;
 }
 
+WrapperCache::List& WrapperCache::list(CMessage const& m, Wrapped k)
+{
+    WrapperCache& cache = of(m);
+    if (List* l = cache.find(k))
+        return *l;
+    cache.m_lists = std::make_unique<ListEntry>(k, std::move(cache.m_lists));
+    return cache.m_lists->list;
+}
+
+WrapperCache::List* WrapperCache::find(Wrapped k) const
+{
+    for (ListEntry* entry = m_lists.get(); entry; entry = entry->next.get()) {
+        if (entry->kind == k)
+            return &entry->list;
+    }
+    return nullptr;
+}
+
 WrapperCache::List* WrapperCache::builtList(CMessage const& m, Wrapped k)
 {
     if (!built(m, k))
         buildList(m, k);
     WrapperCache* cache = ifAny(m);
-    return cache ? &cache->m_lists[index(k) - SingleCount] : nullptr;
+    return cache ? cache->find(k) : nullptr;
 }
 
 unsigned int WrapperCache::listCount(CMessage const& m, Wrapped k)
@@ -158,10 +176,10 @@ int WrapperCache::insertInList(CMessage& m, Wrapped k, CSipHeader const* header,
 
 void WrapperCache::freeList(CMessage const& m, Wrapped k)
 {
-    if (WrapperCache* cache = ifAny(m)) {
-        List& l = cache->m_lists[index(k) - SingleCount];
-        l.views.clear();
-        l.count = 0;
+    WrapperCache* cache = ifAny(m);
+    if (List* l = cache ? cache->find(k) : nullptr) {
+        l->views.clear();
+        l->count = 0;
     }
 }
 

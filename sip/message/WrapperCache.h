@@ -5,7 +5,7 @@
 
 #include <sip/headers/CSipHeader.h>
 #include <sip/message/CMessage.h>
-#include <sip/platform/support/Recycled.h>
+#include <sip/platform/parser/SipPool.h>
 
 #include <array>
 #include <memory>
@@ -17,15 +17,23 @@ namespace sip::message {
 /// message has no such header). A list kind holds the number of headers found by its build and the
 /// views made so far: a view of header i is made when i is first read, so counting a kind makes
 /// no view and reading one makes one.
-class WrapperCache : public sip::support::Recycled<WrapperCache>
+class WrapperCache
 {
 public:
     struct List
     {
         unsigned int count = 0;
-        std::vector<std::unique_ptr<CSipHeader>> views;
+        std::vector<std::unique_ptr<CSipHeader>, sip::core::PoolAllocator<std::unique_ptr<CSipHeader>>> views;
         bool made = false; ///< built at least once since the message's attributes were last freed
     };
+
+    // Every message has a cache, and most use a handful of its kinds: the cache is one small block
+    // of the core's pool, and a list kind's entry is made when the kind is first built.
+    static void* operator new(std::size_t size) { return sip::core::poolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept
+    {
+        sip::core::poolRelease(block, size);
+    }
 
     // --- Flags ---------------------------------------------------------------------------------
     static bool built(CMessage const& m, Wrapped k)
@@ -88,7 +96,8 @@ public:
     static bool listMade(CMessage const& m, Wrapped k)
     {
         WrapperCache const* cache = ifAny(m);
-        return cache && cache->m_lists[index(k) - SingleCount].made;
+        List const* l = cache ? cache->find(k) : nullptr;
+        return l && l->made;
     }
     static unsigned int listCount(CMessage const& m, Wrapped k);
     /// The view of header `i` as the list's build found it; null past the count.
@@ -113,7 +122,10 @@ public:
 
 private:
     static std::size_t index(Wrapped k) { return static_cast<std::size_t>(k); }
-    static List& list(CMessage const& m, Wrapped k) { return of(m).m_lists[index(k) - SingleCount]; }
+    /// The kind's list, made empty when the kind has none yet.
+    static List& list(CMessage const& m, Wrapped k);
+    /// The kind's list; null when it has none, which stands for an empty one.
+    List* find(Wrapped k) const;
     static List* builtList(CMessage const& m, Wrapped k);
     /// The invalid-message test of a build, with its trace or alarm: false when refused.
     static bool buildable(CMessage const& m, Wrapped k);
@@ -122,8 +134,22 @@ private:
     /// The core call of a setter, with its alarm: false when refused.
     static bool putInCore(CMessage& m, Wrapped k, CSipHeader const* header, unsigned int i);
 
+    /// A list kind's entry in the chain of the lists made.
+    struct ListEntry
+    {
+        static void* operator new(std::size_t size) { return sip::core::poolAllocate(size); }
+        static void operator delete(void* block, std::size_t size) noexcept
+        {
+            sip::core::poolRelease(block, size);
+        }
+        ListEntry(Wrapped k, std::unique_ptr<ListEntry> rest) : kind(k), next(std::move(rest)) {}
+        Wrapped kind;
+        List list;
+        std::unique_ptr<ListEntry> next;
+    };
+
     std::array<std::unique_ptr<CSipHeader>, SingleCount> m_single;
-    std::array<List, WrappedCount - SingleCount> m_lists;
+    std::unique_ptr<ListEntry> m_lists;
 };
 
 } // namespace sip::message
