@@ -27,6 +27,15 @@ HeaderShell newShell(en_HeaderType kind, char const* method, unsigned int instNu
     return newShell(kind, method, instNumber, kind);
 }
 
+/// A shell for a deep copy of a header of the kind. The clone makes the copy's body itself, so
+/// the shell starts without one (a body made first would only be dropped at once); a kind the
+/// core cannot make gets the shell of its kind, which fails with the construction alarm as before.
+HeaderShell cloneShell(en_HeaderType kind, char const* method, unsigned int instNumber)
+{
+    bool const makeable = kind == SipHdrTypeAny || sip::core::headerKind(kind).shape;
+    return newShell(makeable ? SipHdrTypeAny : kind, method, instNumber, kind);
+}
+
 } // namespace
 
 CSipHeader::CSipHeader(en_HeaderType kind) : m_pSipHeader(newShell(kind, "CSipHeader", 0)) {}
@@ -37,7 +46,7 @@ CSipHeader::CSipHeader(SipHeader const* core)
         SIP_TRACE(TRACE_STACK, "[CSipHeader::CSipHeader] pcHeader parameter is not valid");
         return;
     }
-    HeaderShell shell = newShell(core->dType, "CSipHeader", 0);
+    HeaderShell shell = cloneShell(core->dType, "CSipHeader", 0);
     if (!shell)
         return;
     SipError err = E_NO_ERROR;
@@ -99,7 +108,7 @@ CSipHeader::~CSipHeader() = default;
 
 void CSipHeader::copy(CSipHeader const& other)
 {
-    HeaderShell shell = newShell(other.getType(), "copy", getInstNumber());
+    HeaderShell shell = cloneShell(other.getType(), "copy", getInstNumber());
     SipError err = E_NO_ERROR;
     if (shell && !sip_cloneSipHeader(shell.get(), other.m_pSipHeader.get(), &err)) {
         SIP_TRACE(TRACE_STACK, "[CSipHeader::copy] sip_cloneSipHeader FAILED => %s",
