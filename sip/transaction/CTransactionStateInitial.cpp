@@ -79,7 +79,8 @@ int CTransInitialState::createRequest(CTransaction* transaction, stack::SipReque
 int CTransInitialState::receiveRequest(CTransaction* transaction, CRequest* request)
 {
     unsigned int const inst = transaction->getInstNumber();
-    if (!request || request->getMethod() == stack::ACK) {
+    stack::SipRequestMethod const method = request ? request->getMethod() : stack::NO_METHOD;
+    if (!request || method == stack::ACK) {
         SIP_TRACE(TRACE_DEBUG, "%4x [CTransInitialState::receiveRequest] Invalid request => Terminated State",
                   inst);
         transaction->changeState(stack::Terminated, stack::InvalidState);
@@ -87,7 +88,7 @@ int CTransInitialState::receiveRequest(CTransaction* transaction, CRequest* requ
     }
     transaction->setClient(0);
     transaction->setInitRequest(request);
-    bool const invite = request->getMethod() == stack::INVITE;
+    bool const invite = method == stack::INVITE;
     SIP_TRACE(TRACE_DEBUG, "%4x [CTransInitialState::receiveRequest] Transaction changes to %s state", inst,
               invite ? "Proceeding" : "Trying");
     transaction->changeState(invite ? stack::Proceeding : stack::Trying, stack::RequestReception);

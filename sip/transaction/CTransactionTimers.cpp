@@ -152,8 +152,11 @@ void CTransaction::freeTimerToken(stack::SipTransactionTimer timer)
 
 void CTransaction::freeAllTimerTokens()
 {
-    for (TimerRow const& row : timers)
-        freeTimerToken(row.timer);
+    // Most of the fourteen are idle: only a pending one is freed (and traced).
+    for (TimerRow const& row : timers) {
+        if (m_timers[row.timer].isPending())
+            freeTimerToken(row.timer);
+    }
 }
 
 void CTransaction::setTimerDelay(stack::SipTransactionTimer timer, int delay)

@@ -218,14 +218,6 @@ private:
 
 using sip::support::TimerQueue;
 
-CTimer::~CTimer()
-{
-    if (m_pDestroyed != nullptr) {
-        *m_pDestroyed = true;
-    }
-    stop();
-}
-
 void CTimer::start(std::chrono::milliseconds delay)
 {
     stop();
@@ -248,11 +240,9 @@ void CTimer::start(std::int64_t delayMs, Proc proc, void* clientData)
     start(std::chrono::milliseconds(delayMs), [proc, clientData] { proc(clientData); });
 }
 
-void CTimer::stop()
+void CTimer::unqueue()
 {
-    if (isPending()) {
-        TimerQueue::instance().remove(this);
-    }
+    TimerQueue::instance().remove(this);
 }
 
 std::chrono::milliseconds CTimer::remaining() const

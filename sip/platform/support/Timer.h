@@ -30,7 +30,13 @@ public:
 
     CTimer() = default;
     explicit CTimer(Callback onFire) : m_onFire(std::move(onFire)) {}
-    ~CTimer();
+    ~CTimer()
+    {
+        if (m_pDestroyed != nullptr) {
+            *m_pDestroyed = true;
+        }
+        stop();
+    }
     CTimer(CTimer const&) = delete;
     CTimer& operator=(CTimer const&) = delete;
 
@@ -42,7 +48,12 @@ public:
     /// Starts the timer with Tcl's callback form; a null `proc` only stops it.
     void start(std::int64_t delayMs, Proc proc, void* clientData);
     /// Stops the timer; nothing happens when it is not pending (it fired, or never started).
-    void stop();
+    void stop()
+    {
+        if (isPending()) {
+            unqueue();
+        }
+    }
 
     bool isPending() const { return m_heapIndex != NOT_QUEUED; }
     /// The time left until a pending timer fires (0 when it is due or not pending).
@@ -56,6 +67,7 @@ public:
 private:
     friend class sip::support::TimerQueue;
     void fire();
+    void unqueue();
 
     static constexpr std::size_t NOT_QUEUED = static_cast<std::size_t>(-1);
 
