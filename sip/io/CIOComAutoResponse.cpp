@@ -77,7 +77,7 @@ int CIOCom::addAutomaticResponse(CResponse* response)
 
 CResponse* CIOCom::findAutomaticResponse(CRequest* request)
 {
-    if (request == nullptr)
+    if (request == nullptr || m_automaticResponseMap.empty())
         return nullptr;
     auto const found = m_automaticResponseMap.find(automaticResponseKey(*request));
     return found == m_automaticResponseMap.end() ? nullptr : found->second->response;
