@@ -399,11 +399,15 @@ int CRequest::placeTopVia(CContextID& ctx)
 void CRequest::initReceivedContext()
 {
     CSipFrom const* from = getFrom();
-    if (!from || !from->getTag())
+    char const* fromTag = from ? from->getTag() : nullptr;
+    if (!fromTag) {
         send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::CRequest] Invalid From header", getInstNumber());
+        // Asked again: a header that cannot be read says so each time it is asked.
+        fromTag = from ? from->getTag() : nullptr;
+    }
     CSipTo const* to = getTo();
     CSipVia const* via = getFirstViaHeader();
     m_Context.init(getCallId(), to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr,
-                   from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr, getCSeq(),
+                   from ? from->getAddrSpec() : nullptr, fromTag, getCSeq(),
                    via ? via->getBranchParam() : nullptr, nullptr, 0, m_iProtocol, ETH_INDEX(0));
 }

@@ -12,16 +12,6 @@ unsigned long CContextID::m_ulCurrentNb = 0;
 unsigned long CContextID::m_ulTotalNb = 0;
 int CContextID::m_iCContextIDCpt = 0;
 
-namespace {
-
-/// A deep copy of the object that `from` points at, or none.
-template <class T> std::unique_ptr<T> deepCopy(T const* from)
-{
-    return from ? std::make_unique<T>(*from) : nullptr;
-}
-
-} // namespace
-
 int CContextID::updateInstCount()
 {
     m_iCContextIDCpt = m_iCContextIDCpt >= 256 ? 0 : m_iCContextIDCpt + 1;
@@ -61,15 +51,17 @@ void CContextID::copy(CContextID const& other)
 {
     if (&other == this)
         return;
-    m_callId = deepCopy(other.m_callId.get());
+    m_callId.copyOf(other.m_callId);
     m_ethernet = other.m_ethernet;
-    m_localAddress = deepCopy(other.m_localAddress.get());
-    setLocalTag(other.getLocalTag());
-    m_remoteAddress = deepCopy(other.m_remoteAddress.get());
-    setRemoteTag(other.getRemoteTag());
-    m_cseq = deepCopy(other.m_cseq.get());
-    setTransactionKey(other.getTransactionKey());
-    setNATIPAddress(other.getNATIPAddress());
+    m_localAddress.copyOf(other.m_localAddress);
+    m_remoteAddress.copyOf(other.m_remoteAddress);
+    m_cseq.copyOf(other.m_cseq);
+    // The other's texts passed the setters' tests, and its dialog key is formed from its tags.
+    m_localTag = other.m_localTag;
+    m_remoteTag = other.m_remoteTag;
+    m_dialogKey = other.m_dialogKey;
+    m_transactionKey = other.m_transactionKey;
+    m_natIpAddress = other.m_natIpAddress;
     m_natPort = other.m_natPort;
     m_transport = other.m_transport;
 }
@@ -79,18 +71,17 @@ void CContextID::init(CSipCallID const* callId, CSipAddrSpec const* localAddress
                       char const* transactionKey, char const* natIpAddress, int natPort,
                       CTransport::_TransportProtocol transport, ETH_INDEX ethernet)
 {
-    // Each wrapper is made before the object it replaces goes, which may be its very argument.
     if (callId)
-        m_callId = std::make_unique<CSipCallID>(callId);
+        m_callId.share(callId);
     m_ethernet = ethernet;
     if (localAddress)
-        m_localAddress = std::make_unique<CSipAddrSpec>(localAddress);
+        m_localAddress.share(localAddress);
     setLocalTag(localTag);
     if (remoteAddress)
-        m_remoteAddress = std::make_unique<CSipAddrSpec>(remoteAddress);
+        m_remoteAddress.share(remoteAddress);
     setRemoteTag(remoteTag);
     if (cseq)
-        m_cseq = std::make_unique<CSipCSeq>(cseq);
+        m_cseq.share(cseq);
     setNATIPAddress(natIpAddress);
     m_natPort = natPort;
     if (transactionKey)
@@ -154,22 +145,22 @@ int CContextID::dialogHasTags() const
 
 void CContextID::setCallID(CSipCallID const& callId)
 {
-    m_callId = std::make_unique<CSipCallID>(callId);
+    m_callId.copyOf(callId);
 }
 
 void CContextID::setLocalAddress(CSipAddrSpec const& address)
 {
-    m_localAddress = std::make_unique<CSipAddrSpec>(address);
+    m_localAddress.copyOf(address);
 }
 
 void CContextID::setRemoteAddress(CSipAddrSpec const& address)
 {
-    m_remoteAddress = std::make_unique<CSipAddrSpec>(address);
+    m_remoteAddress.copyOf(address);
 }
 
 void CContextID::setCSeq(CSipCSeq const& cseq)
 {
-    m_cseq = std::make_unique<CSipCSeq>(cseq);
+    m_cseq.copyOf(cseq);
 }
 
 void CContextID::setText(Text& field, char const* text, char const* operation)

@@ -20,11 +20,14 @@ class CSipCSeq;
 /// response that it sends, the From party of a request that it sends and of a response that it
 /// receives.
 ///
-/// The context owns its header and URI objects and its texts. `init` fills it with shared wrappers
-/// (the context and the given objects, usually views into a message, see the same core data); the
-/// setters and `copy` take deep copies. Getters hand out the context's own objects and texts, valid
-/// until that field is next set or the context goes. An empty text is never stored, and a text with
-/// CR or LF is refused (the field keeps its value). No operation reports a failure.
+/// The context holds its header and URI objects and owns its texts. `init` fills it with shared
+/// wrappers (the context and the given objects, usually views into a message, see the same core
+/// data); the setters take deep copies. A copy is deep: it does not follow the message that `init`
+/// shared, nor a later setter of its source. The objects that a setter or a copy made are never
+/// changed in place, so copies of a context share them; read them through the getters, and change a
+/// field with its setter. Getters hand out objects and texts that stay valid until that field is next
+/// set or the context goes. An empty text is never stored, and a text with CR or LF is refused (the
+/// field keeps its value). No operation reports a failure.
 class CContextID
 {
 public:
@@ -33,7 +36,8 @@ public:
     CContextID(CContextID const& other);
     ~CContextID();
 
-    /// Deep copy of every field but the instance number; a copy onto itself changes nothing.
+    /// Copy of every field but the instance number, as deep as the class comment says; a copy onto
+    /// itself changes nothing.
     void copy(CContextID const& other);
     CContextID& operator=(CContextID const& other);
 
@@ -107,15 +111,47 @@ private:
     /// The key of a transaction formed from the CSeq held, when no key was given.
     void formTransactionKey();
 
+    /// A header or URI object of the context: one that `init` shared with the caller's (live), or
+    /// one that a setter or a copy made, which nothing changes and copies share.
+    template <class T> class Part
+    {
+    public:
+        T* get() const { return m_object.get(); }
+        explicit operator bool() const { return m_object != nullptr; }
+        T* operator->() const { return m_object.get(); }
+        /// A wrapper that sees the given object's core data.
+        void share(T const* given) { set(given, true); }
+        /// A deep copy of the given object.
+        void copyOf(T const& given) { set(given, false); }
+        /// The other's object when nothing changes it, else a deep copy of it.
+        void copyOf(Part const& other)
+        {
+            if (other.m_live)
+                copyOf(*other.m_object);
+            else
+                *this = other;
+        }
+
+    private:
+        // Made before the object it replaces goes, which may be its very argument.
+        template <class From> void set(From const& from, bool live)
+        {
+            m_object = std::allocate_shared<T>(sip::core::PoolAllocator<T>(), from);
+            m_live = live;
+        }
+        std::shared_ptr<T> m_object;
+        bool m_live = false;
+    };
+
     Text m_natIpAddress;
     int m_natPort = 0;
-    std::unique_ptr<CSipCallID> m_callId;
+    Part<CSipCallID> m_callId;
     ETH_INDEX m_ethernet = ETH_0;
-    std::unique_ptr<CSipAddrSpec> m_localAddress;
+    Part<CSipAddrSpec> m_localAddress;
     Text m_localTag;
-    std::unique_ptr<CSipAddrSpec> m_remoteAddress;
+    Part<CSipAddrSpec> m_remoteAddress;
     Text m_remoteTag;
-    std::unique_ptr<CSipCSeq> m_cseq;
+    Part<CSipCSeq> m_cseq;
     Text m_localDispName;
     Text m_transactionKey;
     CTransport::_TransportProtocol m_transport = CTransport::UDP;

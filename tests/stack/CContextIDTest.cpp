@@ -164,6 +164,33 @@ TEST_F(Context, CopyIsDeepAndKeepsTheInstanceNumber)
     EXPECT_TRUE(traced("[CSipContextID::isValid] Call-ID is not valid"));
 }
 
+TEST_F(Context, CopiesOfACopyKeepTheirOwnFieldsWhenOneIsSet)
+{
+    CSipCSeq const cseq(9, stack::INVITE, nullptr);
+    CContextID live;
+    fill(live, &cseq, nullptr);
+    CContextID const first(live);
+    local.setHost("changed.example.com");
+    CContextID second(first);
+    CContextID third;
+    third = second;
+
+    second.setLocalAddress(CSipAddrSpec("sip:carol@chicago.com"));
+    second.setCSeq(CSipCSeq(10, stack::BYE, nullptr));
+    third.setCallID(CSipCallID("f81d4fae7dec@host.example.com"));
+
+    EXPECT_STREQ(first.getLocalAddress()->getHost(), "atlanta.com");
+    EXPECT_STREQ(third.getLocalAddress()->getHost(), "atlanta.com");
+    EXPECT_STREQ(second.getLocalAddress()->getHost(), "chicago.com");
+    EXPECT_STREQ(first.getCSeq()->getKey(), "9 INVITE");
+    EXPECT_STREQ(third.getCSeq()->getKey(), "9 INVITE");
+    EXPECT_STREQ(second.getCSeq()->getKey(), "10 BYE");
+    EXPECT_STREQ(first.getCallID()->getValue(), "a84b4c76e66710@pc33.atlanta.com");
+    EXPECT_STREQ(second.getCallID()->getValue(), "a84b4c76e66710@pc33.atlanta.com");
+    EXPECT_STREQ(third.getCallID()->getValue(), "f81d4fae7dec@host.example.com");
+    EXPECT_STREQ(third.getDialogKey(), "a1;b2");
+}
+
 TEST_F(Context, InvalidPartsAreReportedInOrder)
 {
     CContextID context;
