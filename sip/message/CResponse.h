@@ -20,6 +20,10 @@ class CSipUnsupported;
 class CSipWarning;
 class CSipWwwAuthenticate;
 
+namespace sip::message {
+struct ResponseCopies;
+}
+
 /// A SIP response: a received one around the core message that the parser made, or one made here
 /// for a request (which it holds a counted link to).
 class CResponse : public CMessage
@@ -225,13 +229,18 @@ private:
     void initAnswer();
     /// A received response's context from its own headers: local is From, remote is To.
     void initReceivedContext();
+    /// checkDestination from the given top Via.
+    int setDestination(CSipVia const* via);
+    /// Gives the To a new tag of the stack's own.
+    void putNewToTag(CSipTo& to);
 
     CRequest* m_pRequest = nullptr;
     unsigned long m_ulInstNumber = 0;
     mutable std::unique_ptr<CSipStatusLine> m_pStatusLine;
     std::string m_strToDisplayName;
     std::unique_ptr<CContextID> m_pProxiedContext;
-    CResponse* m_pContextLearner = nullptr; // only during a creation
+    CResponse* m_pContextLearner = nullptr;            // only during a creation
+    sip::message::ResponseCopies* m_pCopies = nullptr; // only during a creation
     CTimer m_automaticResponseTimer;
 };
 

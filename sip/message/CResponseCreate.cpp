@@ -17,9 +17,23 @@
 #include <sip/stack/CoreErrors.h>
 #include <sip/stack/SipResponseCodes.h>
 
+#include <memory>
 #include <utility>
 
 using sip::message::Wrapped;
+
+/// What a creation copied from the request, kept until the creation has made its context. The
+/// body of each copy is the one the response's message holds, so reading a copy reads the
+/// response's own header, and the context made from the copies shares the response's headers as
+/// one made from the response's views would; the response then builds no view of its own.
+struct sip::message::ResponseCopies
+{
+    std::unique_ptr<CSipTo> to;
+    std::unique_ptr<CSipFrom> from;
+    std::unique_ptr<CSipCallID> callId;
+    std::unique_ptr<CSipCSeq> cseq;
+    std::unique_ptr<CSipVia> topVia;
+};
 
 namespace {
 
@@ -37,31 +51,6 @@ constexpr Copied copiedFrom{Wrapped::From, 0x4, "createFromHeader"};
 constexpr Copied copiedCallId{Wrapped::CallId, 0x1, "createCallIdHeader"};
 constexpr Copied copiedCSeq{Wrapped::CSeq, 0x8, "createCSeqHeader"};
 constexpr Copied copiedTo{Wrapped::To, 0x2, "createToHeader"};
-
-/// The request's wrapper of the kind, when it is valid.
-CSipHeader const* requestWrapper(CRequest const* request, Wrapped kind)
-{
-    if (!request)
-        return nullptr;
-    CSipHeader const* header = nullptr;
-    switch (kind) {
-    case Wrapped::From:
-        header = request->getFrom();
-        break;
-    case Wrapped::CallId:
-        header = request->getCallId();
-        break;
-    case Wrapped::CSeq:
-        header = request->getCSeq();
-        break;
-    case Wrapped::To:
-        header = request->getTo();
-        break;
-    default:
-        break;
-    }
-    return header && header->isValid() ? header : nullptr;
-}
 
 int applyList(CResponse* response, CBrvList const* services, char const* nullText)
 {
@@ -96,6 +85,15 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
     }
     adoptSipMessage(core);
 
+    // The steps keep what they copy from the request until the context is made.
+    sip::message::ResponseCopies copies;
+    m_pCopies = &copies;
+    struct Forget
+    {
+        CResponse& response;
+        ~Forget() { response.m_pCopies = nullptr; }
+    } const forget{*this};
+
     // With stopOnError a failed step empties the response; without, only the destination stops.
     auto failed = [&](int result, bool always) {
         if (result == 0 || (!stopOnError && !always))
@@ -107,8 +105,10 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
     if (failed(r = applyServices(services, internalServices), false) ||
         failed(r = checkStatusLine(code, reason), false) || failed(r = createToHeader(code, ctx), false) ||
         failed(r = createFromHeader(), false) || failed(r = createCallIdHeader(), false) ||
-        failed(r = createCSeqHeader(), false) || failed(r = createViaHeaders(), false) ||
-        failed(r = checkDestination(), true))
+        failed(r = createCSeqHeader(), false) || failed(r = createViaHeaders(), false))
+        return r;
+    CSipVia const* via = copies.topVia ? copies.topVia.get() : getFirstViaHeader();
+    if (failed(r = setDestination(via), true))
         return r;
     if (!isProxiedMessage()) {
         // A response of the stack's own answers a request; without one there is no column to check.
@@ -119,11 +119,12 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
 
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::create] Initialize context (Local = To & Remote = From)",
               getInstNumber());
-    CSipTo const* to = getTo();
-    CSipFrom const* from = getFrom();
-    CSipVia const* via = getFirstViaHeader();
-    m_Context.init(getCallId(), to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr,
-                   from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr, getCSeq(),
+    CSipTo const* to = copies.to ? copies.to.get() : getTo();
+    CSipFrom const* from = copies.from ? copies.from.get() : getFrom();
+    CSipCallID const* callId = copies.callId ? copies.callId.get() : getCallId();
+    CSipCSeq const* cseq = copies.cseq ? copies.cseq.get() : getCSeq();
+    m_Context.init(callId, to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr,
+                   from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr, cseq,
                    via ? via->getBranchParam() : nullptr, ctx.getNATIPAddress(), ctx.getNATPort(),
                    getProtocol(), ctx.getEthernetInterface());
     ctx = m_Context;
@@ -177,63 +178,82 @@ int CResponse::checkStatusLine(stack::SipResponseValue code, char const* reason)
 
 namespace {
 
-/// Puts a deep copy of the request's header into the response; the response's view of the kind
-/// is built again on its next read. 0, or -1 with the step's alarm.
-int copyFromRequest(CResponse& response, CRequest const* request, Copied const& what, char const* missing)
+/// Puts a deep copy of the request's header (null when the request has none) into the response,
+/// and hands the copy, whose body the response now shares, to `kept`; the response's view of the
+/// kind is built again on its next read. 0, or -1 with the step's alarm.
+template <class X>
+int copyFromRequest(CResponse& response, X const* original, Copied const& what, char const* missing,
+                    std::unique_ptr<X>& kept)
 {
-    CSipHeader const* original = requestWrapper(request, what.kind);
-    if (!original) {
+    if (!original || !original->isValid()) {
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::%s] %s header is not initialized",
                    response.getInstNumber(), what.step, missing);
         return -1;
     }
-    CSipHeader const copy(*original);
+    auto copy = std::make_unique<X>(*original);
     SipError err = E_NO_ERROR;
-    if (!copy.getCoreHeader() || !sip_setHeader(response.getSipMessage(), copy.getCoreHeader(), &err)) {
+    if (!copy->getCoreHeader() || !sip_setHeader(response.getSipMessage(), copy->getCoreHeader(), &err)) {
         send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", response.getInstNumber(),
                    what.step, "sip_setHeader", stack::getVoziruErrorAsString(err));
         return -1;
     }
     response.markWrappersStale(what.kind);
     response.m_ulHeadersSet |= what.bit;
+    kept = std::move(copy);
     return 0;
 }
 
-int copyStep(CResponse& response, CRequest const* request, Copied const& what, char const* missing)
+template <class X>
+int copyStep(CResponse& response, X const* original, Copied const& what, char const* missing,
+             std::unique_ptr<X>& kept)
 {
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::%s] ETH1 log: starts", response.getInstNumber(), what.step);
     if (response.m_ulHeadersSet & what.bit)
         return 0;
-    if (int const r = copyFromRequest(response, request, what, missing); r != 0)
+    if (int const r = copyFromRequest(response, original, what, missing, kept); r != 0)
         return r;
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::%s] ETH1 log: ends", response.getInstNumber(), what.step);
     return 0;
 }
 
+/// Where a step keeps its copy: the creation's copies, or a copy let go once put.
+template <class X> struct Keep
+{
+    explicit Keep(std::unique_ptr<X>* kept) : slot(kept ? *kept : own) {}
+    std::unique_ptr<X> own;
+    std::unique_ptr<X>& slot;
+};
+
 } // namespace
 
 int CResponse::createFromHeader()
 {
-    return copyStep(*this, m_pRequest, copiedFrom, "From");
+    Keep<CSipFrom> keep(m_pCopies ? &m_pCopies->from : nullptr);
+    return copyStep(*this, m_pRequest ? m_pRequest->getFrom() : nullptr, copiedFrom, "From", keep.slot);
 }
 
 int CResponse::createCallIdHeader()
 {
-    return copyStep(*this, m_pRequest, copiedCallId, "CallId");
+    Keep<CSipCallID> keep(m_pCopies ? &m_pCopies->callId : nullptr);
+    return copyStep(*this, m_pRequest ? m_pRequest->getCallId() : nullptr, copiedCallId, "CallId", keep.slot);
 }
 
 int CResponse::createCSeqHeader()
 {
-    return copyStep(*this, m_pRequest, copiedCSeq, "CSeq");
+    Keep<CSipCSeq> keep(m_pCopies ? &m_pCopies->cseq : nullptr);
+    return copyStep(*this, m_pRequest ? m_pRequest->getCSeq() : nullptr, copiedCSeq, "CSeq", keep.slot);
 }
 
 int CResponse::createToHeader(stack::SipResponseValue code, CContextID& ctx)
 {
+    Keep<CSipTo> keep(m_pCopies ? &m_pCopies->to : nullptr);
     if (!(m_ulHeadersSet & copiedTo.bit)) {
-        if (int const r = copyFromRequest(*this, m_pRequest, copiedTo, "To"); r != 0)
+        CSipTo const* original = m_pRequest ? m_pRequest->getTo() : nullptr;
+        if (int const r = copyFromRequest(*this, original, copiedTo, "To", keep.slot); r != 0)
             return r;
     }
-    CSipTo* to = getTo();
+    // A copy just put shares the response's To: the tag set on it is the response's.
+    CSipTo* to = keep.slot ? keep.slot.get() : getTo();
     // Only the final answer of a dialog's own side needs a tag (RFC 3261, 8.2.6.2).
     if (code > 100 && !isAProxy() && !isProxiedMessage() && to && !to->getTag()) {
         CSipTo const* requestTo = m_pRequest ? m_pRequest->getTo() : nullptr;
@@ -270,11 +290,7 @@ int CResponse::createToHeader(stack::SipResponseValue code, CContextID& ctx)
             } else {
                 SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] Creation a tag for To header",
                           getInstNumber());
-                if (createToTag() == -1) {
-                    send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToHeader] createToTag FAILED",
-                               getInstNumber());
-                    return -1;
-                }
+                putNewToTag(*to);
             }
         }
     }
@@ -293,8 +309,13 @@ int CResponse::createToTag()
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToTag] m_pTo attribute is NULL", getInstNumber());
         return -1;
     }
-    to->setTag(sip::message::newTag(++m_ulToTagCpt, sip::message::TagSide::To).c_str());
+    putNewToTag(*to);
     return 0;
+}
+
+void CResponse::putNewToTag(CSipTo& to)
+{
+    to.setTag(sip::message::newTag(++m_ulToTagCpt, sip::message::TagSide::To).c_str());
 }
 
 int CResponse::createViaHeaders()
@@ -319,8 +340,10 @@ int CResponse::createViaHeaders()
         }
         for (unsigned int i = 0; i < n; ++i) {
             if (CSipVia const* via = m_pRequest->getViaAtIndex(i)) {
-                CSipVia const copy(*via);
-                setViaHeaderInSipMessage(&copy, i, 0);
+                auto copy = std::make_unique<CSipVia>(*via);
+                // The top one, put first, is where the creation sends the response.
+                if (setViaHeaderInSipMessage(copy.get(), i, 0) == 0 && i == 0 && m_pCopies)
+                    m_pCopies->topVia = std::move(copy);
             }
         }
     }
@@ -335,7 +358,11 @@ int CResponse::createViaHeaders()
 
 int CResponse::checkDestination()
 {
-    CSipVia const* via = getFirstViaHeader();
+    return setDestination(getFirstViaHeader());
+}
+
+int CResponse::setDestination(CSipVia const* via)
+{
     if (!via)
         return -1;
     CTransport::_TransportProtocol const protocol = via->getSentProtocol();

@@ -3,6 +3,9 @@
 
 #include "MessageTesting.h"
 
+#include <sip/headers/core/CSipCSeq.h>
+#include <sip/headers/core/CSipCallID.h>
+#include <sip/headers/core/CSipFrom.h>
 #include <sip/headers/core/CSipTo.h>
 #include <sip/headers/core/CSipVia.h>
 #include <sip/headers/routing/CSipRecordRoute.h>
@@ -248,4 +251,40 @@ TEST(ResponseCreation, TracesHowItsToTagAndDisplayNameWereFound)
             << step;
     EXPECT_THAT(reports.traces, Not(Contains(HasSubstr("ETH1 log: check2"))));
     EXPECT_STREQ(made.response->getTo()->getDisplayName(), "Bob");
+}
+
+TEST(ResponseCreation, ItsHeadersAndItsContextStayItsOwnWhenEitherMessageIsEdited)
+{
+    Reports reports;
+    Answer a;
+    answer(a, sample("invite.sip"), 200);
+    ASSERT_EQ(a.result, 0);
+    CRequest& request = *a.request;
+    CResponse& response = *a.response;
+    std::string const callId = request.getCallId()->getValue();
+    std::string const fromTag = request.getFrom()->getTag();
+    std::string const toTag = response.getTo()->getTag();
+    CContextID const& own = *response.getContext();
+    EXPECT_STREQ(own.getCallID()->getValue(), callId.c_str());
+    EXPECT_STREQ(own.getLocalTag(), toTag.c_str());
+    EXPECT_STREQ(own.getRemoteTag(), fromTag.c_str());
+    EXPECT_EQ(request.getTo()->getTag(), nullptr);
+
+    // Edits of the request reach neither the response nor the context it made.
+    ASSERT_EQ(request.getCallId()->setValue("changed@192.0.2.10"), 0);
+    ASSERT_EQ(request.getFrom()->setTag("changed"), 0);
+    ASSERT_EQ(request.getTo()->setTag("changed"), 0);
+    EXPECT_STREQ(response.getCallId()->getValue(), callId.c_str());
+    EXPECT_STREQ(response.getFrom()->getTag(), fromTag.c_str());
+    EXPECT_STREQ(response.getTo()->getTag(), toTag.c_str());
+    EXPECT_STREQ(own.getCallID()->getValue(), callId.c_str());
+    EXPECT_STREQ(own.getRemoteTag(), fromTag.c_str());
+
+    // Nor do the response's own edits reach the request.
+    ASSERT_EQ(response.getCSeq()->setCSeqNumber(77), 0);
+    ASSERT_EQ(response.getFrom()->setTag("edited"), 0);
+    unsigned int number = 0;
+    request.getCSeq()->getCSeqNumber(number);
+    EXPECT_NE(number, 77u);
+    EXPECT_STREQ(request.getFrom()->getTag(), "changed");
 }
