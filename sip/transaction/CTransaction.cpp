@@ -2,12 +2,15 @@
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/message/MessageOwners.h>
+#include <sip/platform/parser/SipMessage.h>
 #include <sip/platform/support/Random.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CMngData.h>
 #include <sip/transaction/CDialog.h>
 #include <sip/transaction/CTransaction.h>
 #include <sip/transaction/CTransactionState.h>
+
+#include <strings.h>
 
 #include <algorithm>
 #include <iterator>
@@ -202,7 +205,18 @@ void CTransaction::setAckRequest(CRequest* request)
 
 stack::SipRequestMethod CTransaction::getMethod() const
 {
-    return m_pInitRequest ? m_pInitRequest->getMethod() : stack::NO_METHOD;
+    if (!m_pInitRequest)
+        return stack::NO_METHOD;
+    // Every state asks for the method, and finding it walks the table of names. The names differ
+    // whatever their case, so a request line that still names the method found last has that method.
+    if (m_knownMethod >= stack::ACK && m_knownMethod < stack::NOT_VALID && m_pInitRequest->isValid()) {
+        SipReqLine const* line = m_pInitRequest->getSipMessage()->pRequestLine;
+        if (line && line->pMethod &&
+            strcasecmp(line->pMethod, stack::SipRequestMethodChars[m_knownMethod]) == 0)
+            return m_knownMethod;
+    }
+    m_knownMethod = m_pInitRequest->getMethod();
+    return m_knownMethod;
 }
 
 CSipCSeq* CTransaction::getCSeq() const

@@ -187,6 +187,8 @@ private:
     CMngData const* m_pMngData = nullptr;
     int m_iInstCounter = 0;
     std::string m_strFiledKey;
+    // The method last found for the initial request, which `getMethod` confirms with one comparison.
+    mutable stack::SipRequestMethod m_knownMethod = stack::NO_METHOD;
     // Last, so that it stops first: the notice never meets a half-destroyed transaction.
     CTimer m_notice;
 };

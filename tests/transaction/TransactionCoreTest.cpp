@@ -1,5 +1,6 @@
 #include "TransactionTesting.h"
 
+#include <sip/headers/core/CSipReqLine.h>
 #include <sip/platform/support/CBrvList.h>
 
 using namespace testing_transaction;
@@ -40,6 +41,29 @@ TEST_F(Transaction, TerminatedStopsEverythingAndRefusesEveryEvent)
     clock.advance(100ms);
     EXPECT_EQ(dialog.reasonOf(stack::Terminated), stack::NoReason);
     EXPECT_FALSE(alive());
+}
+
+TEST_F(Transaction, TakesItsMethodFromWhatItsRequestLineNamesNow)
+{
+    CTransaction* t = call(stack::INVITE);
+    ASSERT_EQ(t->getMethod(), stack::INVITE);
+    CSipReqLine* line = t->getInitRequest()->getReqLine();
+    ASSERT_NE(line, nullptr);
+    struct Step
+    {
+        stack::SipRequestMethod method;
+        char const* text;
+        stack::SipRequestMethod seen;
+    };
+    for (Step const step :
+         {Step{stack::OPTIONS, nullptr, stack::OPTIONS},
+          Step{stack::UNKNOWN_METHOD, "options", stack::OPTIONS},
+          Step{stack::UNKNOWN_METHOD, "OPTION", stack::UNKNOWN_METHOD}, Step{stack::BYE, nullptr, stack::BYE},
+          Step{stack::NO_METHOD, nullptr, stack::NO_METHOD}, Step{stack::INVITE, nullptr, stack::INVITE}}) {
+        ASSERT_EQ(line->setMethod(step.method, step.text), 0);
+        EXPECT_EQ(t->getMethod(), step.seen) << (step.text ? step.text : "");
+        EXPECT_EQ(t->getMethod(), t->getInitRequest()->getMethod());
+    }
 }
 
 TEST_F(Transaction, ComputesTheDelaysOfItsTimers)
