@@ -9,6 +9,7 @@
 #include <sip/stack/SipResponseCodes.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -176,6 +177,8 @@ private:
     char m_bClient = 0;
     std::array<CTimer, TimerCount> m_timers;
     std::array<int, TimerCount> m_delays{};
+    // Bit i: timer i was started since all were last freed; no other timer can be pending.
+    std::uint16_t m_startedTimers = 0;
     CRequest* m_pInitRequest = nullptr;
     CResponse* m_pLastResponse = nullptr;
     CResponse* m_pFinalResponse = nullptr;

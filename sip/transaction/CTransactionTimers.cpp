@@ -4,8 +4,10 @@
 #include <sip/transaction/CTransaction.h>
 #include <sip/transaction/CTransactionState.h>
 
+#include <bit>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -137,6 +139,7 @@ int CTransaction::startTimer(stack::SipTransactionTimer timer)
               getInstNumber(), timers[timer].startLetter, delay);
     if (timer == stack::TimerCancel)
         freeTimerToken(stack::TimerC);
+    m_startedTimers |= static_cast<std::uint16_t>(1u << timer);
     m_timers[timer].start(delay, timers[timer].fires, this);
     return 0;
 }
@@ -152,11 +155,9 @@ void CTransaction::freeTimerToken(stack::SipTransactionTimer timer)
 
 void CTransaction::freeAllTimerTokens()
 {
-    // Most of the fourteen are idle: only a pending one is freed (and traced).
-    for (TimerRow const& row : timers) {
-        if (m_timers[row.timer].isPending())
-            freeTimerToken(row.timer);
-    }
+    // Most of the fourteen never ran: only those started since the last call are looked at.
+    for (unsigned int started = std::exchange(m_startedTimers, 0); started != 0; started &= started - 1)
+        freeTimerToken(static_cast<stack::SipTransactionTimer>(std::countr_zero(started)));
 }
 
 void CTransaction::setTimerDelay(stack::SipTransactionTimer timer, int delay)
