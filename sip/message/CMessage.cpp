@@ -177,16 +177,6 @@ int CMessage::containsTagInToHeader() const
     return to && to->getTag() ? 1 : 0;
 }
 
-int CMessage::isValid() const
-{
-    return m_bValid && m_pMngData ? 1 : 0;
-}
-
-SipMessage* CMessage::getSipMessage() const
-{
-    return m_bValid ? m_pSipMessage : nullptr;
-}
-
 int CMessage::getMessageType() const
 {
     if (!isValid()) {

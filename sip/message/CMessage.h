@@ -123,9 +123,9 @@ public:
 
     // --- Validity and kind ---------------------------------------------------------------------
     /// 1 when the message holds a core message and its configuration, else 0.
-    int isValid() const;
+    int isValid() const { return m_bValid && m_pMngData ? 1 : 0; }
     /// The core message (borrowed), null when the message is not valid.
-    SipMessage* getSipMessage() const;
+    SipMessage* getSipMessage() const { return m_bValid ? m_pSipMessage : nullptr; }
     /// 0 request, 1 response, 2 neither (not valid, or a core message of another type).
     int getMessageType() const;
     CMngData const* getMngData() const { return m_pMngData; }
