@@ -111,6 +111,11 @@ private:
     /// The key of a transaction formed from the CSeq held, when no key was given.
     void formTransactionKey();
 
+    // Whether a deep copy of `from` would hold what `held` holds, so that it need not be made.
+    static bool sameData(CSipCallID const& held, CSipCallID const& from);
+    static bool sameData(CSipCSeq const& held, CSipCSeq const& from);
+    static bool sameData(CSipAddrSpec const&, CSipAddrSpec const&) { return false; }
+
     /// A header or URI object of the context: one that `init` shared with the caller's (live, held
     /// alone), or one that a setter or a copy made, which nothing changes and copies share.
     template <class T> class Part
@@ -134,11 +139,15 @@ private:
             m_live.reset();
             m_made = std::move(copy);
         }
-        /// The other's object when nothing changes it, else a deep copy of it.
+        /// The other's object when nothing changes it, else a deep copy of it (or the object held,
+        /// when it already is one).
         void copyOf(Part const& other)
         {
             if (other.m_live) {
-                copyOf(*other.m_live);
+                if (m_made && sameData(*m_made, *other.m_live))
+                    m_live.reset();
+                else
+                    copyOf(*other.m_live);
                 return;
             }
             m_made = other.m_made;
