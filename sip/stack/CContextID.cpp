@@ -2,10 +2,12 @@
 
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/headers/core/CSipCallID.h>
+#include <sip/platform/parser/SipCoreHeaders.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CSipAddrSpecEscaping.h>
 #include <sip/stack/SipMethods.h>
 
+#include <cstring>
 #include <string>
 
 unsigned long CContextID::m_ulCurrentNb = 0;
@@ -64,6 +66,41 @@ void CContextID::copy(CContextID const& other)
     m_natIpAddress = other.m_natIpAddress;
     m_natPort = other.m_natPort;
     m_transport = other.m_transport;
+}
+
+namespace {
+
+bool sameText(char const* a, char const* b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+/// The bodies of two wrappers of one kind, or null when either has none.
+template <class Body, class X> std::pair<Body const*, Body const*> bodiesOf(X const& a, X const& b)
+{
+    SipHeader const* x = a.getCoreHeader();
+    SipHeader const* y = b.getCoreHeader();
+    if (!x || !y || !x->pHeader || !y->pHeader || x->dType != y->dType)
+        return {nullptr, nullptr};
+    return {static_cast<Body const*>(x->pHeader), static_cast<Body const*>(y->pHeader)};
+}
+
+} // namespace
+
+// A context is copied from a message's own again and again as the transaction answers (100, 180,
+// 200 of one INVITE): what it already holds then usually is what it would copy.
+bool CContextID::sameData(CSipCallID const& held, CSipCallID const& from)
+{
+    auto const [a, b] = bodiesOf<SipCallIdHeader>(held, from);
+    return a && sameText(a->pValue, b->pValue);
+}
+
+bool CContextID::sameData(CSipCSeq const& held, CSipCSeq const& from)
+{
+    // The key is the wrapper's own cache, which a copy takes as it stands.
+    auto const [a, b] = bodiesOf<SipCseqHeader>(held, from);
+    return a && a->dSeqNum == b->dSeqNum && sameText(a->pMethod, b->pMethod) &&
+           std::strcmp(held.getKey(), from.getKey()) == 0;
 }
 
 void CContextID::init(CSipCallID const* callId, CSipAddrSpec const* localAddress, char const* localTag,

@@ -111,36 +111,52 @@ private:
     /// The key of a transaction formed from the CSeq held, when no key was given.
     void formTransactionKey();
 
-    /// A header or URI object of the context: one that `init` shared with the caller's (live), or
-    /// one that a setter or a copy made, which nothing changes and copies share.
+    // Whether a deep copy of `from` would hold what `held` holds, so that it need not be made.
+    static bool sameData(CSipCallID const& held, CSipCallID const& from);
+    static bool sameData(CSipCSeq const& held, CSipCSeq const& from);
+    static bool sameData(CSipAddrSpec const&, CSipAddrSpec const&) { return false; }
+
+    /// A header or URI object of the context: one that `init` shared with the caller's (live, held
+    /// alone), or one that a setter or a copy made, which nothing changes and copies share.
     template <class T> class Part
     {
     public:
-        T* get() const { return m_object.get(); }
-        explicit operator bool() const { return m_object != nullptr; }
-        T* operator->() const { return m_object.get(); }
+        T* get() const { return m_live ? m_live.get() : m_made.get(); }
+        explicit operator bool() const { return get() != nullptr; }
+        T* operator->() const { return get(); }
         /// A wrapper that sees the given object's core data.
-        void share(T const* given) { set(given, true); }
+        void share(T const* given)
+        {
+            // Made before the object it replaces goes, which may be its very argument.
+            auto wrapper = std::make_unique<T>(given);
+            m_made.reset();
+            m_live = std::move(wrapper);
+        }
         /// A deep copy of the given object.
-        void copyOf(T const& given) { set(given, false); }
-        /// The other's object when nothing changes it, else a deep copy of it.
+        void copyOf(T const& given)
+        {
+            auto copy = std::allocate_shared<T>(sip::core::PoolAllocator<T>(), given);
+            m_live.reset();
+            m_made = std::move(copy);
+        }
+        /// The other's object when nothing changes it, else a deep copy of it (or the object held,
+        /// when it already is one).
         void copyOf(Part const& other)
         {
-            if (other.m_live)
-                copyOf(*other.m_object);
-            else
-                *this = other;
+            if (other.m_live) {
+                if (m_made && sameData(*m_made, *other.m_live))
+                    m_live.reset();
+                else
+                    copyOf(*other.m_live);
+                return;
+            }
+            m_made = other.m_made;
+            m_live.reset();
         }
 
     private:
-        // Made before the object it replaces goes, which may be its very argument.
-        template <class From> void set(From const& from, bool live)
-        {
-            m_object = std::allocate_shared<T>(sip::core::PoolAllocator<T>(), from);
-            m_live = live;
-        }
-        std::shared_ptr<T> m_object;
-        bool m_live = false;
+        std::unique_ptr<T> m_live;
+        std::shared_ptr<T> m_made;
     };
 
     Text m_natIpAddress;

@@ -191,6 +191,29 @@ TEST_F(Context, CopiesOfACopyKeepTheirOwnFieldsWhenOneIsSet)
     EXPECT_STREQ(third.getDialogKey(), "a1;b2");
 }
 
+TEST_F(Context, CopyingAgainTakesWhatChangedInTheSource)
+{
+    CSipCSeq cseq(9, stack::INVITE, nullptr);
+    CContextID live;
+    fill(live, &cseq, nullptr);
+    CContextID target(live);
+    target = live;
+    unsigned int number = 0;
+    ASSERT_EQ(target.getCSeq()->getCSeqNumber(number), 0);
+    EXPECT_EQ(number, 9u);
+
+    cseq.setCSeqNumber(10);
+    callId.setValue("f81d4fae7dec@host.example.com");
+    target = live;
+    ASSERT_EQ(target.getCSeq()->getCSeqNumber(number), 0);
+    EXPECT_EQ(number, 10u);
+    EXPECT_STREQ(target.getCallID()->getValue(), "f81d4fae7dec@host.example.com");
+
+    cseq.setCSeqMethod(stack::BYE, nullptr);
+    target = live;
+    EXPECT_EQ(target.getCSeq()->getCSeqMethod(), stack::BYE);
+}
+
 TEST_F(Context, InvalidPartsAreReportedInOrder)
 {
     CContextID context;
