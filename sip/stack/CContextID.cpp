@@ -180,6 +180,26 @@ int CContextID::dialogHasTags() const
     return m_localTag && m_remoteTag ? 1 : 0;
 }
 
+CSipCallID* CContextID::getCallID() const
+{
+    return m_callId.get();
+}
+
+CSipAddrSpec* CContextID::getLocalAddress() const
+{
+    return m_localAddress.get();
+}
+
+CSipAddrSpec* CContextID::getRemoteAddress() const
+{
+    return m_remoteAddress.get();
+}
+
+CSipCSeq* CContextID::getCSeq() const
+{
+    return m_cseq.get();
+}
+
 void CContextID::setCallID(CSipCallID const& callId)
 {
     m_callId.copyOf(callId);

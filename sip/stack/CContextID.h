@@ -61,13 +61,14 @@ public:
     /// 1 when both tags are set.
     int dialogHasTags() const;
 
-    CSipCallID* getCallID() const { return m_callId.get(); }
+    /// The context's own objects: a caller may change them, and only this context sees the change.
+    CSipCallID* getCallID() const;
     void setCallID(CSipCallID const& callId);
-    CSipAddrSpec* getLocalAddress() const { return m_localAddress.get(); }
+    CSipAddrSpec* getLocalAddress() const;
     void setLocalAddress(CSipAddrSpec const& address);
-    CSipAddrSpec* getRemoteAddress() const { return m_remoteAddress.get(); }
+    CSipAddrSpec* getRemoteAddress() const;
     void setRemoteAddress(CSipAddrSpec const& address);
-    CSipCSeq* getCSeq() const { return m_cseq.get(); }
+    CSipCSeq* getCSeq() const;
     /// Does not change the transaction key.
     void setCSeq(CSipCSeq const& cseq);
 
@@ -121,9 +122,19 @@ private:
     template <class T> class Part
     {
     public:
-        T* get() const { return m_live ? m_live.get() : m_made.get(); }
-        explicit operator bool() const { return get() != nullptr; }
-        T* operator->() const { return get(); }
+        /// The object for a caller that may change it: one shared with copies is copied first, so
+        /// that a change through a getter stays this context's own, as with a deep copy.
+        T* get() const
+        {
+            if (m_live)
+                return m_live.get();
+            if (m_made && m_made.use_count() > 1)
+                m_made = std::allocate_shared<T>(sip::core::PoolAllocator<T>(), *m_made);
+            return m_made.get();
+        }
+        explicit operator bool() const { return m_live || m_made; }
+        /// The object for reading only.
+        T const* operator->() const { return m_live ? m_live.get() : m_made.get(); }
         /// A wrapper that sees the given object's core data.
         void share(T const* given)
         {
@@ -156,7 +167,7 @@ private:
 
     private:
         std::unique_ptr<T> m_live;
-        std::shared_ptr<T> m_made;
+        mutable std::shared_ptr<T> m_made;
     };
 
     Text m_natIpAddress;

@@ -191,6 +191,35 @@ TEST_F(Context, CopiesOfACopyKeepTheirOwnFieldsWhenOneIsSet)
     EXPECT_STREQ(third.getDialogKey(), "a1;b2");
 }
 
+TEST_F(Context, AChangeThroughAGetterStaysWithItsContextAsWithADeepCopy)
+{
+    CSipCSeq const cseq(9, stack::INVITE, nullptr);
+    CContextID live;
+    fill(live, &cseq, nullptr);
+    CContextID const first(live);
+    CContextID second(first);
+    CContextID third;
+    third = second;
+
+    second.getLocalAddress()->setHost("chicago.com");
+    ASSERT_EQ(second.getCSeq()->setCSeqNumber(10), 0);
+    second.getCallID()->setValue("f81d4fae7dec@host.example.com");
+    third.getRemoteAddress()->setHost("boston.com");
+
+    for (CContextID const* untouched :
+         {static_cast<CContextID const*>(&first), static_cast<CContextID const*>(&third)}) {
+        EXPECT_STREQ(untouched->getLocalAddress()->getHost(), "atlanta.com");
+        unsigned int number = 0;
+        ASSERT_EQ(untouched->getCSeq()->getCSeqNumber(number), 0);
+        EXPECT_EQ(number, 9u);
+        EXPECT_STREQ(untouched->getCallID()->getValue(), "a84b4c76e66710@pc33.atlanta.com");
+    }
+    EXPECT_STREQ(first.getRemoteAddress()->getHost(), "biloxi.com");
+    EXPECT_STREQ(second.getRemoteAddress()->getHost(), "biloxi.com");
+    EXPECT_STREQ(second.getLocalAddress()->getHost(), "chicago.com");
+    EXPECT_STREQ(third.getRemoteAddress()->getHost(), "boston.com");
+}
+
 TEST_F(Context, CopyingAgainTakesWhatChangedInTheSource)
 {
     CSipCSeq cseq(9, stack::INVITE, nullptr);
