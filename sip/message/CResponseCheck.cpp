@@ -15,6 +15,7 @@
 #include <sip/stack/CoreErrors.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -88,6 +89,39 @@ Rule conditional(en_HeaderType kind, bool present, int code, stack::SipRequestMe
     }
 }
 
+/// A row of the table of responses for one method and status class, with its code there.
+struct Row
+{
+    en_HeaderType kind;
+    char code;
+};
+
+/// The rows that a response of the method (0 to 15) and status class (1 to 7) consults, in the
+/// table's order, without those that ask for nothing there (Optional, and the Content-Length
+/// row): the table is read once.
+std::vector<Row> const& rowsOf(stack::SipRequestMethod method, int statusClass)
+{
+    constexpr int Classes = 7;
+    using Columns = std::array<std::array<std::vector<Row>, Classes>, stack::NOT_VALID + 1>;
+    static Columns const columns = [] {
+        Columns all;
+        for (int t = 0; t < SipHdrTypeAny; ++t) {
+            auto const kind = static_cast<en_HeaderType>(t);
+            if (!isConsultedInResponses(kind))
+                continue;
+            for (int m = 0; m <= stack::NOT_VALID; ++m) {
+                for (int c = 0; c < Classes; ++c) {
+                    char const code = CResponse::RESPONSE_FIELDS[t][m][c];
+                    if (code != Optional && code != Tcp)
+                        all[m][c].push_back({kind, code});
+                }
+            }
+        }
+        return all;
+    }();
+    return columns[method][statusClass - 1];
+}
+
 } // namespace
 
 int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipRequestMethod method,
@@ -122,20 +156,10 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
         return true;
     };
 
-    // The rows that a response consults, in the table's order, found once.
-    static std::vector<en_HeaderType> const rows = [] {
-        std::vector<en_HeaderType> kinds;
-        for (int t = 0; t < SipHdrTypeAny; ++t) {
-            if (isConsultedInResponses(static_cast<en_HeaderType>(t)))
-                kinds.push_back(static_cast<en_HeaderType>(t));
-        }
-        return kinds;
-    }();
-    for (en_HeaderType const kind : rows) {
+    for (Row const& row : rowsOf(method, statusClass)) {
+        en_HeaderType const kind = row.kind;
         int const t = kind;
-        char const codeOfRow = RESPONSE_FIELDS[t][method][statusClass - 1];
-        if (codeOfRow == Optional || codeOfRow == Tcp)
-            continue;
+        char const codeOfRow = row.code;
         // The name is only wanted in a report.
         auto const name = [kind] {
             return CSipHeader::HEADERS_AS_STRING(kind);

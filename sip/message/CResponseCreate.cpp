@@ -347,7 +347,10 @@ int CResponse::createViaHeaders()
             }
         }
     }
-    if (getViaHeadersCount() == 0) {
+    // Counted in the message, so that no Via view is made for it; a response without message
+    // still gets the list's own report.
+    unsigned int const vias = isValid() ? getHeaderCountFromSipMessage(SipHdrTypeVia) : getViaHeadersCount();
+    if (vias == 0) {
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createViaHeaders] No Via header in response",
                    getInstNumber());
         return -1;
