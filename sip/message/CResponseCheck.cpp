@@ -96,13 +96,22 @@ struct Row
     char code;
 };
 
-/// The rows that a response of the method (0 to 15) and status class (1 to 7) consults, in the
-/// table's order, without those that ask for nothing there (Optional, and the Content-Length
-/// row): the table is read once.
-std::vector<Row> const& rowsOf(stack::SipRequestMethod method, int statusClass)
+/// The rows that a response of one method (0 to 15) and status class (1 to 7) consults, in the
+/// table's order, without those that ask for nothing there (Optional, and the Content-Length row).
+struct Column
+{
+    std::vector<Row> rows;
+    /// The same without the NotApplicable rows, which ask nothing of a response that has none of
+    /// their kinds.
+    std::vector<Row> withoutRefused;
+    PresentKinds refused; ///< the kinds of the NotApplicable rows
+};
+
+/// The column of the method and status class: the table is read once.
+Column const& columnOf(stack::SipRequestMethod method, int statusClass)
 {
     constexpr int Classes = 7;
-    using Columns = std::array<std::array<std::vector<Row>, Classes>, stack::NOT_VALID + 1>;
+    using Columns = std::array<std::array<Column, Classes>, stack::NOT_VALID + 1>;
     static Columns const columns = [] {
         Columns all;
         for (int t = 0; t < SipHdrTypeAny; ++t) {
@@ -112,8 +121,14 @@ std::vector<Row> const& rowsOf(stack::SipRequestMethod method, int statusClass)
             for (int m = 0; m <= stack::NOT_VALID; ++m) {
                 for (int c = 0; c < Classes; ++c) {
                     char const code = CResponse::RESPONSE_FIELDS[t][m][c];
-                    if (code != Optional && code != Tcp)
-                        all[m][c].push_back({kind, code});
+                    if (code == Optional || code == Tcp)
+                        continue;
+                    Column& column = all[m][c];
+                    column.rows.push_back({kind, code});
+                    if (code == NotApplicable)
+                        column.refused.set(t);
+                    else
+                        column.withoutRefused.push_back({kind, code});
                 }
             }
         }
@@ -156,7 +171,8 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
         return true;
     };
 
-    for (Row const& row : rowsOf(method, statusClass)) {
+    Column const& column = columnOf(method, statusClass);
+    for (Row const& row : (present & column.refused).any() ? column.rows : column.withoutRefused) {
         en_HeaderType const kind = row.kind;
         int const t = kind;
         char const codeOfRow = row.code;
