@@ -5,6 +5,7 @@
 
 #include <sip/io/CIOCom.h>
 #include <sip/message/MessageOwners.h>
+#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/support/Host.h>
 #include <sip/platform/support/MemPool.h>
 #include <sip/platform/support/Trace.h>
@@ -14,7 +15,8 @@
 #include <arpa/inet.h>
 
 #include <cstring>
-#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -40,21 +42,30 @@ int transportTypeOf(CTransport::_TransportProtocol protocol)
     }
 }
 
-std::unique_ptr<SipTranspAddr> newAddress(CMessage* message)
+/// A send's context with the address it names, in one block of the core's pool: the core owns it
+/// from sip_sendMessage on and gives it back, once, through sip_freeEventContext below.
+struct SendRecord
 {
-    auto address = std::make_unique<SipTranspAddr>();
-    std::memset(address.get(), 0, sizeof(SipTranspAddr));
-    address->pData = message;
+    SipEventContext context{};
+    SipTranspAddr address{};
+};
+static_assert(std::is_standard_layout_v<SendRecord>, "the context is the record's address");
+
+/// An address that names no host yet, for the message.
+SipTranspAddr addressOf(CMessage* message)
+{
+    SipTranspAddr address{};
+    address.pData = message;
     return address;
 }
 
-/// A send's context, which the core owns from sip_sendMessage on (sip_freeEventContext below).
-SipEventContext* newContext(std::unique_ptr<SipTranspAddr> address, CMessage* message)
+SipEventContext* newContext(SipTranspAddr const& address, CMessage* message)
 {
-    auto* context = new SipEventContext{};
-    context->pTranspAddr = address.release();
-    context->pData = message;
-    return context;
+    auto* record = new (sip::core::poolAllocate(sizeof(SendRecord))) SendRecord{};
+    record->address = address;
+    record->context.pTranspAddr = &record->address;
+    record->context.pData = message;
+    return &record->context;
 }
 
 } // namespace
@@ -64,9 +75,9 @@ void sip_freeEventContext(SipEventContext* context)
 {
     if (!context)
         return;
-    context->pData = nullptr;
-    delete context->pTranspAddr;
-    delete context;
+    auto* record = reinterpret_cast<SendRecord*>(context);
+    record->~SendRecord();
+    sip::core::poolRelease(record, sizeof(SendRecord));
 }
 
 int CMessage::sendFormed(unsigned int traceMask, SipTranspAddr& address, SipS8bit type)
@@ -94,20 +105,20 @@ int CMessage::send()
         send_alarm(ALARM_OP_FAILED, "%lX [CMessage::send] Invalid protocol", getInstNumber());
         return -1;
     }
-    std::unique_ptr<SipTranspAddr> address = newAddress(this);
+    SipTranspAddr address = addressOf(this);
     if (m_pszFormedMessage)
-        return sendFormed(TRACE_DISPATCH, *address, static_cast<SipS8bit>(type));
+        return sendFormed(TRACE_DISPATCH, address, static_cast<SipS8bit>(type));
     if (prepareToSend() != 0)
         return -1;
 
     SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::send] sip_sendMessage (%s:%d)", getInstNumber(),
               getRemoteHost(), getRemotePort());
-    // The core keeps the address record with the context; this call keeps a pointer for retries.
-    SipTranspAddr* const to = address.get();
+    // The core keeps the address record with the context and sends to that one.
+    SipEventContext* const context = newContext(address, this);
     setSendInProgress(1);
     SipError err = E_NO_ERROR;
-    if (sip_sendMessage(m_pSipMessage, SendOptions, to, static_cast<SipS8bit>(type),
-                        newContext(std::move(address), this), &err)) {
+    if (sip_sendMessage(m_pSipMessage, SendOptions, context->pTranspAddr, static_cast<SipS8bit>(type),
+                        context, &err)) {
         if (!m_bAdnsInProgress)
             onSendSuccess();
         setSendInProgress(0);
@@ -126,12 +137,10 @@ int CMessage::send()
             fast_memfree(5, buffer, nullptr);
             continue;
         }
-        std::unique_ptr<SipTranspAddr> retry = newAddress(this);
-        SipTranspAddr* const retryTo = retry.get();
-        SipEventContext* context = newContext(std::move(retry), this);
-        context->pPreformedBuffer = buffer;
-        SipBool const sent = sip_sendMessage(m_pSipMessage, PreformedSendOptions, retryTo,
-                                             static_cast<SipS8bit>(type), context, &err);
+        SipEventContext* const retry = newContext(addressOf(this), this);
+        retry->pPreformedBuffer = buffer;
+        SipBool const sent = sip_sendMessage(m_pSipMessage, PreformedSendOptions, retry->pTranspAddr,
+                                             static_cast<SipS8bit>(type), retry, &err);
         fast_memfree(5, buffer, nullptr);
         if (sent) {
             setSendInProgress(0);
@@ -159,21 +168,21 @@ int CMessage::send(char const* host, int port, CTransport::_TransportProtocol pr
         send_alarm(ALARM_OP_FAILED, "%lX [CMessage::send] Invalid protocol", getInstNumber());
         return -1;
     }
-    std::unique_ptr<SipTranspAddr> address = newAddress(this);
+    SipTranspAddr address = addressOf(this);
     if (isipv6(host) == 1)
-        std::strncpy(address->dIpv6, host, 46);
+        std::strncpy(address.dIpv6, host, 46);
     else
-        std::strncpy(address->dIpv4, host, 15);
-    address->dPort = static_cast<SipU16bit>(port);
+        std::strncpy(address.dIpv4, host, 15);
+    address.dPort = static_cast<SipU16bit>(port);
     if (m_pszFormedMessage)
-        return sendFormed(TRACE_DEBUG, *address, static_cast<SipS8bit>(type));
+        return sendFormed(TRACE_DEBUG, address, static_cast<SipS8bit>(type));
 
     SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::send] sip_sendMessage (%s:%d)", getInstNumber(),
               getRemoteHost(), getRemotePort());
-    SipTranspAddr* const to = address.get();
+    SipEventContext* const context = newContext(address, this);
     SipError err = E_NO_ERROR;
-    if (sip_sendMessage(m_pSipMessage, ExplicitSendOptions, to, static_cast<SipS8bit>(type),
-                        newContext(std::move(address), this), &err)) {
+    if (sip_sendMessage(m_pSipMessage, ExplicitSendOptions, context->pTranspAddr, static_cast<SipS8bit>(type),
+                        context, &err)) {
         if (!m_bAdnsInProgress)
             onSendSuccess();
         return 0;

@@ -15,6 +15,7 @@
 #include <sip/stack/CoreErrors.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -88,6 +89,54 @@ Rule conditional(en_HeaderType kind, bool present, int code, stack::SipRequestMe
     }
 }
 
+/// A row of the table of responses for one method and status class, with its code there.
+struct Row
+{
+    en_HeaderType kind;
+    char code;
+};
+
+/// The rows that a response of one method (0 to 15) and status class (1 to 7) consults, in the
+/// table's order, without those that ask for nothing there (Optional, and the Content-Length row).
+struct Column
+{
+    std::vector<Row> rows;
+    /// The same without the NotApplicable rows, which ask nothing of a response that has none of
+    /// their kinds.
+    std::vector<Row> withoutRefused;
+    PresentKinds refused; ///< the kinds of the NotApplicable rows
+};
+
+/// The column of the method and status class: the table is read once.
+Column const& columnOf(stack::SipRequestMethod method, int statusClass)
+{
+    constexpr int Classes = 7;
+    using Columns = std::array<std::array<Column, Classes>, stack::NOT_VALID + 1>;
+    static Columns const columns = [] {
+        Columns all;
+        for (int t = 0; t < SipHdrTypeAny; ++t) {
+            auto const kind = static_cast<en_HeaderType>(t);
+            if (!isConsultedInResponses(kind))
+                continue;
+            for (int m = 0; m <= stack::NOT_VALID; ++m) {
+                for (int c = 0; c < Classes; ++c) {
+                    char const code = CResponse::RESPONSE_FIELDS[t][m][c];
+                    if (code == Optional || code == Tcp)
+                        continue;
+                    Column& column = all[m][c];
+                    column.rows.push_back({kind, code});
+                    if (code == NotApplicable)
+                        column.refused.set(t);
+                    else
+                        column.withoutRefused.push_back({kind, code});
+                }
+            }
+        }
+        return all;
+    }();
+    return columns[method][statusClass - 1];
+}
+
 } // namespace
 
 int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipRequestMethod method,
@@ -122,20 +171,11 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
         return true;
     };
 
-    // The rows that a response consults, in the table's order, found once.
-    static std::vector<en_HeaderType> const rows = [] {
-        std::vector<en_HeaderType> kinds;
-        for (int t = 0; t < SipHdrTypeAny; ++t) {
-            if (isConsultedInResponses(static_cast<en_HeaderType>(t)))
-                kinds.push_back(static_cast<en_HeaderType>(t));
-        }
-        return kinds;
-    }();
-    for (en_HeaderType const kind : rows) {
+    Column const& column = columnOf(method, statusClass);
+    for (Row const& row : (present & column.refused).any() ? column.rows : column.withoutRefused) {
+        en_HeaderType const kind = row.kind;
         int const t = kind;
-        char const codeOfRow = RESPONSE_FIELDS[t][method][statusClass - 1];
-        if (codeOfRow == Optional || codeOfRow == Tcp)
-            continue;
+        char const codeOfRow = row.code;
         // The name is only wanted in a report.
         auto const name = [kind] {
             return CSipHeader::HEADERS_AS_STRING(kind);

@@ -203,13 +203,17 @@ int copyFromRequest(CResponse& response, X const* original, Copied const& what, 
     return 0;
 }
 
+/// The request's header of the kind, read only when the response has none set yet.
+template <class X> using Read = X* (CMessage::*)() const;
+
 template <class X>
-int copyStep(CResponse& response, X const* original, Copied const& what, char const* missing,
-             std::unique_ptr<X>& kept)
+int copyStep(CResponse& response, CRequest const* request, Read<X> read, Copied const& what,
+             char const* missing, std::unique_ptr<X>& kept)
 {
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::%s] ETH1 log: starts", response.getInstNumber(), what.step);
     if (response.m_ulHeadersSet & what.bit)
         return 0;
+    X const* original = request ? (request->*read)() : nullptr;
     if (int const r = copyFromRequest(response, original, what, missing, kept); r != 0)
         return r;
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::%s] ETH1 log: ends", response.getInstNumber(), what.step);
@@ -229,19 +233,19 @@ template <class X> struct Keep
 int CResponse::createFromHeader()
 {
     Keep<CSipFrom> keep(m_pCopies ? &m_pCopies->from : nullptr);
-    return copyStep(*this, m_pRequest ? m_pRequest->getFrom() : nullptr, copiedFrom, "From", keep.slot);
+    return copyStep<CSipFrom>(*this, m_pRequest, &CMessage::getFrom, copiedFrom, "From", keep.slot);
 }
 
 int CResponse::createCallIdHeader()
 {
     Keep<CSipCallID> keep(m_pCopies ? &m_pCopies->callId : nullptr);
-    return copyStep(*this, m_pRequest ? m_pRequest->getCallId() : nullptr, copiedCallId, "CallId", keep.slot);
+    return copyStep<CSipCallID>(*this, m_pRequest, &CMessage::getCallId, copiedCallId, "CallId", keep.slot);
 }
 
 int CResponse::createCSeqHeader()
 {
     Keep<CSipCSeq> keep(m_pCopies ? &m_pCopies->cseq : nullptr);
-    return copyStep(*this, m_pRequest ? m_pRequest->getCSeq() : nullptr, copiedCSeq, "CSeq", keep.slot);
+    return copyStep<CSipCSeq>(*this, m_pRequest, &CMessage::getCSeq, copiedCSeq, "CSeq", keep.slot);
 }
 
 int CResponse::createToHeader(stack::SipResponseValue code, CContextID& ctx)
@@ -347,7 +351,10 @@ int CResponse::createViaHeaders()
             }
         }
     }
-    if (getViaHeadersCount() == 0) {
+    // Counted in the message, so that no Via view is made for it; a response without message
+    // still gets the list's own report.
+    unsigned int const vias = isValid() ? getHeaderCountFromSipMessage(SipHdrTypeVia) : getViaHeadersCount();
+    if (vias == 0) {
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createViaHeaders] No Via header in response",
                    getInstNumber());
         return -1;
