@@ -132,6 +132,56 @@ bool formMessageText(SipMessage const& message, std::string& out, SipError& erro
     return true;
 }
 
+namespace {
+
+/// The text of a message being formed. Messages are formed one after another into one buffer that
+/// keeps its room, so that forming a message asks the heap for no block of a message's size (a
+/// block that large makes the heap tidy all its small free blocks first). A message formed while
+/// the buffer is in use (a send made from inside sip_sendToNetwork) has a text of its own.
+class FormedText
+{
+public:
+    FormedText() : m_kept(kept()), m_lent(!m_kept.lent)
+    {
+        if (m_lent) {
+            m_kept.lent = true;
+            m_kept.text.clear();
+        }
+    }
+    ~FormedText()
+    {
+        if (!m_lent)
+            return;
+        m_kept.lent = false;
+        // An uncommonly large message does not keep its room.
+        if (m_kept.text.capacity() > keptRoom)
+            std::string().swap(m_kept.text);
+    }
+    FormedText(FormedText const&) = delete;
+    FormedText& operator=(FormedText const&) = delete;
+
+    std::string& text() { return m_lent ? m_kept.text : m_own; }
+
+private:
+    static constexpr std::size_t keptRoom = 16384;
+    struct Kept
+    {
+        std::string text;
+        bool lent = false;
+    };
+    /// Never destroyed: a message may still be formed while the program's statics go.
+    static Kept& kept()
+    {
+        static Kept& buffer = *new Kept;
+        return buffer;
+    }
+    Kept& m_kept;
+    bool m_lent;
+    std::string m_own;
+};
+
+} // namespace
+
 } // namespace sip::core
 
 using namespace sip::core;
@@ -141,7 +191,8 @@ SipBool sip_formMessage(SipMessage const* message, SipU32bit options, char* buff
 {
     if (!message || !buffer || !length)
         return fail(err, E_INV_PARAM);
-    std::string text;
+    FormedText formed;
+    std::string& text = formed.text();
     SipError error = E_NO_ERROR;
     if (!formMessageText(*message, text, error))
         return fail(err, error);
@@ -167,8 +218,9 @@ SipBool sip_sendMessage(SipMessage* message, SipU32bit options, SipTranspAddr* a
     } release{context};
     if (!message)
         return fail(err, E_INV_PARAM);
-    // The text is this call's own: a send made from inside sip_sendToNetwork forms its own.
-    std::string text;
+    // A send made from inside sip_sendToNetwork forms a text of its own (see FormedText).
+    FormedText formed;
+    std::string& text = formed.text();
     SipError error = E_NO_ERROR;
     if (!formMessageText(*message, text, error))
         return fail(err, error);

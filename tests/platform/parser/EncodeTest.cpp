@@ -119,6 +119,25 @@ TEST(Send, MaySendAgainFromInsideTheNetworkCallback)
     EXPECT_EQ(host().sent[1], "SIP/2.0 100 Trying\r\nContent-Length: 0\r\n\r\n");
 }
 
+TEST(Send, FormsAShortMessageWholeAfterALongOne)
+{
+    Decoded longer;
+    std::string text = request;
+    text.replace(text.find("99"), 2, "0");
+    decode(text, longer);
+    ASSERT_TRUE(longer.ok());
+    Decoded shorter;
+    decode("SIP/2.0 100 Trying\r\n\r\n", shorter);
+    ASSERT_TRUE(shorter.ok());
+    SipTranspAddr address{};
+    SipError err;
+    ASSERT_TRUE(sip_sendMessage(longer.get(), 0, &address, 6, nullptr, &err));
+    ASSERT_TRUE(sip_sendMessage(shorter.get(), 0, &address, 6, nullptr, &err));
+    ASSERT_EQ(host().sent.size(), 2u);
+    EXPECT_EQ(host().sent[0], encode(longer.get()));
+    EXPECT_EQ(host().sent[1], "SIP/2.0 100 Trying\r\nContent-Length: 0\r\n\r\n");
+}
+
 TEST(Encode, RefusesAStartLineItCannotWrite)
 {
     MessageOwner message;
