@@ -84,20 +84,20 @@ void releaseListShell(SipHeader* shell)
 
 SipReqLine::~SipReqLine()
 {
-    std::free(pMethod);
+    releaseHeapBlock(pMethod);
     sip_freeSipAddrSpec(pRequestUri);
-    std::free(pVersion);
+    releaseHeapBlock(pVersion);
 }
 
 SipStatusLine::~SipStatusLine()
 {
-    std::free(pVersion);
-    std::free(pReason);
+    releaseHeapBlock(pVersion);
+    releaseHeapBlock(pReason);
 }
 
 SipUnknownMessage::~SipUnknownMessage()
 {
-    std::free(pBuffer);
+    releaseHeapBlock(pBuffer);
 }
 
 SipMsgBody::~SipMsgBody()
