@@ -67,8 +67,7 @@ namespace sip::headers {
 /// Releases a header shell: the shell's reference on its body, then the shell's own memory.
 inline void releaseShell(SipHeader* shell)
 {
-    sip_freeSipHeader(shell);
-    std::free(shell);
+    sip_deleteSipHeader(shell);
 }
 } // namespace sip::headers
 

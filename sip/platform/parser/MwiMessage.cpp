@@ -12,7 +12,7 @@ using sip::core::succeed;
 
 SummaryLine::~SummaryLine()
 {
-    std::free(pMedia);
+    sip::core::releaseHeapBlock(pMedia);
 }
 
 MesgSummaryMessage::MesgSummaryMessage() : slSummaryLine(releaseElement<SummaryLine, sip_mwi_freeSummaryLine>)

@@ -17,31 +17,31 @@ using sip::core::succeed;
 SdpOrigin::~SdpOrigin()
 {
     for (char* text : {pUser, pSessionId, pVersion, pNetType, pAddrType, pAddr})
-        std::free(text);
+        sip::core::releaseHeapBlock(text);
 }
 
 SdpConnection::~SdpConnection()
 {
     for (char* text : {pNetType, pAddrType, pAddr})
-        std::free(text);
+        sip::core::releaseHeapBlock(text);
 }
 
 SdpAttr::~SdpAttr()
 {
-    std::free(pName);
-    std::free(pValue);
+    sip::core::releaseHeapBlock(pName);
+    sip::core::releaseHeapBlock(pValue);
 }
 
 SdpTime::~SdpTime()
 {
     for (char* text : {pStart, pStop, pZone})
-        std::free(text);
+        sip::core::releaseHeapBlock(text);
 }
 
 SdpCrypto::~SdpCrypto()
 {
     for (char* text : {pCryptoSuite, pKeySalt, pMki})
-        std::free(text);
+        sip::core::releaseHeapBlock(text);
 }
 
 SdpMedia::SdpMedia()
@@ -52,7 +52,7 @@ SdpMedia::SdpMedia()
 SdpMedia::~SdpMedia()
 {
     for (char* text : {pInformation, pKey, pFormat, pProtocol, pMediaValue})
-        std::free(text);
+        sip::core::releaseHeapBlock(text);
     delete pPortNum;
 }
 
@@ -64,7 +64,7 @@ SdpMessage::SdpMessage()
 SdpMessage::~SdpMessage()
 {
     for (char* text : {pVersion, pSession, pInformation, pUri, pKey})
-        std::free(text);
+        sip::core::releaseHeapBlock(text);
     sip_freeSdpOrigin(pOrigin);
     sip_freeSdpConnection(pConnection);
 }

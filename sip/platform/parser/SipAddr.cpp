@@ -24,25 +24,25 @@ void freeUrlPort(SipU16bit* port) noexcept
 
 SipUrl::~SipUrl()
 {
-    std::free(pUser);
-    std::free(pPassword);
-    std::free(pHost);
+    releaseHeapBlock(pUser);
+    releaseHeapBlock(pPassword);
+    releaseHeapBlock(pHost);
     freeUrlPort(dPort);
-    std::free(pHeader);
+    releaseHeapBlock(pHeader);
 }
 
 TelGlobalNum::~TelGlobalNum()
 {
-    std::free(pBaseNo);
-    std::free(pIsdnSubAddr);
-    std::free(pPostDial);
+    releaseHeapBlock(pBaseNo);
+    releaseHeapBlock(pIsdnSubAddr);
+    releaseHeapBlock(pPostDial);
 }
 
 TelLocalNum::~TelLocalNum()
 {
-    std::free(pLocalPhoneDigit);
-    std::free(pIsdnSubAddr);
-    std::free(pPostDial);
+    releaseHeapBlock(pLocalPhoneDigit);
+    releaseHeapBlock(pIsdnSubAddr);
+    releaseHeapBlock(pPostDial);
 }
 
 TelUrl::~TelUrl()
@@ -54,7 +54,7 @@ TelUrl::~TelUrl()
 SipAddrSpec::~SipAddrSpec()
 {
     if (dType == SipAddrReqUri)
-        std::free(u.pUri);
+        releaseHeapBlock(u.pUri);
     else
         sip_freeSipUrl(u.pSipUrl);
 }
@@ -81,7 +81,7 @@ namespace {
 void clearAddr(SipAddrSpec& addr)
 {
     if (addr.dType == SipAddrReqUri)
-        std::free(addr.u.pUri);
+        releaseHeapBlock(addr.u.pUri);
     else
         sip_freeSipUrl(addr.u.pSipUrl);
     addr.u.pSipUrl = nullptr;

@@ -25,8 +25,8 @@ SipAddrSpec* cloneAddr(SipAddrSpec const* from)
 
 SipUnknownHeader::~SipUnknownHeader()
 {
-    std::free(pName);
-    std::free(pBody);
+    releaseHeapBlock(pName);
+    releaseHeapBlock(pBody);
 }
 void SipUnknownHeader::assign(SipUnknownHeader const& from)
 {
@@ -36,7 +36,7 @@ void SipUnknownHeader::assign(SipUnknownHeader const& from)
 
 SipCallIdHeader::~SipCallIdHeader()
 {
-    std::free(pValue);
+    releaseHeapBlock(pValue);
 }
 void SipCallIdHeader::assign(SipCallIdHeader const& from)
 {
@@ -45,7 +45,7 @@ void SipCallIdHeader::assign(SipCallIdHeader const& from)
 
 SipCseqHeader::~SipCseqHeader()
 {
-    std::free(pMethod);
+    releaseHeapBlock(pMethod);
 }
 void SipCseqHeader::assign(SipCseqHeader const& from)
 {
@@ -55,7 +55,7 @@ void SipCseqHeader::assign(SipCseqHeader const& from)
 
 SipExpiresStruct::~SipExpiresStruct()
 {
-    std::free(pDate);
+    releaseHeapBlock(pDate);
 }
 void SipExpiresStruct::assign(SipExpiresStruct const& from)
 {
@@ -66,7 +66,7 @@ void SipExpiresStruct::assign(SipExpiresStruct const& from)
 
 SipContentTypeHeader::~SipContentTypeHeader()
 {
-    std::free(pMediaType);
+    releaseHeapBlock(pMediaType);
 }
 void SipContentTypeHeader::assign(SipContentTypeHeader const& from)
 {
@@ -77,7 +77,7 @@ void SipContentTypeHeader::assign(SipContentTypeHeader const& from)
 SipNameAddrHeader::~SipNameAddrHeader()
 {
     sip_freeSipAddrSpec(pAddrSpec);
-    std::free(pDispName);
+    releaseHeapBlock(pDispName);
 }
 void SipNameAddrHeader::assign(SipNameAddrHeader const& from)
 {
@@ -90,9 +90,9 @@ void SipNameAddrHeader::assign(SipNameAddrHeader const& from)
 
 SipContactParam::~SipContactParam()
 {
-    std::free(pQValue);
+    releaseHeapBlock(pQValue);
     sip_freeSipExpiresStruct(pExpire);
-    std::free(pExtensionAttr);
+    releaseHeapBlock(pExtensionAttr);
 }
 void SipContactParam::assign(SipContactParam const& from)
 {
@@ -111,7 +111,7 @@ SipContactHeader::SipContactHeader() : slContactParam(freeContactParamElement) {
 SipContactHeader::~SipContactHeader()
 {
     sip_freeSipAddrSpec(pAddrSpec);
-    std::free(pDispName);
+    releaseHeapBlock(pDispName);
 }
 void SipContactHeader::assign(SipContactHeader const& from)
 {
@@ -129,9 +129,9 @@ void SipContactHeader::assign(SipContactHeader const& from)
 
 SipViaHeader::~SipViaHeader()
 {
-    std::free(pSentProtocol);
-    std::free(pSentBy);
-    std::free(pComment);
+    releaseHeapBlock(pSentProtocol);
+    releaseHeapBlock(pSentBy);
+    releaseHeapBlock(pComment);
 }
 void SipViaHeader::assign(SipViaHeader const& from)
 {

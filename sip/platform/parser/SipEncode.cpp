@@ -5,8 +5,6 @@
 #include <sip/platform/parser/SipUriGrammar.h>
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 namespace sip::core {
 
@@ -134,6 +132,56 @@ bool formMessageText(SipMessage const& message, std::string& out, SipError& erro
     return true;
 }
 
+namespace {
+
+/// The text of a message being formed. Messages are formed one after another into one buffer that
+/// keeps its room, so that forming a message asks the heap for no block of a message's size (a
+/// block that large makes the heap tidy all its small free blocks first). A message formed while
+/// the buffer is in use (a send made from inside sip_sendToNetwork) has a text of its own.
+class FormedText
+{
+public:
+    FormedText() : m_kept(kept()), m_lent(!m_kept.lent)
+    {
+        if (m_lent) {
+            m_kept.lent = true;
+            m_kept.text.clear();
+        }
+    }
+    ~FormedText()
+    {
+        if (!m_lent)
+            return;
+        m_kept.lent = false;
+        // An uncommonly large message does not keep its room.
+        if (m_kept.text.capacity() > keptRoom)
+            std::string().swap(m_kept.text);
+    }
+    FormedText(FormedText const&) = delete;
+    FormedText& operator=(FormedText const&) = delete;
+
+    std::string& text() { return m_lent ? m_kept.text : m_own; }
+
+private:
+    static constexpr std::size_t keptRoom = 16384;
+    struct Kept
+    {
+        std::string text;
+        bool lent = false;
+    };
+    /// Never destroyed: a message may still be formed while the program's statics go.
+    static Kept& kept()
+    {
+        static Kept& buffer = *new Kept;
+        return buffer;
+    }
+    Kept& m_kept;
+    bool m_lent;
+    std::string m_own;
+};
+
+} // namespace
+
 } // namespace sip::core
 
 using namespace sip::core;
@@ -143,7 +191,8 @@ SipBool sip_formMessage(SipMessage const* message, SipU32bit options, char* buff
 {
     if (!message || !buffer || !length)
         return fail(err, E_INV_PARAM);
-    std::string text;
+    FormedText formed;
+    std::string& text = formed.text();
     SipError error = E_NO_ERROR;
     if (!formMessageText(*message, text, error))
         return fail(err, error);
@@ -154,48 +203,6 @@ SipBool sip_formMessage(SipMessage const* message, SipU32bit options, char* buff
     *length = static_cast<SipU32bit>(text.size());
     return succeed(err);
 }
-
-namespace {
-/// The text of one send, in room kept from an earlier send: asking the heap for a kilobyte or more
-/// on every send costs more than forming the text. A send made while another forms or sends its
-/// text takes room of its own.
-struct SendText
-{
-    static constexpr std::size_t kept = 4;            // rooms waiting for a send
-    static constexpr std::size_t largestKept = 65536; // a larger room goes back to the heap
-
-    std::string text;
-
-    SendText()
-    {
-        std::vector<std::string>& rooms = waiting();
-        if (!rooms.empty()) {
-            text = std::move(rooms.back());
-            rooms.pop_back();
-            text.clear();
-        }
-    }
-    ~SendText()
-    {
-        std::vector<std::string>& rooms = waiting();
-        if (rooms.size() < kept && text.capacity() <= largestKept)
-            rooms.push_back(std::move(text));
-    }
-    SendText(SendText const&) = delete;
-    SendText& operator=(SendText const&) = delete;
-
-    /// Never given back, so that a send from a static destructor still finds it.
-    static std::vector<std::string>& waiting()
-    {
-        static auto* rooms = [] {
-            auto* made = new std::vector<std::string>;
-            made->reserve(kept);
-            return made;
-        }();
-        return *rooms;
-    }
-};
-} // namespace
 
 SipBool sip_sendMessage(SipMessage* message, SipU32bit options, SipTranspAddr* address,
                         SipS8bit transportType, SipEventContext* context, SipError* err)
@@ -211,9 +218,9 @@ SipBool sip_sendMessage(SipMessage* message, SipU32bit options, SipTranspAddr* a
     } release{context};
     if (!message)
         return fail(err, E_INV_PARAM);
-    // The text is this call's own: a send made from inside sip_sendToNetwork forms its own.
-    SendText held;
-    std::string& text = held.text;
+    // A send made from inside sip_sendToNetwork forms a text of its own (see FormedText).
+    FormedText formed;
+    std::string& text = formed.text();
     SipError error = E_NO_ERROR;
     if (!formMessageText(*message, text, error))
         return fail(err, error);

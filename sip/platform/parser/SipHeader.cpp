@@ -11,7 +11,7 @@ SipBool sip_initSipHeader(SipHeader** header, en_HeaderType kind, SipError* err)
     HeaderKind const& row = headerKind(kind);
     if (kind != SipHdrTypeAny && !row.shape)
         return fail(err, E_NOT_IMPLEMENTED);
-    auto* shell = static_cast<SipHeader*>(std::malloc(sizeof(SipHeader)));
+    auto* shell = static_cast<SipHeader*>(heapBlock(sizeof(SipHeader)));
     if (!shell)
         return fail(err, E_NO_MEMORY);
     shell->dType = kind;
@@ -27,6 +27,12 @@ void sip_freeSipHeader(SipHeader* header)
     if (HeaderShape const* shape = headerKind(header->dType).shape)
         shape->release(header->pHeader);
     header->pHeader = nullptr;
+}
+
+void sip_deleteSipHeader(SipHeader* header)
+{
+    sip_freeSipHeader(header);
+    releaseHeapBlock(header);
 }
 
 SipBool sip_cloneSipHeader(SipHeader* to, SipHeader const* from, SipError* err)
@@ -57,8 +63,8 @@ SipBool sip_retainHeaderBody(SipHeader const* header, SipError* err)
 
 SipBadHeader::~SipBadHeader()
 {
-    std::free(pName);
-    std::free(pBody);
+    releaseHeapBlock(pName);
+    releaseHeapBlock(pBody);
 }
 
 void sip_freeSipBadHeader(SipBadHeader* header)

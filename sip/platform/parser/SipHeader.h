@@ -7,8 +7,9 @@
 
 /// A header: the shell of a kind and a pointer to that kind's body (a SipCounted of the kind's
 /// body type, see SipHeaderKinds.h). The shell is never shared: it is malloc memory, made by
-/// sip_initSipHeader and freed by its holder with `free` after sip_freeSipHeader. The body is
-/// counted and may be shared by several shells (a message's header and its wrappers).
+/// sip_initSipHeader and let go by its holder with sip_deleteSipHeader (or `free` after
+/// sip_freeSipHeader). The body is counted and may be shared by several shells (a message's header
+/// and its wrappers).
 struct SipHeader
 {
     en_HeaderType dType;
@@ -20,6 +21,9 @@ struct SipHeader
 SipBool sip_initSipHeader(SipHeader** header, en_HeaderType kind, SipError* err);
 /// Drops the shell's reference on its body and clears it; the shell itself stays for `free`.
 void sip_freeSipHeader(SipHeader* header);
+/// sip_freeSipHeader, then lets go of the shell made by sip_initSipHeader, which the core may hand
+/// out again (cheaper than `free`). Null is nothing.
+void sip_deleteSipHeader(SipHeader* header);
 /// Deep copy of the source's body into the destination, whose own body (if any) is released first.
 SipBool sip_cloneSipHeader(SipHeader* to, SipHeader const* from, SipError* err);
 /// Raises the count of the header's body (a shell over the same body may then be made).

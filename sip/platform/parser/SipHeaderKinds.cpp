@@ -1,18 +1,23 @@
 #include <sip/platform/parser/SipCoreGrammar.h>
 #include <sip/platform/parser/SipCoreHeaders.h>
+#include <sip/platform/parser/SipHeaderKinds.h>
 #include <sip/platform/parser/headers-ext/ExtGrammar.h>
 
 namespace sip::core {
-namespace {
 
 using namespace grammar;
+
+namespace {
+
 constexpr Listing single = Listing::single;
 constexpr Listing commas = Listing::commas;
+
+} // namespace
 
 // clang-format off
 // Rows in en_HeaderType order. A row without shape is a kind without grammar yet: its headers are
 // kept as SipHdrTypeUnknown text. The last column is the kind a header of that name decodes into.
-constexpr HeaderKind kinds[SipHeaderKindCount] = {
+extern constinit HeaderKind const headerKindRows[SipHeaderKindCount] = {
     // name, compact form, listing, body shape, value reader, value writer, kind decoded into
     {"Accept",                    0,   commas, &shapeOf<SipAcceptHeader>,        parseAccept,           formAccept,         SipHdrTypeAccept},
     {"Accept-Encoding",           0,   commas, &shapeOf<SipAcceptParamsHeader>,  parseAcceptParams,     formAcceptParams,   SipHdrTypeAcceptEncoding},
@@ -100,14 +105,5 @@ constexpr HeaderKind kinds[SipHeaderKindCount] = {
 };
 
 // clang-format on
-
-} // namespace
-
-HeaderKind const& headerKind(en_HeaderType kind)
-{
-    if (kind < 0 || kind >= SipHeaderKindCount)
-        return kinds[SipHdrTypeAny];
-    return kinds[kind];
-}
 
 } // namespace sip::core

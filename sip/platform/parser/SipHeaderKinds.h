@@ -54,8 +54,16 @@ struct HeaderKind
     en_HeaderType decodeAs;   ///< kind a header of this name is decoded into (the "Any" of variants)
 };
 
+/// The rows, in en_HeaderType order (read through headerKind).
+extern HeaderKind const headerKindRows[SipHeaderKindCount];
 /// The row of a kind; kind SipHdrTypeAny and out-of-range values give the row of Any (no body).
-HeaderKind const& headerKind(en_HeaderType kind);
+/// Asked for with every header made, copied, released or written: inline.
+inline HeaderKind const& headerKind(en_HeaderType kind)
+{
+    if (static_cast<unsigned>(kind) >= static_cast<unsigned>(SipHeaderKindCount))
+        return headerKindRows[SipHdrTypeAny];
+    return headerKindRows[kind];
+}
 /// The kind that a header name (full or compact, any case) is decoded into; SipHdrTypeUnknown when
 /// the name is none of ours.
 en_HeaderType headerKindOfName(std::string_view name);

@@ -14,7 +14,7 @@ SipList::~SipList()
 
 void sip_freeString(void* text)
 {
-    std::free(text);
+    sip::core::releaseHeapBlock(text);
 }
 
 SipBool sip_listInit(SipList* list, SipListElementFree freeElement, SipError* err)

@@ -27,25 +27,35 @@ SipHeader* shareHeader(SipHeader const& header)
     return shell;
 }
 
-/// Position in the message's list of the index-th header of a kind; the list size when absent.
-/// Whether a header of the kind is one that is asked for. Messages are asked for their headers many
-/// times each: only the three "Any" kinds, which stand for their variants, need more than one test.
-inline bool isWanted(en_HeaderType kind, en_HeaderType wanted)
+/// Whether asking for a kind means asking for its variants too: only the three "Any" kinds stand
+/// for others. Messages are asked for their headers many times each, so the plain kinds are
+/// counted and found by a comparison alone.
+inline bool hasVariants(en_HeaderType wanted)
 {
-    if (kind == wanted)
-        return true;
-    bool const variants =
-        wanted == SipHdrTypeExpiresAny || wanted == SipHdrTypeContactAny || wanted == SipHdrTypeRetryAfterAny;
-    return variants && kindMatches(kind, wanted);
+    return wanted == SipHdrTypeExpiresAny || wanted == SipHdrTypeContactAny ||
+           wanted == SipHdrTypeRetryAfterAny;
 }
 
+inline en_HeaderType kindOf(void const* element)
+{
+    return static_cast<SipHeader const*>(element)->dType;
+}
+
+/// Position in the message's list of the index-th header of a kind; the list size when absent.
 std::size_t positionOf(SipMessage const& message, en_HeaderType kind, SipU32bit index)
 {
     auto const& headers = message.slHeaders.elements;
-    for (std::size_t at = 0; at < headers.size(); ++at)
-        if (isWanted(static_cast<SipHeader*>(headers[at])->dType, kind) && index-- == 0)
+    std::size_t const size = headers.size();
+    if (!hasVariants(kind)) {
+        for (std::size_t at = 0; at < size; ++at)
+            if (kindOf(headers[at]) == kind && index-- == 0)
+                return at;
+        return size;
+    }
+    for (std::size_t at = 0; at < size; ++at)
+        if (kindMatches(kindOf(headers[at]), kind) && index-- == 0)
             return at;
-    return headers.size();
+    return size;
 }
 
 bool validKind(en_HeaderType kind)
@@ -74,20 +84,20 @@ void releaseListShell(SipHeader* shell)
 
 SipReqLine::~SipReqLine()
 {
-    std::free(pMethod);
+    releaseHeapBlock(pMethod);
     sip_freeSipAddrSpec(pRequestUri);
-    std::free(pVersion);
+    releaseHeapBlock(pVersion);
 }
 
 SipStatusLine::~SipStatusLine()
 {
-    std::free(pVersion);
-    std::free(pReason);
+    releaseHeapBlock(pVersion);
+    releaseHeapBlock(pReason);
 }
 
 SipUnknownMessage::~SipUnknownMessage()
 {
-    std::free(pBuffer);
+    releaseHeapBlock(pBuffer);
 }
 
 SipMsgBody::~SipMsgBody()
@@ -176,8 +186,13 @@ SipBool sip_getHeaderCount(SipMessage const* message, en_HeaderType kind, SipU32
     if (!message || !count || !validKind(kind))
         return fail(err, E_INV_PARAM);
     SipU32bit found = 0;
-    for (void* element : message->slHeaders.elements)
-        found += isWanted(static_cast<SipHeader*>(element)->dType, kind);
+    if (!hasVariants(kind)) {
+        for (void const* element : message->slHeaders.elements)
+            found += kindOf(element) == kind;
+    } else {
+        for (void const* element : message->slHeaders.elements)
+            found += kindMatches(kindOf(element), kind);
+    }
     *count = found;
     return succeed(err);
 }

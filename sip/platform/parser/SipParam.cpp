@@ -9,18 +9,6 @@ using sip::core::succeed;
 
 namespace sip::core {
 
-char* copyText(char const* text)
-{
-    return text ? strdup(text) : nullptr;
-}
-
-void replaceText(char*& field, char* text)
-{
-    if (field != text)
-        std::free(field);
-    field = text;
-}
-
 bool breaksLine(char const* text)
 {
     return text && std::strpbrk(text, "\r\n") != nullptr;
@@ -65,13 +53,13 @@ SipNameValueList::SipNameValueList() : SipList(releaseAs<SipNameValuePair, sip_f
 
 SipParam::~SipParam()
 {
-    std::free(pName);
+    releaseHeapBlock(pName);
 }
 
 SipNameValuePair::~SipNameValuePair()
 {
-    std::free(pName);
-    std::free(pValue);
+    releaseHeapBlock(pName);
+    releaseHeapBlock(pValue);
 }
 
 SipBool sip_initSipParam(SipParam** param, SipError* err)

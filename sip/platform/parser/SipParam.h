@@ -3,6 +3,7 @@
 // Parameters ("name=value" items of headers and URIs) and plain name-value pairs.
 
 #include <sip/platform/parser/SipList.h>
+#include <sip/platform/parser/SipText.h>
 
 /// A parameter: a name and its values in order (`;name`, `;name=value`; Accept-Contact style lists
 /// carry several). A parameter without value has an empty list. Texts are malloc memory.
@@ -53,10 +54,18 @@ struct SipNameValueList : SipList
 
 namespace sip::core {
 
-/// A malloc copy of a text, or null for null.
-char* copyText(char const* text);
+/// A malloc copy of a text (from heapBlock, see copyText of a view), or null for null.
+inline char* copyText(char const* text)
+{
+    return text ? copyText(std::string_view(text)) : nullptr;
+}
 /// Replaces an owned text by one handed in (malloc memory, or null to clear).
-void replaceText(char*& field, char* text);
+inline void replaceText(char*& field, char* text)
+{
+    if (field != text)
+        releaseHeapBlock(field);
+    field = text;
+}
 /// True when a text handed to a setter could add a line to a message (CR or LF).
 bool breaksLine(char const* text);
 /// Deep copy of a list of parameters, pairs or texts into an empty or full list (replaced).

@@ -8,7 +8,7 @@ namespace sip::core {
 
 char* copyText(std::string_view text)
 {
-    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    auto* copy = static_cast<char*>(heapBlock(text.size() + 1));
     if (!copy)
         return nullptr;
     if (!text.empty())

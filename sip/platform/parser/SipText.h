@@ -2,6 +2,7 @@
 
 // Character classes of the SIP grammar (RFC 3261, 25.1) and a scanner over a view of the text.
 
+#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/parser/SipTypes.h>
 
 #include <array>
@@ -75,7 +76,8 @@ inline bool is(char c, std::uint16_t classes)
     return (charTable.bits[static_cast<unsigned char>(c)] & classes) != 0;
 }
 
-/// A malloc copy of a view (NUL-terminated).
+/// A malloc copy of a view (NUL-terminated), from heapBlock: the core gives it back with
+/// releaseHeapBlock, anyone else may give it to `free`.
 char* copyText(std::string_view text);
 
 /// Reads a text left to right. Every take/skip either consumes what it names and says so, or

@@ -29,7 +29,7 @@ SipGenericChallenge* cloneChallenge(SipGenericChallenge const* from)
 
 SipTextHeader::~SipTextHeader()
 {
-    std::free(pValue);
+    releaseHeapBlock(pValue);
 }
 void SipTextHeader::assign(SipTextHeader const& from)
 {
@@ -38,7 +38,7 @@ void SipTextHeader::assign(SipTextHeader const& from)
 
 SipValueParamsHeader::~SipValueParamsHeader()
 {
-    std::free(pValue);
+    releaseHeapBlock(pValue);
 }
 void SipValueParamsHeader::assign(SipValueParamsHeader const& from)
 {
@@ -53,8 +53,8 @@ void SipNameValueListHeader::assign(SipNameValueListHeader const& from)
 
 SipAcceptHeader::~SipAcceptHeader()
 {
-    std::free(pMediaRange);
-    std::free(pAcceptRange);
+    releaseHeapBlock(pMediaRange);
+    releaseHeapBlock(pAcceptRange);
 }
 void SipAcceptHeader::assign(SipAcceptHeader const& from)
 {
@@ -64,7 +64,7 @@ void SipAcceptHeader::assign(SipAcceptHeader const& from)
 
 SipAcceptParamsHeader::~SipAcceptParamsHeader()
 {
-    std::free(pValue);
+    releaseHeapBlock(pValue);
 }
 void SipAcceptParamsHeader::assign(SipAcceptParamsHeader const& from)
 {
@@ -74,8 +74,8 @@ void SipAcceptParamsHeader::assign(SipAcceptParamsHeader const& from)
 
 SipWarningHeader::~SipWarningHeader()
 {
-    std::free(pAgent);
-    std::free(pText);
+    releaseHeapBlock(pAgent);
+    releaseHeapBlock(pText);
 }
 void SipWarningHeader::assign(SipWarningHeader const& from)
 {
@@ -86,9 +86,9 @@ void SipWarningHeader::assign(SipWarningHeader const& from)
 
 SipReplacesHeader::~SipReplacesHeader()
 {
-    std::free(pCallid);
-    std::free(pFromTag);
-    std::free(pToTag);
+    releaseHeapBlock(pCallid);
+    releaseHeapBlock(pFromTag);
+    releaseHeapBlock(pToTag);
 }
 void SipReplacesHeader::assign(SipReplacesHeader const& from)
 {
@@ -100,8 +100,8 @@ void SipReplacesHeader::assign(SipReplacesHeader const& from)
 
 SipResourcePriorityHeader::~SipResourcePriorityHeader()
 {
-    std::free(pNamespace);
-    std::free(pPriority);
+    releaseHeapBlock(pNamespace);
+    releaseHeapBlock(pPriority);
 }
 void SipResourcePriorityHeader::assign(SipResourcePriorityHeader const& from)
 {
@@ -112,8 +112,8 @@ void SipResourcePriorityHeader::assign(SipResourcePriorityHeader const& from)
 SipHistoryInfoHeader::~SipHistoryInfoHeader()
 {
     sip_freeSipAddrSpec(pAddrSpec);
-    std::free(pDispName);
-    std::free(pIndex);
+    releaseHeapBlock(pDispName);
+    releaseHeapBlock(pIndex);
 }
 void SipHistoryInfoHeader::assign(SipHistoryInfoHeader const& from)
 {
@@ -126,7 +126,7 @@ void SipHistoryInfoHeader::assign(SipHistoryInfoHeader const& from)
 
 SipRackHeader::~SipRackHeader()
 {
-    std::free(pMethod);
+    releaseHeapBlock(pMethod);
 }
 void SipRackHeader::assign(SipRackHeader const& from)
 {
@@ -143,8 +143,8 @@ void SipDeltaSecondsHeader::assign(SipDeltaSecondsHeader const& from)
 
 SipRetryAfterHeader::~SipRetryAfterHeader()
 {
-    std::free(pDate);
-    std::free(pComment);
+    releaseHeapBlock(pDate);
+    releaseHeapBlock(pComment);
 }
 void SipRetryAfterHeader::assign(SipRetryAfterHeader const& from)
 {
@@ -157,8 +157,8 @@ void SipRetryAfterHeader::assign(SipRetryAfterHeader const& from)
 
 SipTimestampHeader::~SipTimestampHeader()
 {
-    std::free(pTime);
-    std::free(pDelay);
+    releaseHeapBlock(pTime);
+    releaseHeapBlock(pDelay);
 }
 void SipTimestampHeader::assign(SipTimestampHeader const& from)
 {
@@ -168,13 +168,13 @@ void SipTimestampHeader::assign(SipTimestampHeader const& from)
 
 SipGenericChallenge::~SipGenericChallenge()
 {
-    std::free(pScheme);
+    releaseHeapBlock(pScheme);
 }
 
 SipGenericCredential::~SipGenericCredential()
 {
     if (dType == SipCredBasic)
-        std::free(u.pBasic);
+        releaseHeapBlock(u.pBasic);
     else
         sip_freeSipGenericChallenge(u.pChallenge);
 }
@@ -253,7 +253,7 @@ SipBool sip_cloneSipGenericCredential(SipGenericCredential* to, SipGenericCreden
     if (to == from)
         return succeed(err);
     if (to->dType == SipCredBasic)
-        std::free(to->u.pBasic);
+        releaseHeapBlock(to->u.pBasic);
     else
         sip_freeSipGenericChallenge(to->u.pChallenge);
     to->dType = from->dType;

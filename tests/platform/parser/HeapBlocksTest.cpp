@@ -1,0 +1,97 @@
+#include <sip/platform/parser/SipCore.h>
+#include <sip/platform/parser/SipPool.h>
+#include <sip/platform/parser/SipText.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Texts and header shells of the core are malloc memory that their holder may give to free, while
+// the core hands out again those it releases itself. Whatever way a block goes, the next ones
+// must be whole and of their own.
+
+namespace {
+
+using sip::core::copyText;
+using sip::core::heapBlock;
+using sip::core::releaseHeapBlock;
+
+TEST(HeapBlocks, AHandedOutBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
+{
+    // Blocks of every size go back, then blocks of every size are asked for and filled to the
+    // last byte: a block short of room would overrun into its neighbour, which is checked.
+    std::vector<void*> given;
+    for (std::size_t size = 1; size <= 300; ++size)
+        given.push_back(std::malloc(size));
+    for (void* block : given)
+        releaseHeapBlock(block);
+    std::vector<std::pair<char*, std::size_t>> taken;
+    for (std::size_t size = 300; size >= 1; --size) {
+        auto* block = static_cast<char*>(heapBlock(size));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, static_cast<int>(size & 0x7f), size);
+        taken.emplace_back(block, size);
+    }
+    for (auto [block, size] : taken) {
+        for (std::size_t i = 0; i < size; ++i)
+            ASSERT_EQ(block[i], static_cast<char>(size & 0x7f)) << "block of " << size << " at " << i;
+        releaseHeapBlock(block);
+    }
+}
+
+TEST(HeapBlocks, ACoreTextMayBeFreedByItsHolderAndACallersTextReleasedByTheCore)
+{
+    char* text = copyText(std::string_view("a text of the core"));
+    EXPECT_STREQ(text, "a text of the core");
+    std::free(text);
+
+    SipParam* param = nullptr;
+    SipError err;
+    ASSERT_TRUE(sip_initSipParam(&param, &err));
+    ASSERT_TRUE(sip_setNameInSipParam(param, strdup("lr"), &err));
+    ASSERT_TRUE(sip_setNameInSipParam(param, copyText(std::string_view("maddr")), &err));
+    ASSERT_TRUE(sip_insertValueAtIndexInSipParam(param, strdup("a value of the caller"), 0, &err));
+    SipParam* copy = nullptr;
+    ASSERT_TRUE(sip_initSipParam(&copy, &err));
+    ASSERT_TRUE(sip_cloneSipParam(copy, param, &err));
+    sip_freeSipParam(param);
+    char* name = nullptr;
+    char* value = nullptr;
+    ASSERT_TRUE(sip_getNameFromSipParam(copy, &name, &err));
+    ASSERT_TRUE(sip_getValueAtIndexFromSipParam(copy, &value, 0, &err));
+    EXPECT_STREQ(name, "maddr");
+    EXPECT_STREQ(value, "a value of the caller");
+    sip_freeSipParam(copy);
+}
+
+TEST(HeapBlocks, AShellLetGoOfEitherWayLeavesTheBodyToItsOtherHolders)
+{
+    SipHeader* first = nullptr;
+    SipError err;
+    ASSERT_TRUE(sip_initSipHeader(&first, SipHdrTypeCallId, &err));
+    ASSERT_TRUE(sip_setValueInCallIdHdr(first, copyText(std::string_view("c1@host")), &err));
+    SipHeader* second = nullptr;
+    ASSERT_TRUE(sip_initSipHeader(&second, SipHdrTypeAny, &err));
+    *second = *first;
+    ASSERT_TRUE(sip_retainHeaderBody(second, &err));
+
+    sip_deleteSipHeader(first);
+    SipHeader* third = nullptr;
+    ASSERT_TRUE(sip_initSipHeader(&third, SipHdrTypeCallId, &err));
+    ASSERT_TRUE(sip_setValueInCallIdHdr(third, copyText(std::string_view("c2@host")), &err));
+
+    char* value = nullptr;
+    ASSERT_TRUE(sip_getValueFromCallIdHdr(second, &value, &err));
+    EXPECT_STREQ(value, "c1@host");
+    ASSERT_TRUE(sip_getValueFromCallIdHdr(third, &value, &err));
+    EXPECT_STREQ(value, "c2@host");
+    sip_freeSipHeader(second);
+    std::free(second);
+    sip_deleteSipHeader(third);
+    sip_deleteSipHeader(nullptr);
+}
+
+} // namespace
