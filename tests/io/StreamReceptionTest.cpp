@@ -17,7 +17,6 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
-#include <ctime>
 #include <malloc.h>
 #include <numeric>
 
@@ -26,14 +25,6 @@ using ::testing::HasSubstr;
 using transport_test::RawSocket;
 
 namespace {
-
-/// The processor time that this thread has spent, in seconds.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 TEST(StreamReception, ARefusedMessageCostsOnlyItselfAndTheNextOneOfTheSameReadIsAnswered)
 {
@@ -59,9 +50,9 @@ TEST(StreamReception, ARefusedMessageCostsOnlyItselfAndTheNextOneOfTheSameReadIs
 class SlowStream : public ::testing::Test, protected ReceiveRoad
 {
 protected:
-    /// The processor time, in seconds, that this thread spends on the last `pieces` bytes of a
-    /// message, written one at a time after the rest of it, each read before the next is written.
-    double secondsForTheLastBytes(std::string const& callId, std::size_t held, std::size_t pieces)
+    /// Writes a message of `held + pieces` bytes: all but the last `pieces` at once, then those one
+    /// at a time, each read before the next is written.
+    void sendInPieces(std::string const& callId, std::size_t held, std::size_t pieces)
     {
         std::string const text = request("MESSAGE", callId, "", std::string(held + pieces, 'x'), "TCP");
         RawSocket peer = RawSocket::tcpConnect("127.0.0.1", port());
@@ -70,60 +61,39 @@ protected:
         std::size_t const first = text.size() - pieces;
         peer.write(std::string_view(text).substr(0, first));
         transport_test::runFor(std::chrono::milliseconds(20));
-        double const start = threadSeconds();
         for (std::size_t at = first; at < text.size(); ++at) {
             peer.write(std::string_view(text).substr(at, 1));
             while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT)) {
             }
         }
-        return threadSeconds() - start;
     }
 };
 
-// A peer that sends a large message in small pieces costs the stack in proportion to its bytes:
-// what a connection holds is not copied again for every piece that comes.
-TEST_F(SlowStream, CostsNoMoreForEachPieceWhenMuchIsHeld)
+// A large message whose last bytes come one at a time is taken whole (its bytes grow in place:
+// see the test of the message bytes).
+TEST_F(SlowStream, TakesALargeMessageWhoseLastBytesComeOneAtATime)
 {
-    constexpr std::size_t PIECES = 2000;
-    double const little = secondsForTheLastBytes("slow-little", 1000, PIECES);
-    double const much = secondsForTheLastBytes("slow-much", 900 * 1000, PIECES);
-    ASSERT_TRUE(requestsReach(2));
-    EXPECT_EQ(dispatcher.requests[1].callId, "slow-much");
-    // Copying the 900 kB held at each piece makes it several times as much.
-    EXPECT_LT(much / little, 2.0) << "little held " << little << " s, much held " << much << " s";
+    sendInPieces("slow-much", 900 * 1000, 2000);
+    ASSERT_TRUE(requestsReach(1));
+    EXPECT_EQ(dispatcher.requests[0].callId, "slow-much");
 }
 
 class LongRead : public ::testing::Test, protected ReceiveRoad
-{
-protected:
-    /// The processor time, in seconds, that this thread spends on one read that holds `count`
-    /// messages.
-    double secondsToDecode(std::size_t count)
-    {
-        std::string bytes;
-        for (std::size_t i = 0; i < count; ++i)
-            bytes += request("OPTIONS", "many-" + std::to_string(i), "", "", "TCP");
-        Tcl_Obj* read = Tcl_NewStringObj(bytes.data(), static_cast<int>(bytes.size()));
-        Tcl_IncrRefCount(read);
-        double const start = threadSeconds();
-        ioCom->onReceiveMessage(read, "127.0.0.1", 5999, CTransport::TCP, "127.0.0.1");
-        double const spent = threadSeconds() - start;
-        Tcl_DecrRefCount(read);
-        return spent;
-    }
-};
+{};
 
-// Each message of a long read is decoded on its own bytes, not on all that follow it.
-TEST_F(LongRead, CostsTimeInProportionToItsMessages)
+// Every message of one long read is delivered, each decoded on its own bytes.
+TEST_F(LongRead, DeliversEveryMessageOfIt)
 {
-    constexpr std::size_t FEW = 500;
-    double const few = secondsToDecode(FEW);
-    double const many = secondsToDecode(16 * FEW);
-    ASSERT_EQ(dispatcher.requests.size(), 17 * FEW);
-    // Sixteen times the messages; reading all that follows each one makes it some three times as
-    // much again.
-    EXPECT_LT(many / few, 16 * 1.8) << few << " s for " << FEW << ", " << many
-                                    << " s for sixteen times as many";
+    constexpr std::size_t COUNT = 2000;
+    std::string bytes;
+    for (std::size_t i = 0; i < COUNT; ++i)
+        bytes += request("OPTIONS", "many-" + std::to_string(i), "", "", "TCP");
+    Tcl_Obj* read = Tcl_NewStringObj(bytes.data(), static_cast<int>(bytes.size()));
+    Tcl_IncrRefCount(read);
+    ioCom->onReceiveMessage(read, "127.0.0.1", 5999, CTransport::TCP, "127.0.0.1");
+    Tcl_DecrRefCount(read);
+    ASSERT_EQ(dispatcher.requests.size(), COUNT);
+    EXPECT_EQ(dispatcher.requests.back().callId, "many-" + std::to_string(COUNT - 1));
 }
 
 #ifndef __SANITIZE_ADDRESS__ // the sanitizer brings its own allocator

@@ -37,4 +37,23 @@ TEST(MessageBytes, AppendsRawBytesToAStringAndToAByteArray)
     }
 }
 
+// A peer that sends a large message in small pieces must not make the stack copy all it holds
+// again for every piece: the object's bytes move only when its room doubles.
+TEST(MessageBytes, ManySmallPiecesAfterMuchHeldMoveTheBytesOnlyAFewTimes)
+{
+    std::string const much(900 * 1000, 'x');
+    Tcl_Obj* object = sip::transport::newMessageObject(much);
+    int moves = 0;
+    char const* at = messageBytes(object).data();
+    for (int piece = 0; piece < 2000; ++piece) {
+        appendMessageBytes(object, "y");
+        if (messageBytes(object).data() != at)
+            ++moves;
+        at = messageBytes(object).data();
+    }
+    EXPECT_EQ(messageBytes(object).size(), much.size() + 2000);
+    EXPECT_LE(moves, 2);
+    Tcl_DecrRefCount(object);
+}
+
 } // namespace
