@@ -182,6 +182,30 @@ TEST(Via, ParametersMatchByNameInAnyCaseAndOnlyTheFirstIsTouched)
     EXPECT_EQ(storedNames(via).size(), 1u);
 }
 
+TEST(Via, ParameterNamesMatchWholeAndFoldOnlyTheCaseOfLetters)
+{
+    CSipVia via(CTransport::UDP, "h");
+    for (char const* name : {"~x", "br", "x-1", "@a"})
+        ASSERT_EQ(via.setParam(name, name), 0);
+    struct
+    {
+        char const* asked;
+        char const* value;
+    } const cases[] = {
+        {"~X", "~x"},        {"^x", nullptr}, {"X-1", "x-1"},  {"x-2", nullptr}, {"BR", "br"},
+        {"branch", nullptr}, {"b", nullptr},  {"`a", nullptr}, {"@A", "@a"},
+    };
+    for (auto const& c : cases) {
+        char found = 0;
+        char const* value = via.getParam(c.asked, &found);
+        EXPECT_EQ(found, c.value ? 1 : 0) << c.asked;
+        if (c.value)
+            EXPECT_STREQ(value, c.value) << c.asked;
+        else
+            EXPECT_EQ(value, nullptr) << c.asked;
+    }
+}
+
 TEST(Via, MagicCookieIsTheBranchPrefixWithCase)
 {
     CSipVia via(CTransport::UDP, "h");
