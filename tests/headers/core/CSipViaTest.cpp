@@ -64,7 +64,9 @@ TEST(Via, SplitsTheSentByIntoHostAndPort)
     for (Case c :
          {Case{"[2001:db8::1]:5062", "[2001:db8::1]", 5062}, Case{"[2001:db8::1]", "[2001:db8::1]", 5060},
           Case{"fe80::1", "fe80:", 1}, Case{"10.0.0.1:70000", "10.0.0.1", 4464},
-          Case{"10.0.0.1:", "10.0.0.1", 0}, Case{"10.0.0.1", "10.0.0.1", 5060}}) {
+          Case{"10.0.0.1:", "10.0.0.1", 0}, Case{"10.0.0.1", "10.0.0.1", 5060}, Case{"h:5070x", "h", 5070},
+          Case{"h:-1", "h", 65535}, Case{"h:+5071", "h", 5071}, Case{"h:99999999999999999999", "h", 65535},
+          Case{"h:1000000000000000001", "h", 1}}) {
         CSipVia via(CTransport::UDP, c.sentBy);
         EXPECT_STREQ(via.getSentByHost(), c.host) << c.sentBy;
         EXPECT_EQ(via.getSentByPort(), c.port) << c.sentBy;
