@@ -6,6 +6,20 @@
 
 using sip::headers::textForCore;
 
+namespace {
+
+/// Whether a parameter's name is that name, whole and without regard to case. The first letters
+/// are weighed first: folding the case bit never makes equal letters differ.
+bool named(SipParam const* param, char const* name)
+{
+    char const* own = param->pName;
+    if (!own || ((*own | 0x20) != (*name | 0x20)))
+        return false;
+    return strcasecmp(own, name) == 0;
+}
+
+} // namespace
+
 int HeaderParams::count() const
 {
     SipU32bit count = 0;
@@ -84,6 +98,23 @@ int HeaderParams::set(char const* name, char const* value)
     return removing ? 0 : add(name, value, m_access.newGoesLast);
 }
 
+SipParam const* HeaderParams::peek(char const* name, unsigned int& index) const
+{
+    if (!m_access.list) {
+        // The header keeps its own reference on the parameter, so it outlives ours.
+        return fetch(name, index).get();
+    }
+    auto const& params = m_access.list(m_header)->elements;
+    for (std::size_t at = 0; at < params.size(); ++at) {
+        auto const* param = static_cast<SipParam const*>(params[at]);
+        if (named(param, name)) {
+            index = static_cast<unsigned int>(at);
+            return param;
+        }
+    }
+    return nullptr;
+}
+
 ParamRef HeaderParams::fetch(char const* name, unsigned int& index) const
 {
     for (int at = 0, n = count(); at < n; ++at) {
@@ -93,7 +124,7 @@ ParamRef HeaderParams::fetch(char const* name, unsigned int& index) const
             alarm(m_access.getLabel, m_access.getAtName, err);
             return {};
         }
-        if (param->pName && strcasecmp(param->pName, name) == 0) {
+        if (named(param.get(), name)) {
             index = static_cast<unsigned int>(at);
             return param;
         }
@@ -103,18 +134,13 @@ ParamRef HeaderParams::fetch(char const* name, unsigned int& index) const
 
 char const* HeaderParams::firstValue(SipParam const* param, char const* method) const
 {
-    SipU32bit values = 0;
-    SipError err = E_NO_ERROR;
-    if (!sip_getValueCountFromSipParam(param, &values, &err)) {
-        alarm(method, "sip_getValueCountFromSipParam", err);
+    if (!param) {
+        alarm(method, "sip_getValueCountFromSipParam", E_INV_PARAM);
         return nullptr;
     }
-    char* value = nullptr;
-    if (values > 0 && !sip_getValueAtIndexFromSipParam(param, &value, 0, &err)) {
-        alarm(method, "sip_getValueAtIndexFromSipParam", err);
-        return nullptr;
-    }
-    return value;
+    // The values are the parameter's own list: reading the first cannot fail.
+    auto const& values = param->slValue.elements;
+    return values.empty() ? nullptr : static_cast<char const*>(values.front());
 }
 
 char const* HeaderParams::nameAt(int index) const

@@ -24,6 +24,9 @@ struct ParamListAccess
     int countLevel = ALARM_CORE_FAILED;   ///< the alarm level when counting fails
     bool newGoesLast = false;             ///< set() adds a parameter after the others, not in front
     bool emptyLeavesName = false;         ///< set() with "" leaves the parameter without value, not removed
+    /// The header's own list, for reading without a reference per parameter; null where the kind
+    /// gives none (its parameters are then read through `getAt`). Called only after the base test.
+    SipList const* (*list)(SipHeader const*) = nullptr;
 };
 
 /// The parameters of one header (";name=value" items): read by index or by name, set, added or
@@ -55,6 +58,10 @@ public:
     /// The first parameter of that name, with or without value, counted for the caller; its
     /// position goes to `index`. Empty when there is none (`index` untouched).
     ParamRef fetch(char const* name, unsigned int& index) const;
+    /// The first parameter of that name, with or without value, borrowed from the header (no
+    /// reference is taken; it lives as long as the header keeps it); its position goes to `index`.
+    /// Null when there is none (`index` untouched).
+    SipParam const* peek(char const* name, unsigned int& index) const;
     /// The first value of a parameter, the parameter's own text; null when it has none.
     char const* firstValue(SipParam const* param, char const* method) const;
     /// The name of the parameter at that index, the header's own text; null past the end.

@@ -1,5 +1,7 @@
 #include <sip/headers/HeaderTags.h>
 
+#include <sip/platform/parser/SipCoreHeaders.h>
+
 using sip::headers::alarmAbout;
 
 int HeaderTags::count() const
@@ -15,15 +17,10 @@ int HeaderTags::count() const
 
 char const* HeaderTags::first() const
 {
-    if (count() == 0)
-        return nullptr;
-    char* tag = nullptr;
-    SipError err = E_NO_ERROR;
-    if (!m_access.getAt(m_header, &tag, 0, &err)) {
-        alarmAbout(m_who, ALARM_CORE_FAILED, {m_access.getTagLabel, m_access.getAtName}, err);
-        return nullptr;
-    }
-    return tag;
+    // To and From share one body, whose tags are read in place: past the caller's base test, the
+    // core's count and fetch cannot fail.
+    auto const& tags = static_cast<SipNameAddrHeader const*>(m_header->pHeader)->slTag.elements;
+    return tags.empty() ? nullptr : static_cast<char const*>(tags.front());
 }
 
 int HeaderTags::setOnly(char const* tag)

@@ -8,6 +8,27 @@
 #include <string_view>
 #include <strings.h>
 
+namespace {
+
+/// A number as strtol reads it in base 10. A plain run of digits, the usual port, is read here
+/// without the runtime's locale-aware road; blanks, a sign or a run too long for a long go there.
+long readPort(char const* text)
+{
+    constexpr int widest = 18; // digits that a long always holds
+    long value = 0;
+    int digits = 0;
+    auto const isDigit = [](char c) {
+        return c >= '0' && c <= '9';
+    };
+    for (; digits < widest && isDigit(text[digits]); ++digits)
+        value = value * 10 + (text[digits] - '0');
+    if (digits == 0 || isDigit(text[digits]))
+        return std::strtol(text, nullptr, 10);
+    return value;
+}
+
+} // namespace
+
 CSipVia::CSipVia(CTransport::_TransportProtocol transport, char const* sentBy)
 {
     if (!holdsBody())
@@ -82,7 +103,7 @@ void CSipVia::initSentByParameters()
         bracket == std::string_view::npos ? sentBy.rfind(':') : sentBy.find(':', bracket);
     m_sentByHost.emplace(sentBy.substr(0, colon));
     if (colon != std::string_view::npos)
-        m_usSentByPort = static_cast<unsigned short>(std::strtol(via->pSentBy + colon + 1, nullptr, 10));
+        m_usSentByPort = static_cast<unsigned short>(readPort(via->pSentBy + colon + 1));
 }
 
 bool CSipVia::isValid() const

@@ -19,6 +19,9 @@ ParamListAccess const CSipVia::paramAccess{
     .getAtNameInSet = "sip_getViaParamAtIndexFromVia",
     .insertName = "sip_insertViaParamAtIndexInVia",
     .deleteName = "sip_deleteViaParamAtIndex",
+    .list = [](SipHeader const* header) -> SipList const* {
+        return &static_cast<SipViaHeader const*>(header->pHeader)->slParam;
+    },
 };
 
 namespace {
@@ -48,13 +51,13 @@ char const* CSipVia::getParam(char const* name, char* found) const
     if (found)
         *found = 0;
     unsigned int index = 0;
-    ParamRef param = params().fetch(name, index);
+    HeaderParams const list = params();
+    SipParam const* param = list.peek(name, index);
     if (!param)
         return nullptr;
     if (found)
         *found = 1;
-    // The header keeps its own reference on the parameter, so the value outlives ours.
-    return params().firstValue(param.get(), "getParam");
+    return list.firstValue(param, "getParam");
 }
 
 int CSipVia::setParam(char const* name, char const* value, char allowEmpty)

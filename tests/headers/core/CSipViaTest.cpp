@@ -64,7 +64,9 @@ TEST(Via, SplitsTheSentByIntoHostAndPort)
     for (Case c :
          {Case{"[2001:db8::1]:5062", "[2001:db8::1]", 5062}, Case{"[2001:db8::1]", "[2001:db8::1]", 5060},
           Case{"fe80::1", "fe80:", 1}, Case{"10.0.0.1:70000", "10.0.0.1", 4464},
-          Case{"10.0.0.1:", "10.0.0.1", 0}, Case{"10.0.0.1", "10.0.0.1", 5060}}) {
+          Case{"10.0.0.1:", "10.0.0.1", 0}, Case{"10.0.0.1", "10.0.0.1", 5060}, Case{"h:5070x", "h", 5070},
+          Case{"h:-1", "h", 65535}, Case{"h:+5071", "h", 5071}, Case{"h:99999999999999999999", "h", 65535},
+          Case{"h:1000000000000000001", "h", 1}}) {
         CSipVia via(CTransport::UDP, c.sentBy);
         EXPECT_STREQ(via.getSentByHost(), c.host) << c.sentBy;
         EXPECT_EQ(via.getSentByPort(), c.port) << c.sentBy;
@@ -180,6 +182,30 @@ TEST(Via, ParametersMatchByNameInAnyCaseAndOnlyTheFirstIsTouched)
     EXPECT_STREQ(via.getBranchParam(), "second");
     EXPECT_EQ(via.setParam("maddr", ""), 0) << "removing an absent parameter is no error";
     EXPECT_EQ(storedNames(via).size(), 1u);
+}
+
+TEST(Via, ParameterNamesMatchWholeAndFoldOnlyTheCaseOfLetters)
+{
+    CSipVia via(CTransport::UDP, "h");
+    for (char const* name : {"~x", "br", "x-1", "@a"})
+        ASSERT_EQ(via.setParam(name, name), 0);
+    struct
+    {
+        char const* asked;
+        char const* value;
+    } const cases[] = {
+        {"~X", "~x"},        {"^x", nullptr}, {"X-1", "x-1"},  {"x-2", nullptr}, {"BR", "br"},
+        {"branch", nullptr}, {"b", nullptr},  {"`a", nullptr}, {"@A", "@a"},
+    };
+    for (auto const& c : cases) {
+        char found = 0;
+        char const* value = via.getParam(c.asked, &found);
+        EXPECT_EQ(found, c.value ? 1 : 0) << c.asked;
+        if (c.value)
+            EXPECT_STREQ(value, c.value) << c.asked;
+        else
+            EXPECT_EQ(value, nullptr) << c.asked;
+    }
 }
 
 TEST(Via, MagicCookieIsTheBranchPrefixWithCase)
