@@ -58,7 +58,7 @@ public:
             return;
         }
 #endif
-        ::operator delete(block, size);
+        ::operator delete(block);
     }
 
 private:
