@@ -10,7 +10,7 @@ namespace {
 
 std::string const request = "INVITE sip:bob@example.com SIP/2.0\r\n"
                             "v: SIP/2.0/UDP host.example.com;branch=z9hG4bK1\r\n"
-                            "Content-Length: 99\r\n"
+                            "Content-Length: 0\r\n"
                             "X-Custom: kept as it came\r\n"
                             "Call-ID: c1\r\n"
                             "\r\n";
@@ -18,9 +18,7 @@ std::string const request = "INVITE sip:bob@example.com SIP/2.0\r\n"
 TEST(Encode, WritesTheLengthOfTheBodiesAndFullNames)
 {
     Decoded decoded;
-    std::string text = request;
-    text.replace(text.find("99"), 2, "0");
-    decode(text, decoded);
+    decode(request, decoded);
     ASSERT_TRUE(decoded.ok()) << decoded.error;
     EXPECT_EQ(encode(decoded.get()), "INVITE sip:bob@example.com SIP/2.0\r\n"
                                      "Via: SIP/2.0/UDP host.example.com;branch=z9hG4bK1\r\n"
@@ -56,9 +54,7 @@ TEST(Encode, AddsContentLengthWhenTheMessageHasNone)
 TEST(Encode, RefusesABufferTooSmallInsteadOfCutting)
 {
     Decoded decoded;
-    std::string text = request;
-    text.replace(text.find("99"), 2, "0");
-    decode(text, decoded);
+    decode(request, decoded);
     ASSERT_TRUE(decoded.ok());
     std::string full = encode(decoded.get());
     std::string buffer(full.size(), '#');
@@ -76,9 +72,7 @@ TEST(Encode, RefusesABufferTooSmallInsteadOfCutting)
 TEST(Send, HandsTheTextToTheNetworkAndReleasesTheContext)
 {
     Decoded decoded;
-    std::string text = request;
-    text.replace(text.find("99"), 2, "0");
-    decode(text, decoded);
+    decode(request, decoded);
     ASSERT_TRUE(decoded.ok());
     SipTranspAddr address{};
     SipError err;
@@ -96,9 +90,7 @@ TEST(Send, HandsTheTextToTheNetworkAndReleasesTheContext)
 TEST(Send, ShorterMessageAfterALongerOneCarriesOnlyItsOwnText)
 {
     Decoded decoded;
-    std::string text = request;
-    text.replace(text.find("99"), 2, "0");
-    decode(text, decoded);
+    decode(request, decoded);
     ASSERT_TRUE(decoded.ok());
     Decoded shorter;
     decode("SIP/2.0 100 Trying\r\n\r\n", shorter);
@@ -117,9 +109,7 @@ SipMessage* nested = nullptr;
 TEST(Send, MaySendAgainFromInsideTheNetworkCallback)
 {
     Decoded decoded;
-    std::string text = request;
-    text.replace(text.find("99"), 2, "0");
-    decode(text, decoded);
+    decode(request, decoded);
     ASSERT_TRUE(decoded.ok());
     Decoded other;
     decode("SIP/2.0 100 Trying\r\n\r\n", other);
