@@ -2,7 +2,9 @@
 // parsed header kinds, bodies kept as bytes. With --encode it also forms the text each time.
 // Count instructions with callgrind over two COUNTs; the difference is the cost of the loop.
 //
-//   build/bench/decode-loop FILE COUNT [--encode]
+//   build/bench/decode-loop [FILE] COUNT [--encode]
+//
+// FILE defaults to the INVITE kept with the tests (tests/data/messages/invite.sip).
 
 #include <sip/io/ParsedKinds.h>
 #include <sip/platform/parser/SipCore.h>
@@ -18,22 +20,29 @@ namespace {
 
 constexpr SipU32bit receiveOptions = 0x28 | SIP_OPT_NOPARSEBODY;
 
+bool isCount(char const* text)
+{
+    return *text != '\0' && std::strspn(text, "0123456789") == std::strlen(text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FILE COUNT [--encode]\n", argv[0]);
+    char** arg = argv + 1;
+    char const* file = argc > 1 && isCount(*arg) ? SIP_BENCH_MESSAGE : *arg++;
+    if (file == nullptr || *arg == nullptr || !isCount(*arg)) {
+        std::fprintf(stderr, "usage: %s [FILE] COUNT [--encode]\n", argv[0]);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (text.empty()) {
-        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], file);
         return 2;
     }
-    long count = std::strtol(argv[2], nullptr, 10);
-    bool encode = argc > 3 && std::strcmp(argv[3], "--encode") == 0;
+    long count = std::strtol(*arg++, nullptr, 10);
+    bool encode = *arg != nullptr && std::strcmp(*arg, "--encode") == 0;
 
     int table[SipHeaderKindCount] = {};
     for (en_HeaderType kind : sip::io::defaultParsedKinds)

@@ -42,7 +42,7 @@ TEST_P(ValidTortureOverUdp, ReachesTheDispatcherOnce)
 {
     auto const text = torture(GetParam());
     if (!text)
-        GTEST_SKIP() << "no test data at " << SIP_TEST_DATA;
+        FAIL() << "no test data at " << SIP_TEST_DATA;
     RawSocket peer = RawSocket::udp();
     bool const response = text->starts_with("SIP/2.0");
     peer.sendTo(*text, "127.0.0.1", port());

@@ -105,7 +105,7 @@ TEST_P(StatelessAnswersOverUdp, ComeBackToTheSender)
 {
     auto const text = tortured("UDP");
     if (!text)
-        GTEST_SKIP() << "no test data at " << SIP_TEST_DATA;
+        FAIL() << "no test data at " << SIP_TEST_DATA;
     RawSocket peer = RawSocket::udp();
     peer.sendTo(*text, "127.0.0.1", port());
     ASSERT_TRUE(readableSoon(peer));
@@ -131,7 +131,7 @@ TEST_P(StatelessAnswersOverTcp, ComeBackOnTheSendersConnection)
 {
     auto const text = tortured("TCP");
     if (!text)
-        GTEST_SKIP() << "no test data at " << SIP_TEST_DATA;
+        FAIL() << "no test data at " << SIP_TEST_DATA;
     RawSocket peer = RawSocket::tcpConnect("127.0.0.1", port());
     peer.write(*text);
     ASSERT_TRUE(readableSoon(peer));
@@ -155,7 +155,7 @@ TEST_F(Answering, AbsorbsTheAckOfAnAnswerToAnInvite)
 {
     auto text = torture("zeromf.dat");
     if (!text)
-        GTEST_SKIP() << "no test data at " << SIP_TEST_DATA;
+        FAIL() << "no test data at " << SIP_TEST_DATA;
     std::string const invite = asSentOver(withMethod(*text, "INVITE"), "UDP");
     RawSocket peer = RawSocket::udp();
     peer.sendTo(invite, "127.0.0.1", port());
@@ -184,7 +184,7 @@ TEST_F(Answering, LetsAnOptionsWithNoHopLeftThrough)
 {
     auto text = torture("zeromf.dat");
     if (!text)
-        GTEST_SKIP() << "no test data at " << SIP_TEST_DATA;
+        FAIL() << "no test data at " << SIP_TEST_DATA;
     RawSocket peer = RawSocket::udp();
     peer.sendTo(asSentOver(*text, "UDP"), "127.0.0.1", port());
     ASSERT_TRUE(requestsReach(1));

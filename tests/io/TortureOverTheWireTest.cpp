@@ -197,7 +197,7 @@ TEST_P(TortureOverTheWire, LeavesValidMessagesAloneKeepsInvalidOnesFromTheApplic
         GTEST_SKIP() << network.why();
     std::vector<Torture> const all = tortures();
     if (all.empty())
-        GTEST_SKIP() << "no test data at " << SIP_TEST_DATA;
+        FAIL() << "no test data at " << SIP_TEST_DATA;
     ASSERT_EQ(all.size(), 49u);
     long const withoutRoute = packetsWithoutRoute();
 

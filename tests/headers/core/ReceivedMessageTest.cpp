@@ -25,7 +25,7 @@ protected:
     {
         std::ifstream file(SIP_TEST_DATA "/messages/invite.sip", std::ios::binary);
         if (!file)
-            GTEST_SKIP() << "no test data at " SIP_TEST_DATA;
+            FAIL() << "no test data at " SIP_TEST_DATA;
         std::stringstream text;
         text << file.rdbuf();
         std::string const bytes = text.str();

@@ -93,7 +93,7 @@ TEST(MimeDecode, SplitsTheMultipartOfRfc4475IntoTheMessagesBodies)
 {
     auto const path = std::filesystem::path(SIP_TEST_DATA) / "rfc4475" / "mpart01.dat";
     if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "no test data at " << path;
+        FAIL() << "no test data at " << path;
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();

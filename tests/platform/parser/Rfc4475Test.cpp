@@ -23,7 +23,7 @@ TEST_P(ValidTorture, DecodesAndDecodesAgainFromItsOwnText)
 {
     auto text = torture(GetParam());
     if (!text)
-        GTEST_SKIP() << "no test data at " << SIP_TEST_DATA;
+        FAIL() << "no test data at " << SIP_TEST_DATA;
     Decoded first;
     decode(*text, first);
     ASSERT_TRUE(first.ok()) << "error " << first.error;
@@ -53,7 +53,7 @@ TEST_P(InvalidTorture, IsRefused)
 {
     auto text = torture(GetParam());
     if (!text)
-        GTEST_SKIP() << "no test data at " << SIP_TEST_DATA;
+        FAIL() << "no test data at " << SIP_TEST_DATA;
     Decoded decoded;
     decode(*text, decoded);
     EXPECT_FALSE(decoded.ok()) << encode(decoded.get());
@@ -73,7 +73,7 @@ TEST(Rfc4475, WhitespaceAndFoldingAreReadThrough)
 {
     auto text = torture("wsinv.dat");
     if (!text)
-        GTEST_SKIP() << "no test data";
+        FAIL() << "no test data";
     Decoded decoded;
     decode(*text, decoded);
     ASSERT_TRUE(decoded.ok());
@@ -102,7 +102,7 @@ TEST(Rfc4475, SecondMessageOfADatagramIsTheRemainder)
 {
     auto text = torture("dblreq.dat");
     if (!text)
-        GTEST_SKIP() << "no test data";
+        FAIL() << "no test data";
     Decoded decoded;
     decode(*text, decoded);
     ASSERT_TRUE(decoded.ok());

@@ -24,7 +24,7 @@ std::string read(std::filesystem::path const& path)
 TEST(SdpTorture, EveryOfferOfAWellFormedMessageReadsAndFormsAgain)
 {
     if (!std::filesystem::exists(torture))
-        GTEST_SKIP() << "no test data at " << torture;
+        FAIL() << "no test data at " << torture;
     std::istringstream index(read(torture / "INDEX.tsv"));
     std::string line;
     int offers = 0;
