@@ -1,6 +1,7 @@
 #include <sip/bodies/CSipSdpMediaCrypto.h>
 
 #include <sip/bodies/CSipMediaDescription.h>
+#include <sip/platform/support/SameText.h>
 
 #include <cstring>
 
@@ -206,15 +207,6 @@ void CSipSdpMediaCrypto::dump(CBrvStr* out) const
         trace_out("%4x [CSipSdpMediaCrypto::dump] %s", m_iInstNumber, text.chars());
     }
 }
-
-namespace {
-bool sameText(char const* a, char const* b)
-{
-    if (!a || !b)
-        return a == b;
-    return std::strcmp(a, b) == 0;
-}
-} // namespace
 
 int operator==(CSipSdpMediaCrypto const& a, CSipSdpMediaCrypto const& b)
 {

@@ -3,6 +3,7 @@
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/headers/core/CSipCallID.h>
 #include <sip/platform/parser/SipCoreHeaders.h>
+#include <sip/platform/support/SameText.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CSipAddrSpecEscaping.h>
 #include <sip/stack/SipMethods.h>
@@ -69,11 +70,6 @@ void CContextID::copy(CContextID const& other)
 }
 
 namespace {
-
-bool sameText(char const* a, char const* b)
-{
-    return a == b || (a && b && std::strcmp(a, b) == 0);
-}
 
 /// The bodies of two wrappers of one kind, or null when either has none.
 template <class Body, class X> std::pair<Body const*, Body const*> bodiesOf(X const& a, X const& b)

@@ -1,5 +1,6 @@
 #include <sip/stack/CSipTelUrl.h>
 
+#include <sip/platform/support/SameText.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
 
@@ -152,21 +153,16 @@ std::string digitsOf(char const* number)
     return digits;
 }
 
-bool sameText(char const* a, char const* b)
-{
-    return (!a && !b) || (a && b && strcasecmp(a, b) == 0);
-}
-
 bool sameTexts(SipList const& a, SipList const& b)
 {
     return std::equal(
         a.elements.begin(), a.elements.end(), b.elements.begin(), b.elements.end(),
-        [](void* x, void* y) { return sameText(static_cast<char*>(x), static_cast<char*>(y)); });
+        [](void* x, void* y) { return sameTextIgnoringCase(static_cast<char*>(x), static_cast<char*>(y)); });
 }
 
 bool sameParam(SipParam const& a, SipParam const& b)
 {
-    return sameText(a.pName, b.pName) && sameTexts(a.slValue, b.slValue);
+    return sameTextIgnoringCase(a.pName, b.pName) && sameTexts(a.slValue, b.slValue);
 }
 
 /// The same parameters, in any order.
@@ -186,7 +182,8 @@ template <class Num> bool sameNumber(Num const* a, Num const* b, char* Num::*dig
     if (!a || !b)
         return !a && !b;
     return digitsOf(a->*digits) == digitsOf(b->*digits) &&
-           digitsOf(a->pIsdnSubAddr) == digitsOf(b->pIsdnSubAddr) && sameText(a->pPostDial, b->pPostDial) &&
+           digitsOf(a->pIsdnSubAddr) == digitsOf(b->pIsdnSubAddr) &&
+           sameTextIgnoringCase(a->pPostDial, b->pPostDial) &&
            sameTexts(a->slAreaSpecifier, b->slAreaSpecifier) && sameParams(a->slParams, b->slParams);
 }
 

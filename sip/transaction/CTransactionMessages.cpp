@@ -6,6 +6,7 @@
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/CBrvList.h>
+#include <sip/platform/support/SameText.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CMngData.h>
 #include <sip/transaction/CDialog.h>
@@ -20,21 +21,12 @@
 
 namespace {
 
-bool sameText(char const* a, char const* b)
-{
-    return a && b && strcasecmp(a, b) == 0;
-}
-
 // Both tags absent, or both present and equal ignoring case.
 template <class H> bool sameTags(H const* a, H const* b)
 {
     if (!a || !b)
         return false;
-    char const* ta = a->getTag();
-    char const* tb = b->getTag();
-    if (!ta || !tb)
-        return !ta && !tb;
-    return strcasecmp(ta, tb) == 0;
+    return sameTextIgnoringCase(a->getTag(), b->getTag());
 }
 
 } // namespace
@@ -51,9 +43,9 @@ int CTransaction::isARequestRetransmission(CRequest* request)
     CSipVia const* own = reference->getFirstViaHeader();
     if (!via || !own)
         return 0;
-    // RFC 3261, 17.2.3: with the magic cookie the branch alone matches.
+    // RFC 3261, 17.2.3: with the magic cookie the branch alone matches (and is present).
     if (via->hasMagicCookie() && own->hasMagicCookie() &&
-        sameText(via->getBranchParam(), own->getBranchParam()))
+        sameTextIgnoringCase(via->getBranchParam(), own->getBranchParam()))
         return 1;
     // RFC 2543 matching.
     CSipReqLine const line(request);

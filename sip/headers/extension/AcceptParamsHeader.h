@@ -3,6 +3,8 @@
 // Accept-Encoding and Accept-Language: one design on two header kinds.
 
 #include <sip/headers/CoreRef.h>
+#include <sip/headers/NameValuePairs.h>
+#include <sip/platform/support/SameText.h>
 #include <sip/headers/HeaderFamily.h>
 
 #include <strings.h>
@@ -130,9 +132,7 @@ public:
     {
         if (!X::passesGate(a, b))
             return false;
-        char const* first = a.value();
-        char const* second = b.value();
-        if (!first != !second || (first && strcasecmp(first, second) != 0))
+        if (!sameTextIgnoringCase(a.value(), b.value()))
             return false;
         CBrvStr name;
         for (unsigned int index = 0, count = a.getParamsCount(); index < count; ++index) {

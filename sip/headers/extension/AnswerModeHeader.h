@@ -4,8 +4,7 @@
 
 #include <sip/headers/HeaderFamily.h>
 #include <sip/headers/HeaderParams.h>
-
-#include <cstring>
+#include <sip/platform/support/SameText.h>
 
 /// What one answer-mode class says of its kind: the core setter of the mode, its parameter list
 /// and the method that the count's trace names.
@@ -98,8 +97,4 @@ protected:
 
 private:
     HeaderParams params() const { return HeaderParams(this->coreHeader(), X::paramAccess, this->who()); }
-    static bool sameText(char const* a, char const* b)
-    {
-        return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
-    }
 };

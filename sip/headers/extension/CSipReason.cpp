@@ -2,6 +2,7 @@
 
 #include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
 #include <sip/platform/support/Quoting.h>
+#include <sip/platform/support/SameText.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,15 +21,6 @@ ParamListAccess const CSipReason::paramAccess{
     .deleteName = "sip_deleteParamAtIndex",
     .valueLabel = "getParam()",
 };
-
-namespace {
-
-bool sameText(char const* a, char const* b)
-{
-    return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
-}
-
-} // namespace
 
 CSipReason::CSipReason(char const* protocol, unsigned int cause, char const* text)
 {

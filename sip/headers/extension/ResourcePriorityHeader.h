@@ -3,8 +3,7 @@
 // Resource-Priority and Accept-Resource-Priority (RFC 4412): one design on two header kinds.
 
 #include <sip/headers/HeaderFamily.h>
-
-#include <cstring>
+#include <sip/platform/support/SameText.h>
 
 /// The core setters of one resource-priority class.
 struct ResourcePriorityTexts
@@ -67,10 +66,4 @@ protected:
         setPriority(priority);
     }
     ResourcePriorityHeader& operator=(ResourcePriorityHeader const&) = delete;
-
-private:
-    static bool sameText(char const* a, char const* b)
-    {
-        return (!a && !b) || (a && b && std::strcmp(a, b) == 0);
-    }
 };
