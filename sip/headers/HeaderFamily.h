@@ -98,6 +98,15 @@ protected:
         sip::headers::traceAbout(who(), method, X::traits.notValidText);
         return false;
     }
+    /// The test of a parameter's name, tracing "%4x [X::method] pcszParamLabel parameter is not
+    /// valid" when it is null.
+    bool labelGiven(char const* method, char const* label) const
+    {
+        if (label)
+            return true;
+        trace(method, "pcszParamLabel parameter is not valid");
+        return false;
+    }
     /// The core body (of the class's body type), or null when the base test fails.
     template <class Body> Body* body() const
     {

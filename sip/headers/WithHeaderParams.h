@@ -32,7 +32,7 @@ public:
     /// regard to case; the whole list is searched. Null when there is none.
     char const* getParam(char const* pcszParamLabel) const
     {
-        if (!this->usable("getParam") || !labelGiven("getParam", pcszParamLabel))
+        if (!this->usable("getParam") || !this->labelGiven("getParam", pcszParamLabel))
             return nullptr;
         return params().find(pcszParamLabel);
     }
@@ -41,7 +41,7 @@ public:
     /// in front of the others; null or "" removes it (nothing to remove is no failure). 0 or -1.
     int setParam(char const* pcszParamLabel, char const* value)
     {
-        if (!this->usable("setParam") || !labelGiven("setParam", pcszParamLabel))
+        if (!this->usable("setParam") || !this->labelGiven("setParam", pcszParamLabel))
             return -1;
         return params().set(pcszParamLabel, value);
     }
@@ -50,13 +50,4 @@ protected:
     using Base::Base;
 
     HeaderParams params() const { return HeaderParams(this->coreHeader(), X::paramAccess, this->who()); }
-
-private:
-    bool labelGiven(char const* method, char const* label) const
-    {
-        if (label)
-            return true;
-        this->trace(method, "pcszParamLabel parameter is not valid");
-        return false;
-    }
 };

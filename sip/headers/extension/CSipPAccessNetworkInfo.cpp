@@ -57,14 +57,6 @@ char const* CSipPAccessNetworkInfo::getParam(unsigned int index, CBrvStr& name) 
                             name);
 }
 
-bool CSipPAccessNetworkInfo::labelGiven(char const* method, char const* label) const
-{
-    if (label)
-        return true;
-    trace(method, "pcszParamLabel parameter is not valid");
-    return false;
-}
-
 char const* CSipPAccessNetworkInfo::getParam(char const* pcszParamLabel, char* found) const
 {
     if (!usable("getParam") || !labelGiven("getParam", pcszParamLabel))

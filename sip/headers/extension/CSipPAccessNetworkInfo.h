@@ -67,7 +67,6 @@ public:
 
 private:
     HeaderParams params() const { return HeaderParams(coreHeader(), paramAccess, who()); }
-    bool labelGiven(char const* method, char const* label) const;
 };
 
 /// Equal access types without regard to case (two absent agree); parameters are not compared.

@@ -58,7 +58,7 @@ public:
     /// sip_freeSipParam; its position goes to `index`. Null when none.
     SipParam* getSipParam(char const* name, unsigned int& index) const
     {
-        if (!this->usable("getSipParam") || !labelGiven("getSipParam", name))
+        if (!this->usable("getSipParam") || !this->labelGiven("getSipParam", name))
             return nullptr;
         return params().fetch(name, index).release();
     }
@@ -73,7 +73,7 @@ public:
     /// value, null removes it. 0 or -1.
     int setParam(char const* name, char const* value)
     {
-        if (!this->usable("setParam") || !labelGiven("setParam", name))
+        if (!this->usable("setParam") || !this->labelGiven("setParam", name))
             return -1;
         return params().set(name, value);
     }
@@ -139,11 +139,4 @@ protected:
 
 private:
     HeaderParams params() const { return HeaderParams(this->coreHeader(), X::paramAccess, this->who()); }
-    bool labelGiven(char const* method, char const* label) const
-    {
-        if (label)
-            return true;
-        this->trace(method, "pcszParamLabel parameter is not valid");
-        return false;
-    }
 };
