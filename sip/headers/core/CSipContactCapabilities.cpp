@@ -52,11 +52,6 @@ std::string_view nameOf(std::string_view text)
     return text.substr(0, text.find_first_of("=;"));
 }
 
-bool isKnownTag(int id)
-{
-    return id >= SipCapaAudio && id <= SipCapaIsMessage;
-}
-
 /// The number between `from` and the delimiter, checked against the reading limits.
 bool readNumber(std::string_view text, std::size_t from, char delimiter, double& number, std::size_t& end)
 {
@@ -133,7 +128,7 @@ int CSipContact::testCapabilityAndString(en_ContactParamsCapabilityId id, char c
     }
     if (id == SipCapaCustom)
         return name && own == name ? 1 : 0;
-    return isKnownTag(id) && own == Tags[id].name ? 1 : 0;
+    return isKnownCapabilityTag(id) && own == Tags[id].name ? 1 : 0;
 }
 
 char const* CSipContact::getParamCapa(en_ContactParamsCapabilityId id, char const* name) const

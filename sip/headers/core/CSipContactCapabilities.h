@@ -34,6 +34,12 @@ enum en_ContactParamsCapabilityId : int
 };
 inline constexpr int SipContactCapabilityIdCount = 23;
 
+/// One of the known feature tags (1 to 21): neither none nor custom.
+inline constexpr bool isKnownCapabilityTag(int id)
+{
+    return id >= SipCapaAudio && id <= SipCapaIsMessage;
+}
+
 /// The value type of a capability.
 enum en_ContactCapabilityType : int
 {

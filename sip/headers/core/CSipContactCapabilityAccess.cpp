@@ -26,11 +26,6 @@ constexpr SetterTexts TokenListSetter{"setFeatureCapabilityTokenList", SipCapaTy
 constexpr SetterTexts NumericSetter{"setFeatureCapabilityNumericGeneric", SipCapaTypeNumeric,
                                     "Not a Capability Numeric", "Not Numeric"};
 
-bool isKnownTag(int id)
-{
-    return id >= SipCapaAudio && id <= SipCapaIsMessage;
-}
-
 bool isSettable(int id)
 {
     return id >= SipCapaAudio && id <= SipCapaCustom;
@@ -75,7 +70,7 @@ bool resolveName(CSipContact const& contact, SetterTexts const& s, char const* n
 bool resolveId(CSipContact const& contact, SetterTexts const& s, int id, char const*& tag)
 {
     unsigned int const number = contact.getInstNumber();
-    if (!isKnownTag(id)) {
+    if (!isKnownCapabilityTag(id)) {
         SIP_TRACE(TRACE_STACK, "%4x [CSipContact::%s] Capability(%d) is not Valid", number, s.method, id);
         return false;
     }
@@ -119,7 +114,7 @@ int CSipContact::getParamCapabilityGeneric(char const* name, void* value, en_Con
 
 int CSipContact::getParamCapabilityGeneric(int id, void* value, en_ContactCapabilityType type) const
 {
-    if (!value || !isKnownTag(id) || SipContactCapabilityIdType[id] != type) {
+    if (!value || !isKnownCapabilityTag(id) || SipContactCapabilityIdType[id] != type) {
         SIP_TRACE(TRACE_STACK, "%4x [CSipContact::getParamCapabilityGeneric] Capability(%d) is not Valid",
                   getInstNumber(), id);
         return -1;
@@ -460,7 +455,7 @@ int CSipContact::removeFeatureCapability(char const* name)
 
 int CSipContact::removeFeatureCapability(int id)
 {
-    if (!isKnownTag(id)) {
+    if (!isKnownCapabilityTag(id)) {
         SIP_TRACE(TRACE_STACK, "%4x [CSipContact::removeFeatureCapability] Capability(%d) is not Valid",
                   getInstNumber(), id);
         return -1;
