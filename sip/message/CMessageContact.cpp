@@ -42,7 +42,7 @@ CSipContact* CMessage::getFirstSipContact() const
         if (!contact || contact->getType() != SipHdrTypeContactNormal)
             continue;
         CSipAddrSpec const* uri = contact->getAddrSpec();
-        if (uri && (uri->getType() == stack::SipAddrSpecSip || uri->getType() == stack::SipAddrSpecSips))
+        if (isSipUri(uri))
             return contact;
     }
     return nullptr;

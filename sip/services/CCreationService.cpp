@@ -12,11 +12,6 @@ namespace {
 
 constexpr unsigned int ReqLineBit = 0x1;
 
-bool isSipUri(CSipAddrSpec const& uri)
-{
-    return uri.getType() == stack::SipAddrSpecSip || uri.getType() == stack::SipAddrSpecSips;
-}
-
 /// A copy of a valid header or URI, else none.
 template <class X> std::unique_ptr<X> validCopy(X const& given)
 {
@@ -170,12 +165,11 @@ int CCreationService::applyToMessage(CMessage* message)
             return refused(ALARM_INIT_FAILED,
                            "%4x [CCreationService::applyToMessage] Request line cannot be set for a response",
                            getInstNumber());
-        if (m_iTransport != CTransport::UDP && isSipUri(*m_pRequestURI))
+        if (m_iTransport != CTransport::UDP && isSipUri(m_pRequestURI.get()))
             m_pRequestURI->setTransportParam(m_iTransport, 0);
         if (putRequestLine(message, *m_pRequestURI) != 0)
             return -1;
-    } else if (request && m_iTransport != CTransport::UDP && m_pTo && m_pTo->getAddrSpec() &&
-               isSipUri(*m_pTo->getAddrSpec())) {
+    } else if (request && m_iTransport != CTransport::UDP && m_pTo && isSipUri(m_pTo->getAddrSpec())) {
         CSipAddrSpec uri(*m_pTo->getAddrSpec());
         uri.setTransportParam(m_iTransport, 0);
         if (putRequestLine(message, uri) != 0)

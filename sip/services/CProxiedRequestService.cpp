@@ -23,11 +23,6 @@ bool sessionTraced()
     return (verbosity & TRACE_GENERAL) != 0;
 }
 
-bool isSipUri(CSipAddrSpec const* uri)
-{
-    return uri && (uri->getType() == stack::SipAddrSpecSip || uri->getType() == stack::SipAddrSpecSips);
-}
-
 } // namespace
 
 CProxiedRequestService::CProxiedRequestService(CRequest* receivedRequest, CSipAddrSpec const* target,

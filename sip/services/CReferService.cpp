@@ -46,7 +46,7 @@ CReferService::~CReferService() = default;
 bool CReferService::hasSipReferTo() const
 {
     CSipAddrSpec const* uri = m_pReferTo ? m_pReferTo->getAddrSpec() : nullptr;
-    return uri && (uri->getType() == stack::SipAddrSpecSip || uri->getType() == stack::SipAddrSpecSips);
+    return isSipUri(uri);
 }
 
 int CReferService::appendReplaces(CContextID const& target)

@@ -75,7 +75,7 @@ std::unique_ptr<CTransferService::FromRefer> CTransferService::readRefer(CReques
         return nullptr;
     CSipAddrSpec const* uri = referTo->getAddrSpec();
     why = "Refer-To URL is not a SIP-URL";
-    if (!uri || (uri->getType() != stack::SipAddrSpecSip && uri->getType() != stack::SipAddrSpecSips))
+    if (!isSipUri(uri))
         return nullptr;
     auto taken = std::make_unique<FromRefer>();
     if (!hasControlCharacter(*uri)) {

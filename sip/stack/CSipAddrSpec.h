@@ -298,3 +298,9 @@ private:
     void* m_pClientData = nullptr;
     unsigned int m_uiInstCpt = 0;
 };
+
+/// A sip or sips URI; false for null and for any other kind.
+inline bool isSipUri(CSipAddrSpec const* uri)
+{
+    return uri && (uri->getType() == stack::SipAddrSpecSip || uri->getType() == stack::SipAddrSpecSips);
+}
