@@ -1,16 +1,14 @@
 #include <sip/services/CCreationService.h>
 
-#include <sip/headers/core/CSipReqLine.h>
 #include <sip/message/CRequest.h>
 #include <sip/platform/support/Trace.h>
+#include <sip/services/MessageWrites.h>
 #include <sip/services/ServiceReports.h>
 
 using sip::message::Wrapped;
 using sip::services::refused;
 
 namespace {
-
-constexpr unsigned int ReqLineBit = 0x1;
 
 /// A copy of a valid header or URI, else none.
 template <class X> std::unique_ptr<X> validCopy(X const& given)
@@ -111,13 +109,10 @@ int CCreationService::setLocalPort(int port)
 int CCreationService::putRequestLine(CMessage* message, CSipAddrSpec const& uri)
 {
     // The line gets a URI of its own: creation and routing edit the request's line later.
-    CSipAddrSpec const copy(uri);
-    CSipReqLine const line(stack::NO_METHOD, &copy, nullptr);
-    if (static_cast<CRequest*>(message)->setReqLineInSipMessage(&line, 0) != 0)
+    if (sip::services::putRequestLine(*static_cast<CRequest*>(message), stack::NO_METHOD, uri) != 0)
         return refused(ALARM_INIT_FAILED,
                        "%4x [CCreationService::applyToMessage] setReqLineInSipMessage FAILED",
                        getInstNumber());
-    static_cast<CRequest*>(message)->m_ulRequestHeadersSet |= ReqLineBit;
     return 0;
 }
 
