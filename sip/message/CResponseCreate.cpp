@@ -12,7 +12,6 @@
 #include <sip/platform/parser/SipMessage.h>
 #include <sip/platform/support/CBrvList.h>
 #include <sip/platform/support/Trace.h>
-#include <sip/services/CService.h>
 #include <sip/stack/CSipAddrSpec.h>
 #include <sip/stack/CoreErrors.h>
 #include <sip/stack/SipResponseCodes.h>
@@ -51,23 +50,6 @@ constexpr Copied copiedFrom{Wrapped::From, 0x4, "createFromHeader"};
 constexpr Copied copiedCallId{Wrapped::CallId, 0x1, "createCallIdHeader"};
 constexpr Copied copiedCSeq{Wrapped::CSeq, 0x8, "createCSeqHeader"};
 constexpr Copied copiedTo{Wrapped::To, 0x2, "createToHeader"};
-
-int applyList(CResponse* response, CBrvList const* services, char const* nullText)
-{
-    if (!services)
-        return 0;
-    for (unsigned int i = 0; i < services->count(); ++i) {
-        auto* service = static_cast<CService*>(services->getAt(i));
-        if (!service) {
-            SIP_TRACE(TRACE_STACK, "%lX [CResponse::applyServices] %s %d is NULL", response->getInstNumber(),
-                      nullText, static_cast<int>(i));
-            continue;
-        }
-        if (int const r = service->applyToMessage(response); r != 0)
-            return r;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -137,13 +119,6 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
     if (m_pRequest)
         setRemoteEmitPort(m_pRequest->getRemoteEmitPort());
     return 0;
-}
-
-int CResponse::applyServices(CBrvList const* services, CBrvList* internalServices)
-{
-    if (int const r = applyList(this, services, "Service"); r != 0)
-        return r;
-    return applyList(this, internalServices, "Internal Service");
 }
 
 int CResponse::checkStatusLine(stack::SipResponseValue code, char const* reason)
