@@ -19,21 +19,6 @@
 #include <string>
 #include <strings.h>
 
-namespace {
-
-/// A text unquoted into its own copy, released with the object.
-struct Unquoted
-{
-    explicit Unquoted(char const* text) : value(text ? getUnquotedString(text) : nullptr) {}
-    ~Unquoted() { std::free(value); }
-    Unquoted(Unquoted const&) = delete;
-    Unquoted& operator=(Unquoted const&) = delete;
-    char const* get() const { return value; }
-    char* value;
-};
-
-} // namespace
-
 namespace sip::message {
 
 /// What differs between the two credential kinds.
@@ -84,7 +69,7 @@ int CRequest::buildCredentials(std::vector<std::unique_ptr<X>>& list, Credential
         auto wrapper = std::make_unique<X>(this, i);
         if (wrapper->isValid()) {
             // Without a configured realm nothing can match: both flags stay 0.
-            Unquoted const realm(wrapper->getRealm());
+            OwnedText const realm = unquoted(wrapper->getRealm());
             bool const realmMatches = configured && realm.get() && strcasecmp(realm.get(), configured) == 0;
             wrapper->setRealmValidity(realmMatches ? 1 : 0);
             if (realmMatches) {
@@ -266,16 +251,16 @@ int CRequest::computeAuthorizationResponse(CSipAuthorizationHeader* header)
                    getInstNumber());
         return -1;
     }
-    Unquoted const uri(header->getDigestUri());
-    Unquoted const qop(header->getMessageQop());
+    OwnedText const uri = unquoted(header->getDigestUri());
+    OwnedText const qop = unquoted(header->getMessageQop());
     char entity[HASHHEXLEN + 1] = {};
     if (qop.get() && strcasecmp(qop.get(), "auth-int") == 0 && getHashEntityBody(entity) != 0) {
         send_alarm(ALARM_OP_FAILED, "%lX [CRequest::computeAuthorizationResponse] getEntotyBody FAILED",
                    getInstNumber());
         return -1;
     }
-    Unquoted const nonce(header->getNonce());
-    Unquoted const cnonce(header->getCNonce());
+    OwnedText const nonce = unquoted(header->getNonce());
+    OwnedText const cnonce = unquoted(header->getCNonce());
     char const* nc = header->getNonceCount();
     // An extension method is hashed by its own text (RFC 2617, 3.2.2.3: the request's method).
     stack::SipRequestMethod const method = getMethod();
@@ -340,7 +325,7 @@ int CRequest::checkNonceValidity(CSipAuthorizationHeader* header)
 {
     if (!header || !isValid() || !header->getNonce())
         return 0;
-    Unquoted const nonce(header->getNonce());
+    OwnedText const nonce = unquoted(header->getNonce());
     if (!nonce.get())
         return 0;
     std::string const expected = getStatelessNonce();

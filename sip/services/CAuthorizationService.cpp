@@ -29,17 +29,6 @@ constexpr unsigned int ProxyAuthorizationBit = 0x10;
 constexpr unsigned int RouteBit = 0x100;
 constexpr unsigned int CSeqMax = 0x7ffffffe;
 
-struct Free
-{
-    void operator()(char* text) const { std::free(text); }
-};
-/// The unquoted form of a parameter value; null for none.
-using Unquoted = std::unique_ptr<char, Free>;
-Unquoted unquoted(char const* text)
-{
-    return Unquoted(text ? getUnquotedString(text) : nullptr);
-}
-
 std::string_view trimmed(std::string_view text)
 {
     std::size_t const first = text.find_first_not_of(" \t");
@@ -56,7 +45,7 @@ void chooseQop(CSipAuthorizationHeader& credential, char const* options, char co
 {
     if (!options || !*options)
         return;
-    Unquoted const text = unquoted(options);
+    OwnedText const text = unquoted(options);
     if (!text)
         return;
     std::string_view rest = text.get();
@@ -253,10 +242,10 @@ int CAuthorizationService::computeA1(char const* userName, char const* password,
         return refused(ALARM_OP_FAILED,
                        "%4x [CAuthorizationService::computeA1] realm parameter has not been set",
                        getInstNumber());
-    Unquoted const realm = unquoted(credential->getRealm());
-    Unquoted const algorithm = unquoted(credential->getAlgorithm());
-    Unquoted const nonce = unquoted(credential->getNonce());
-    Unquoted const cnonce = unquoted(credential->getCNonce());
+    OwnedText const realm = unquoted(credential->getRealm());
+    OwnedText const algorithm = unquoted(credential->getAlgorithm());
+    OwnedText const nonce = unquoted(credential->getNonce());
+    OwnedText const cnonce = unquoted(credential->getCNonce());
     HASHHEX ha1 = {};
     if (DigestCalcHA1(algorithm.get(), userName, realm.get(), password, nonce.get(), cnonce.get(), ha1) ==
         -1) {
