@@ -35,12 +35,6 @@ bool isStream(CTransport::_TransportProtocol protocol)
     return protocol == CTransport::TCP || protocol == CTransport::TLS;
 }
 
-char const* protocolText(CTransport::_TransportProtocol protocol)
-{
-    return protocol >= 0 && protocol < stack::TransportProtocolCount ? stack::TransportProtocolChars[protocol]
-                                                                     : "";
-}
-
 SipU32bit receiveOptions(CMngData const* mng)
 {
     return RECEIVE_OPTIONS | (mng && mng->isMessageBodyParsed() == 0 ? SIP_OPT_NOPARSEBODY : 0);
@@ -248,13 +242,15 @@ void CIOCom::dumpReceivedMessage(char const* text, char const* sourceAddress, un
             trace_out("RECEIVE MESSAGE FROM NETWORK (%s:%d [%s]) (BUFF LEN = %d)\n"
                       "----------------------utf8-----------------------\n%s"
                       "-------------------------------------------------",
-                      address, sourcePort, protocolText(protocol), static_cast<int>(size), shown.c_str());
+                      address, sourcePort, stack::transportProtocolText(protocol), static_cast<int>(size),
+                      shown.c_str());
         } else if ((verbosity & (TRANSPORT_BIT | FULL_TEXT_BIT)) == 0 && protocol != CTransport::TLS) {
             // What a peer sent over TLS stays off the standard output.
             std::printf("RECEIVE MESSAGE FROM NETWORK (%s:%d [%s]) (BUFF LEN = %d)\n"
                         "----------------------utf8-----------------------\n%s"
                         "-------------------------------------------------\n",
-                        address, sourcePort, protocolText(protocol), static_cast<int>(size), shown.c_str());
+                        address, sourcePort, stack::transportProtocolText(protocol), static_cast<int>(size),
+                        shown.c_str());
             std::fflush(stdout);
         }
     }
@@ -270,7 +266,7 @@ void CIOCom::dumpReceivedMessage(char const* text, char const* sourceAddress, un
         std::string_view const whole(text, size);
         std::size_t const end = whole.find("\r\n");
         if (end != std::string_view::npos)
-            trace_out("RECEIVE (%s:%d [%s]) %s", address, sourcePort, protocolText(protocol),
+            trace_out("RECEIVE (%s:%d [%s]) %s", address, sourcePort, stack::transportProtocolText(protocol),
                       std::string(whole.substr(0, end)).c_str());
     }
 }

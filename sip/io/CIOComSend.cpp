@@ -40,12 +40,6 @@ constexpr unsigned char FLAG_TCP = 0x1;
 constexpr unsigned char FLAG_UDP = 0x2;
 constexpr unsigned char FLAG_TLS = 0x10;
 
-char const* protocolText(CTransport::_TransportProtocol protocol)
-{
-    return protocol >= 0 && protocol < stack::TransportProtocolCount ? stack::TransportProtocolChars[protocol]
-                                                                     : "";
-}
-
 /// A Tcl object holding one reference for as long as the send uses it.
 class HeldObject
 {
@@ -263,7 +257,7 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
         trace_out("sip_sendToNetwork SEND1 MESSAGE TO NETWORK (%s:%d [%s]) (BUFF LEN = %d)\n"
                   "----------------------utf8-----------------------\n%s"
                   "-------------------------------------------------",
-                  host.c_str(), port, protocolText(protocol), static_cast<int>(textLength),
+                  host.c_str(), port, stack::transportProtocolText(protocol), static_cast<int>(textLength),
                   sip::io::traceText(text, textLength).c_str());
     }
     // The capture holds the bytes as they leave, keys included: its file is its owner's alone.
@@ -278,7 +272,7 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
         message.traceAppli(host.c_str(), static_cast<unsigned int>(port), protocol);
     if (isTraceEnabled(TRACE_MESSAGE_TEXT)) {
         if (char const* end = std::strstr(text, "\r\n")) {
-            trace_out("SEND1 (%s:%d [%s] %s", host.c_str(), port, protocolText(protocol),
+            trace_out("SEND1 (%s:%d [%s] %s", host.c_str(), port, stack::transportProtocolText(protocol),
                       std::string(text, end).c_str());
         }
     }

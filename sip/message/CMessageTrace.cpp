@@ -24,13 +24,6 @@ constexpr char Received = 1;
 constexpr char Sent = 0;
 constexpr SipU32bit TraceOptions = 0x5d;
 
-char const* transportName(CTransport::_TransportProtocol protocol)
-{
-    return protocol >= CTransport::UDP && protocol <= CTransport::UNKNOWN
-               ? stack::TransportProtocolChars[protocol]
-               : "";
-}
-
 } // namespace
 
 int CMessage::isAppliTraceEnabled()
@@ -108,7 +101,7 @@ void CMessage::traceMsgIfAppliTraceEff(char const* text, char direction, char co
     char const* what = direction == Received ? "RECEIVE MESSAGE FROM NETWORK" : "SEND MESSAGE TO NETWORK";
     if (host)
         trace_out_with_filter("%s (%s:%d [%s]) (BUFF LEN = %d)%s%s%s", what, host, static_cast<int>(port),
-                              transportName(protocol), length, head, converted, tail);
+                              stack::transportProtocolText(protocol), length, head, converted, tail);
     else
         trace_out_with_filter("%s (BUFF LEN = %d)%s%s%s", what, length, head, converted, tail);
     Tcl_DStringFree(&external);

@@ -7,6 +7,12 @@ namespace stack {
 inline constexpr int TransportProtocolCount = 5;
 extern char const* const TransportProtocolChars[TransportProtocolCount];
 
+/// The text of a transport protocol, "" for a value out of range.
+inline char const* transportProtocolText(int protocol)
+{
+    return protocol >= 0 && protocol < TransportProtocolCount ? TransportProtocolChars[protocol] : "";
+}
+
 /// States of a client or server transaction.
 enum SipTransactionState : int
 {
