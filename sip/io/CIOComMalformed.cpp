@@ -87,7 +87,7 @@ void CIOCom::onMalformedMessage(char* text, int length, char const* sourceAddres
     markReturnAddress(*request, sourceAddress, sourcePort, protocol);
     // Each fault is a Warning 399 whose agent is the stack on the interface the buffer came in on.
     CMngData const* mng = request->getMngData();
-    ETH_INDEX const agentEth = mng && mng->isMultiETH_enabled() ? eth : ETH_0;
+    ETH_INDEX const agentEth = mng ? mng->interfaceInUse(eth) : ETH_0;
     char const* agent = mng ? mng->getStackUrl(agentEth) : nullptr;
     CHeadersService headers;
     for (std::string const& warning : faults.warnings) {

@@ -42,7 +42,7 @@ SipU32bit receiveOptions(CMngData const* mng)
 
 /// The interface that the bytes came in on: 1 when two are configured and they came to
 /// interface 1's address.
-ETH_INDEX interfaceOf(CMngData const* mng, char const* localAddress)
+ETH_INDEX interfaceAddressed(CMngData const* mng, char const* localAddress)
 {
     if (mng == nullptr || !mng->isMultiETH_enabled() || localAddress == nullptr)
         return ETH_0;
@@ -79,7 +79,7 @@ void CIOCom::onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsig
         return;
     }
     CMngData const* mng = getMngData();
-    ETH_INDEX const eth = interfaceOf(mng, localAddress);
+    ETH_INDEX const eth = interfaceAddressed(mng, localAddress);
     std::string_view const bytes = sip::transport::messageBytes(message);
 
     if (bytes.size() <= SHORT_BUFFER && bytes.starts_with("\r\n") &&

@@ -92,12 +92,6 @@ void restartRetransmission(Outgoing& message)
         message.startTransactionTimer(stack::TimerE);
 }
 
-/// The interface whose transports the message uses.
-ETH_INDEX interfaceOf(Outgoing& message, CMngData const& mng)
-{
-    return mng.isMultiETH_enabled() ? message.ethernetInterface() : ETH_0;
-}
-
 bool hasIpv6Address(CMngData const& mng, ETH_INDEX eth)
 {
     char const* address = mng.getStackIpAddress_v6(eth);
@@ -159,7 +153,7 @@ int CIOCom::sendOnceResolved(Outgoing& message, CMngData const& mng, SipError* e
     unsigned int type = 0;
     getDnsInfo(message, primary, secondary, &type);
     message.setInitialDomain();
-    if (hasIpv6Address(mng, interfaceOf(message, mng)))
+    if (hasIpv6Address(mng, mng.interfaceInUse(message.ethernetInterface())))
         m_pAdnsMngt->setIpv6Config(1);
     SIP_TRACE(TRACE_DNS, "[sip_sendToNetwork] setIpv6Config: %d", m_pAdnsMngt->getIpv6Config());
     auto const [callback, argument] = message.dnsCompletion();
@@ -229,7 +223,7 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
             port = emitPort;
     }
 
-    ETH_INDEX const eth = interfaceOf(message, mng);
+    ETH_INDEX const eth = mng.interfaceInUse(message.ethernetInterface());
     CTransport* udp = getTransportUdp(ipv6, eth);
     if (udp == nullptr) {
         send_alarm(ALARM_OP_FAILED,
@@ -428,7 +422,7 @@ void CIOCom::onMessageNotSent(Tcl_Obj* object, char const* address, int port,
     if (sent.switchedFromUdp) {
         bool const ipv6 = isipv6(host.c_str()) != 0;
         if (fallBackToUdp(*message, host.c_str(), sent.destinationPort, ipv6,
-                          interfaceOf(*message, *message->mngData())) >= 0)
+                          message->mngData()->interfaceInUse(message->ethernetInterface())) >= 0)
             return;
     }
     message->onSendFailed(503);

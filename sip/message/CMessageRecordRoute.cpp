@@ -26,7 +26,7 @@ int CMessage::hasMyRecordRouteHeader(unsigned int& index, char all) const
                   getInstNumber());
         return 0;
     }
-    ETH_INDEX const eth = m_pMngData->isMultiETH_enabled() ? m_Context.getEthernetInterface() : ETH_0;
+    ETH_INDEX const eth = m_pMngData->interfaceInUse(m_Context.getEthernetInterface());
     char const* const ip4 = m_pMngData->getStackIpAddress(eth);
     char const* const ip6 = m_pMngData->getStackIpAddress_v6(eth);
     char const* const url = m_pMngData->getStackUrl(eth);

@@ -74,7 +74,7 @@ int CMessage::isMyViaHeader(CSipVia const* via) const
     if (!host)
         return 0;
     int const port = via->getSentByPort();
-    ETH_INDEX const eth = m_pMngData->isMultiETH_enabled() ? m_Context.getEthernetInterface() : ETH_0;
+    ETH_INDEX const eth = m_pMngData->interfaceInUse(m_Context.getEthernetInterface());
 
     // By name: the stack URL or its physical name, with the UDP or TLS port of the first interface.
     bool const named =

@@ -62,8 +62,7 @@ int CRequest::checkRequestFields(stack::SipRequestMethod method, CContextID& ctx
             bool const ipv6 = isipv6(host) != 0;
             if (!ipv6 && !isipv4(host))
                 return Outcome::Stops;
-            ETH_INDEX const eth =
-                m_pMngData->isMultiETH_enabled() ? ctx.getEthernetInterface() : ETH_INDEX(0);
+            ETH_INDEX const eth = m_pMngData->interfaceInUse(ctx.getEthernetInterface());
             bool const sips = getReqUriAddrType() == stack::SipAddrSpecSips;
             auto contact = makeOwnContact(*m_pMngData, ipv6, eth, getProtocol(), sips);
             if (!contact) {

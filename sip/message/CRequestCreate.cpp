@@ -350,7 +350,7 @@ int CRequest::createCallId(CContextID& ctx)
     }
     char const* host = ctx.getNATIPAddress();
     if (!host || !*host) {
-        ETH_INDEX const eth = m_pMngData->isMultiETH_enabled() ? ctx.getEthernetInterface() : ETH_INDEX(0);
+        ETH_INDEX const eth = m_pMngData->interfaceInUse(ctx.getEthernetInterface());
         host = m_pMngData->getStackUrl(eth);
     }
     if (!host || !*host) {

@@ -28,11 +28,6 @@ namespace {
 constexpr unsigned int ReqLineBit = 0x1;
 constexpr std::size_t HashLength = 32;
 
-ETH_INDEX interfaceOf(CMngData const* mngData, CContextID const* context)
-{
-    return mngData->isMultiETH_enabled() ? context->getEthernetInterface() : ETH_INDEX(0);
-}
-
 } // namespace
 
 int CRequest::createReqLineWrapperFromMessage()
@@ -125,7 +120,7 @@ int CRequest::getNextRouteIndex() const
     char const* host = uri->getMAddrParam() ? uri->getMAddrParam() : uri->getHost();
     if (!host)
         return -1;
-    ETH_INDEX const eth = interfaceOf(m_pMngData, &m_Context);
+    ETH_INDEX const eth = m_pMngData->interfaceInUse(m_Context.getEthernetInterface());
     char const* url = m_pMngData->getStackUrl(eth);
     char const* address = m_pMngData->getStackIpAddress(eth);
     bool const ours = ((url && strcasecmp(host, url) == 0) || (address && strcasecmp(host, address) == 0)) &&
@@ -167,7 +162,7 @@ int CRequest::insertMyRecordRouteHeaderInSipMessage()
     bool const ipv6 = isipv6(target) != 0;
     if (!ipv6 && !isipv4(target))
         return 0; // not resolved yet: the send road inserts it after DNS
-    ETH_INDEX const eth = interfaceOf(m_pMngData, &m_Context);
+    ETH_INDEX const eth = m_pMngData->interfaceInUse(m_Context.getEthernetInterface());
     char const* address = ipv6 ? m_pMngData->getStackIpAddress_v6(eth) : m_pMngData->getStackIpAddress(eth);
     if (!address || !*address) {
         send_alarm(ALARM_OP_FAILED, "%lX [CRequest::insertMyRecordRouteHeader] No IP address in MngData",

@@ -58,7 +58,7 @@ int CRequest::insertMyViaHeader(char const* prefix, ETH_INDEX eth, char const* h
                    getInstNumber());
         return -1;
     }
-    ETH_INDEX const i = m_pMngData->isMultiETH_enabled() ? eth : ETH_0;
+    ETH_INDEX const i = m_pMngData->interfaceInUse(eth);
     bool bracket = false;
     if (!host) {
         char const* destination = getRemoteHost();
@@ -129,7 +129,7 @@ int CRequest::createViaHeader(CContextID& context)
 int CRequest::updateRequestAfterDns()
 {
     bool failed = false;
-    ETH_INDEX const eth = m_pMngData->isMultiETH_enabled() ? m_Context.getEthernetInterface() : ETH_0;
+    ETH_INDEX const eth = m_pMngData->interfaceInUse(m_Context.getEthernetInterface());
     unsigned int index = 0;
     if (CSipVia* own = getMyViaHeader(index, 0)) {
         std::string host;

@@ -153,7 +153,7 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
     auto buildContact = [&]() -> bool {
         CRequest const* const request = m_pRequest;
         bool const ipv6 = request && isipv6(request->getRemoteHost());
-        ETH_INDEX const eth = m_pMngData->isMultiETH_enabled() ? ctx.getEthernetInterface() : ETH_INDEX(0);
+        ETH_INDEX const eth = m_pMngData->interfaceInUse(ctx.getEthernetInterface());
         bool const sips = request && request->getReqUriAddrType() == stack::SipAddrSpecSips;
         auto contact = makeOwnContact(*m_pMngData, ipv6, eth, getProtocol(), sips);
         if (!contact) {

@@ -349,6 +349,9 @@ public:
 
     /// 1 once interface 1 has an address of its own.
     char isMultiETH_enabled() const { return m_cMultiETH; }
+    /// The interface whose addresses and transports a message meant for `wanted` uses: interface
+    /// 0 while interface 1 has no address of its own.
+    ETH_INDEX interfaceInUse(ETH_INDEX wanted) const { return m_cMultiETH ? wanted : ETH_0; }
     void setMultiETH_enabled() { m_cMultiETH = 1; }
     /// The communicator, not owned; null until the dispatcher attaches one.
     void setIOCom(CIOCom* ioCom);
