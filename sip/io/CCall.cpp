@@ -5,6 +5,7 @@
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/CBrvStr.h>
+#include <sip/platform/support/RollingNumber.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CContextID.h>
 #include <sip/stack/CMngData.h>
@@ -18,14 +19,6 @@ unsigned int CCall::m_ulMaxCurrentNb = 0;
 unsigned int CCall::m_ulTotalNb = 0;
 
 namespace {
-
-// Shared by every call: 1 for the first, rolling over to 0 after 255.
-unsigned int nextInstance()
-{
-    static unsigned int counter = 0;
-    counter = counter == 255 ? 0 : counter + 1;
-    return counter;
-}
 
 char const* const RULE = "  ==========================================================\n";
 
@@ -62,7 +55,7 @@ void CCall::construct(CCallManager* manager, CMngData* mngData)
         m_ulMaxCurrentNb = m_ulCurrentNb;
     ++m_ulTotalNb;
     m_pCallManager = manager;
-    m_ulInstCounter = nextInstance();
+    m_ulInstCounter = nextRollingNumber<CCall>();
     m_pMngData = mngData;
 }
 

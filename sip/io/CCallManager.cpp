@@ -3,6 +3,7 @@
 #include <sip/io/CCall.h>
 #include <sip/io/CObserver.h>
 #include <sip/platform/support/CBrvStr.h>
+#include <sip/platform/support/RollingNumber.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CMngData.h>
 
@@ -10,14 +11,6 @@
 #include <cstdio>
 
 namespace {
-
-// Shared by every call manager: 1 for the first, rolling over to 0 after 255.
-unsigned int nextInstance()
-{
-    static unsigned int counter = 0;
-    counter = counter == 255 ? 0 : counter + 1;
-    return counter;
-}
 
 // A pass deletes at most this many more than the last index once a backlog builds up.
 constexpr std::size_t PASS_SPAN = 64;
@@ -29,7 +22,7 @@ constexpr std::size_t LARGEST_BACKLOG = 1000;
 
 } // namespace
 
-CCallManager::CCallManager() : m_ulInstCounter(nextInstance())
+CCallManager::CCallManager() : m_ulInstCounter(nextRollingNumber<CCallManager>())
 {
     m_garbageTimer.start(m_ulGarbagePeriod, &CCallManager::fnCollectGarbage, this);
 }
