@@ -23,6 +23,10 @@ class CSipAddrSpec;
 class CSipCSeq;
 class CViaSetSerializer;
 
+/// What a call or a call manager answers for a message that is not its own: on a request the
+/// manager kills the call, and the dispatcher offers the message to the next manager.
+inline constexpr int E_MGR_NOT_AFFECTED = -9;
+
 /// The calls of one application role, filed by Call-ID. The dispatcher offers the manager the
 /// received requests and responses of the methods it registered for; the manager finds the call by
 /// Call-ID or makes one through its virtual call factory, hands the message to it, and tells its

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int E_MGR_NOT_AFFECTED = -9;
 constexpr stack::SipResponseValue SERVICE_UNAVAILABLE = 503;
 /// When a peer turned away in degraded mode may try again, in seconds.
 constexpr unsigned int DEGRADED_RETRY_AFTER = 120;

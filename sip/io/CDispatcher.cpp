@@ -12,8 +12,6 @@
 
 namespace {
 
-// Nobody is registered to take the message.
-constexpr int E_MGR_NOT_AFFECTED = -9;
 // What a request that nobody takes is answered, unless a refusing call chose another code.
 constexpr stack::SipResponseValue NOT_ACCEPTABLE_HERE = 488;
 

@@ -13,8 +13,6 @@ using testing::ElementsAre;
 
 namespace {
 
-constexpr int E_MGR_NOT_AFFECTED = -9;
-
 class CallManager : public testing::Test
 {
 protected:

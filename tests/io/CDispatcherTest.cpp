@@ -11,8 +11,6 @@ using testing::ElementsAre;
 
 namespace {
 
-constexpr int E_MGR_NOT_AFFECTED = -9;
-
 /// A loopback configuration that says when it is deleted.
 class WatchedConfiguration : public io_test::LoopbackConfiguration
 {
