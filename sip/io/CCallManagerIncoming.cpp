@@ -17,7 +17,6 @@ namespace {
 constexpr stack::SipResponseValue SERVICE_UNAVAILABLE = 503;
 /// When a peer turned away in degraded mode may try again, in seconds.
 constexpr unsigned int DEGRADED_RETRY_AFTER = 120;
-constexpr stack::SipResponseValue NO_SUCH_CALL = 481;
 
 char const* callIdOf(CMessage const& message)
 {
@@ -57,7 +56,7 @@ int CCallManager::onIncomingRequest(CRequest* request, stack::SipResponseValue& 
         SIP_TRACE(TRACE_DEBUG,
                   "%4x [Warning][CCallManager::onIncomingRequest()] A BYE Request Found without To Tag",
                   getInstNumber());
-        answerStatelessly(request, NO_SUCH_CALL);
+        answerStatelessly(request, stack::NO_SUCH_CALL);
         return 1;
     }
     char const* const callId = callIdOf(*request);
@@ -81,7 +80,7 @@ int CCallManager::onIncomingRequest(CRequest* request, stack::SipResponseValue& 
                 TRACE_STACK,
                 "%4x [CCallManager::onIncomingRequest()] BYE recieved for a terminated Call - Ignoring ",
                 getInstNumber());
-            answerStatelessly(request, NO_SUCH_CALL);
+            answerStatelessly(request, stack::NO_SUCH_CALL);
             return 1;
         }
         SIP_TRACE(TRACE_STACK,

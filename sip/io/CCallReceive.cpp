@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr stack::SipResponseValue NO_SUCH_CALL = 481;
-constexpr stack::SipResponseValue BAD_REQUEST = 400;
 constexpr int SUCCESS_CLASS = 2;
 
 using sip::io::methodText;
@@ -83,7 +81,7 @@ int CCall::receiveRequest(CRequest* request, stack::SipResponseValue& code)
               static_cast<int>(code));
     if (result != 0) {
         SIP_TRACE(TRACE_DEBUG, "%4x [CCall::receiveRequest] NOK.", getInstNumber());
-        makeGenericResponse(BAD_REQUEST, *context, nullptr, nullptr);
+        makeGenericResponse(stack::BAD_REQUEST, *context, nullptr, nullptr);
         return result;
     }
     result = checkAuthentication(*context, request);
@@ -116,7 +114,7 @@ void CCall::endIfWithoutTransaction(CDialog* dialog)
 
 int CCall::answerByeWithoutDialog(CRequest* request)
 {
-    CMessage::release(request->respond(NO_SUCH_CALL, nullptr, nullptr));
+    CMessage::release(request->respond(stack::NO_SUCH_CALL, nullptr, nullptr));
     return 1;
 }
 
@@ -130,11 +128,11 @@ int CCall::checkSecurityValidityOnRequest(CRequest* request, stack::SipResponseV
             TRACE_DEBUG,
             "%4x [CCall::checkSecurityValidityOnRequest] sips URI Request has invalid header or protocol",
             getInstNumber());
-        code = BAD_REQUEST;
+        code = stack::BAD_REQUEST;
         return sips;
     }
     if (request->isSipsDowngraded() != 0 && acceptDowngradedCall() == 0) {
-        code = BAD_REQUEST;
+        code = stack::BAD_REQUEST;
         SIP_TRACE(TRACE_DEBUG,
                   "%4x [CCall::checkSecurityValidityOnRequest] Downgraded sips Request is rejected",
                   getInstNumber());

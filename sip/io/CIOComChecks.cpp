@@ -23,7 +23,6 @@ using sip::io::Held;
 
 namespace {
 
-constexpr stack::SipResponseValue BAD_REQUEST = 400;
 constexpr stack::SipResponseValue USE_PROXY = 305;
 constexpr stack::SipResponseValue TOO_MANY_HOPS = 483;
 
@@ -85,7 +84,7 @@ void CIOCom::receiveRequest(SipMessage* message, SipEventContext* context)
         }
     }
     if (!request->isConform() || !cseqMatchesMethod(*request)) {
-        refuse(*request, BAD_REQUEST, reception);
+        refuse(*request, stack::BAD_REQUEST, reception);
         return;
     }
     // A header's validity asks for hops left: the count itself tells an exhausted one (-1 when the
@@ -143,7 +142,7 @@ int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
     markReturnAddress(request, source, reception.m_iPort, protocol);
     // A sips Request-URI asks for TLS on every hop (RFC 3261, 26.2.2).
     if (getUriType(request.getSipMessage()) == stack::SipAddrSpecSips && protocol != CTransport::TLS) {
-        refuse(request, BAD_REQUEST);
+        refuse(request, stack::BAD_REQUEST);
         return -1;
     }
     return 0;

@@ -17,7 +17,6 @@ namespace {
 
 // Options of the lenient decode: faults are recorded instead of refusing the message.
 constexpr SipU32bit MALFORMED_OPTIONS = 0xa0;
-constexpr stack::SipResponseValue BAD_REQUEST = 400;
 /// The warning code of a fault of the received text (RFC 3261, 20.43: miscellaneous warning).
 constexpr int MALFORMED_WARNING_CODE = 399;
 
@@ -94,5 +93,5 @@ void CIOCom::onMalformedMessage(char* text, int length, char const* sourceAddres
         SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onMalformedMessage] Warning 399 : %s", warning.c_str());
         headers.addWarningHeader(CSipWarning(MALFORMED_WARNING_CODE, agent, warning.c_str()), 0);
     }
-    sendResponse(BAD_REQUEST, request, faults.warnings.empty() ? nullptr : &headers, reason);
+    sendResponse(stack::BAD_REQUEST, request, faults.warnings.empty() ? nullptr : &headers, reason);
 }

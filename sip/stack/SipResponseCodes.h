@@ -21,6 +21,10 @@ enum SipResponseClass : int
 
 inline constexpr int SipResponseValueCount = 699;
 
+/// The codes that the stack answers by itself in several places.
+inline constexpr SipResponseValue BAD_REQUEST = 400;
+inline constexpr SipResponseValue NO_SUCH_CALL = 481; ///< Call/Transaction Does Not Exist
+
 /// The default reason phrases indexed by the status code itself (0 to 698); "" where the code has
 /// none.
 extern std::array<char const*, SipResponseValueCount> const SipResponseValueChars;

@@ -195,7 +195,7 @@ int CDialog::receivePrackRequest(CSipCSeq const* cseq, CRequest* request, stack:
             "%4x [CDialog::receiveRequest] A PRACK request has been received, but no 100rel transaction has "
             "been found",
             getInstNumber());
-        CMessage::release(request->respond(481, nullptr, nullptr));
+        CMessage::release(request->respond(stack::NO_SUCH_CALL, nullptr, nullptr));
         return Absorbed;
     }
     // RFC 3262, 3: only the PRACK of the provisional response now waiting ends the wait; a late
@@ -388,7 +388,7 @@ int CDialog::receiveCancelRequest(CSipCSeq const* cseq, CRequest* request, stack
                   getInstNumber());
         if (m_bProxy)
             return Accepted;
-        answer(transaction, request, 481);
+        answer(transaction, request, stack::NO_SUCH_CALL);
         return Absorbed;
     }
     if (!target->isCancelable()) {

@@ -9,12 +9,6 @@
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/Trace.h>
 
-namespace {
-
-constexpr stack::SipResponseValue CallOrTransactionDoesNotExist = 481;
-
-} // namespace
-
 void CSubscription::update(CResponse* response)
 {
     SIP_TRACE(TRACE_DEBUG, "%4x [CSubscription::update] update on response", m_uiInstNumber);
@@ -35,7 +29,7 @@ void CSubscription::update(CResponse* response)
     }
     // The subscription is gone (RFC 3265, 3.2.2), or its NOTIFY failed.
     if (statusClass >= stack::ClassRedirection &&
-        (status.getStatusCode() == CallOrTransactionDoesNotExist || method == stack::NOTIFY))
+        (status.getStatusCode() == stack::NO_SUCH_CALL || method == stack::NOTIFY))
         setSubscriptionState(stack::SubscriptionTerminated);
 }
 
