@@ -48,6 +48,12 @@ inline constexpr int SRMB_UPDATE = 1 << UPDATE;
 inline constexpr int SRMB_ALL = (1 << NOT_VALID) - 1;
 inline constexpr int SRMB_NOT_REGISTER = SRMB_ALL & ~SRMB_REGISTER;
 
+/// A method whose acceptance opens a subscription: SUBSCRIBE, and REFER's implicit one (RFC 3515).
+inline constexpr bool opensSubscription(SipRequestMethod method)
+{
+    return method == SUBSCRIBE || method == REFER;
+}
+
 /// The method a name stands for, in any case: ACK to NOT_VALID ("NOT_VALID" itself included), or
 /// UNKNOWN_METHOD for any other text; null gives NO_METHOD.
 SipRequestMethod methodNamed(char const* text);

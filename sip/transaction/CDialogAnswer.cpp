@@ -22,28 +22,6 @@
 #include <sip/transaction/CViaSetSerializer.h>
 #include <sip/transaction/StateSteps.h>
 
-namespace {
-
-bool isSubscribing(stack::SipRequestMethod method)
-{
-    return method == stack::SUBSCRIBE || method == stack::REFER;
-}
-
-/// The delta-seconds of the response's Expires, else of its request's; 1 without either.
-unsigned int expiryOf(CResponse const* response, CRequest const* request)
-{
-    for (CMessage const* message :
-         {static_cast<CMessage const*>(response), static_cast<CMessage const*>(request)}) {
-        CSipExpires const* expires = message ? message->getExpires() : nullptr;
-        unsigned int seconds = 0;
-        if (expires && expires->getDeltaSeconds(seconds) == 0)
-            return seconds;
-    }
-    return 1;
-}
-
-} // namespace
-
 int CDialog::createResponse(stack::SipResponseValue code, CContextID& context, CBrvList const* services,
                             char const* reason)
 {
@@ -69,7 +47,7 @@ int CDialog::answerInInitialDialog(CTransaction* transaction, stack::SipResponse
 {
     stack::SipRequestMethod const method = transaction->getMethod();
     bool const confirms = (code == 200 && method == stack::INVITE) ||
-                          (!m_bProxy && (code == 200 || code == 202) && isSubscribing(method));
+                          (!m_bProxy && (code == 200 || code == 202) && stack::opensSubscription(method));
     // A clone takes over the transaction's timers and cancel flag: only a transaction that can
     // still send its 2xx forks, one that would refuse it (waiting for a PRACK) keeps them.
     stack::SipTransactionState const state = transaction->getState();
@@ -91,7 +69,7 @@ int CDialog::answerInInitialDialog(CTransaction* transaction, stack::SipResponse
             setLastCreatedResponse(confirmed->getLastCreatedResponse());
             // A repeated SUBSCRIBE or REFER comes here, without To tag: the confirmed dialog's
             // transaction, which sent the answer, answers it again.
-            if (isSubscribing(method))
+            if (stack::opensSubscription(method))
                 m_answeredElsewhere.push_back({key, confirmed, confirmed->life()});
         }
     } else {
@@ -155,7 +133,7 @@ int CDialog::answerInDialog(CTransaction* transaction, stack::SipResponseValue c
         }
     } else if (method == stack::BYE) {
         m_pSessionTimer.reset();
-    } else if (!m_bProxy && (isSubscribing(method) || method == stack::NOTIFY)) {
+    } else if (!m_bProxy && (stack::opensSubscription(method) || method == stack::NOTIFY)) {
         followSubscriptionAfterCreation(transaction, code);
     }
     return result;
@@ -164,7 +142,10 @@ int CDialog::answerInDialog(CTransaction* transaction, stack::SipResponseValue c
 void CDialog::followSubscriptionAfterCreation(CTransaction* transaction, stack::SipResponseValue code)
 {
     stack::SipRequestMethod const method = transaction->getMethod();
-    unsigned int const expiry = expiryOf(transaction->getFinalResponse(), transaction->getInitRequest());
+    // Without an Expires the subscription is taken as lasting (1 s, not 0).
+    unsigned int const expiry =
+        sip::transaction::expiryOf(transaction->getFinalResponse(), transaction->getInitRequest())
+            .value_or(1);
     if (code != 200 && code != 202)
         return;
     if (expiry == 0) {

@@ -35,24 +35,6 @@ stack::SipRequestMethod methodOf(CTransaction const* transaction)
     return transaction ? transaction->getMethod() : stack::NO_METHOD;
 }
 
-bool isSubscribing(stack::SipRequestMethod method)
-{
-    return method == stack::SUBSCRIBE || method == stack::REFER;
-}
-
-/// The Expires of the response, else of its request; -1 without either.
-long expiryOf(CResponse const* response, CRequest const* request)
-{
-    for (CMessage const* message :
-         {static_cast<CMessage const*>(response), static_cast<CMessage const*>(request)}) {
-        CSipExpires const* expires = message ? message->getExpires() : nullptr;
-        unsigned int seconds = 0;
-        if (expires && expires->getDeltaSeconds(seconds) == 0)
-            return static_cast<long>(seconds);
-    }
-    return -1;
-}
-
 } // namespace
 
 bool CDialog::isChallenge(stack::SipResponseValue code)
@@ -127,7 +109,7 @@ int CDialog::receiveInInitialDialog(CResponse* response, CContextID& context, CT
 {
     stack::SipRequestMethod const method = methodOf(transaction);
     bool const forks = (code == 200 && method == stack::INVITE) ||
-                       (!m_bProxy && code >= 200 && code <= 299 && isSubscribing(method));
+                       (!m_bProxy && code >= 200 && code <= 299 && stack::opensSubscription(method));
     // A 2xx after the INVITE's failure makes no dialog: the transaction that acknowledged the
     // failure takes it, and keeps the timer that ends it.
     if (!forks || (method == stack::INVITE && transaction->getState() == stack::Completed))
@@ -205,7 +187,7 @@ int CDialog::receiveInDialog(CResponse* response, CTransaction* transaction, sta
     }
     if (method == stack::BYE && code >= 200 && !isChallenge(code))
         m_pSessionTimer.reset();
-    if (!m_bProxy && (isSubscribing(method) || method == stack::NOTIFY))
+    if (!m_bProxy && (stack::opensSubscription(method) || method == stack::NOTIFY))
         followSubscriptionAfterReception(transaction, response, code);
     return result;
 }
@@ -230,7 +212,8 @@ void CDialog::followSubscriptionAfterReception(CTransaction* transaction, CRespo
     if (!subscription) {
         // An unsubscription or a fetch (Expires 0) makes no subscription: the final NOTIFY is yet to
         // come, and the dialog ends with its last transaction.
-        if (method == stack::SUBSCRIBE && expiryOf(response, request) == 0 && !hasOpenedSubscription()) {
+        if (method == stack::SUBSCRIBE && sip::transaction::expiryOf(response, request) == 0u &&
+            !hasOpenedSubscription()) {
             m_bEndsWithLastTransaction = true;
             return;
         }

@@ -1,3 +1,4 @@
+#include <sip/headers/core/CSipExpires.h>
 #include <sip/headers/core/CSipStatusLine.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
@@ -54,6 +55,18 @@ void dropMade(CMessage* message)
 int resend(CMessage* message)
 {
     return message ? road().send(message) : -1;
+}
+
+std::optional<unsigned int> expiryOf(CResponse const* response, CRequest const* request)
+{
+    for (CMessage const* message :
+         {static_cast<CMessage const*>(response), static_cast<CMessage const*>(request)}) {
+        CSipExpires const* expires = message ? message->getExpires() : nullptr;
+        unsigned int seconds = 0;
+        if (expires && expires->getDeltaSeconds(seconds) == 0)
+            return seconds;
+    }
+    return std::nullopt;
 }
 
 } // namespace sip::transaction

@@ -5,6 +5,8 @@
 #include <sip/stack/ProtocolStates.h>
 #include <sip/stack/SipResponseCodes.h>
 
+#include <optional>
+
 class CMessage;
 class CResponse;
 class CTransaction;
@@ -37,5 +39,9 @@ void dropMade(CMessage* message);
 
 /// Sends a held message again: 0, or -1.
 int resend(CMessage* message);
+
+/// The delta-seconds of the response's Expires, else of its request's (either may be null); none
+/// when neither has a readable one.
+std::optional<unsigned int> expiryOf(CResponse const* response, CRequest const* request);
 
 } // namespace sip::transaction
