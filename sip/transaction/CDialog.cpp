@@ -83,10 +83,9 @@ char const* yesNo(bool value)
 
 unsigned int CDialog::cseqNumberOf(CTransaction const* transaction, bool& known)
 {
-    unsigned int number = 0;
-    CSipCSeq const* cseq = transaction ? transaction->getCSeq() : nullptr;
-    known = cseq && cseq->getCSeqNumber(number) == 0;
-    return known ? number : 0;
+    std::optional<unsigned int> const number = cseqNumber(transaction ? transaction->getCSeq() : nullptr);
+    known = number.has_value();
+    return number.value_or(0);
 }
 
 // --- Construction and destruction -----------------------------------------------------------------

@@ -27,14 +27,6 @@ bool isPendingInvite(CTransaction const* transaction)
            state < stack::RelProceeding;
 }
 
-unsigned int contextNumber(CContextID const& context)
-{
-    unsigned int number = 0;
-    if (CSipCSeq const* cseq = context.getCSeq())
-        cseq->getCSeqNumber(number);
-    return number;
-}
-
 int classOf(CResponse const* response)
 {
     return static_cast<int>(sip::transaction::statusOf(response)) / 100;
@@ -166,7 +158,7 @@ int CDialog::createInviteRequest(CContextID& context, CBrvList const* services, 
                                                     internalServices, internal, result);
     if (!transaction)
         return result;
-    unsigned int const number = contextNumber(context);
+    unsigned int const number = cseqNumber(context.getCSeq()).value_or(0);
     bool const clash = getTransactionByCSeq(static_cast<int>(number)) != nullptr;
     addTransaction(context.getTransactionKey(), transaction);
     if (m_bProxy && clash) {
@@ -267,7 +259,7 @@ int CDialog::createAckRequest(CContextID& context, CBrvList const* services, CBr
             SIP_TRACE(TRACE_DEBUG,
                       "%4x [CDialog::createAckRequest], no previous trans found by branch with key = %s",
                       getInstNumber(), key);
-            invite = getInviteByCSeq(contextNumber(context));
+            invite = getInviteByCSeq(cseqNumber(context.getCSeq()).value_or(0));
         }
     }
     CRequest* created = nullptr;
@@ -357,8 +349,8 @@ int CDialog::sendAckOf2xx(CTransaction* invite, CResponse* final, CContextID& co
 {
     // RFC 3261, 13.2.2.4: the ACK of a 2xx is a request of the dialog, outside the INVITE transaction.
     auto* ack = new CRequest(final, this, m_pMngData);
-    int result =
-        ack->create(stack::ACK, contextNumber(context), context, services, &internalServices, nullptr);
+    int result = ack->create(stack::ACK, cseqNumber(context.getCSeq()).value_or(0), context, services,
+                             &internalServices, nullptr);
     if (result != 0) {
         letGoOfAck(ack);
         return result;

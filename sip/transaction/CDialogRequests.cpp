@@ -31,14 +31,6 @@ constexpr int Absorbed = 1;
 constexpr int Refused = -1;
 constexpr int NotForThisCall = -9;
 
-unsigned int numberOf(CSipCSeq const* cseq)
-{
-    unsigned int number = 0;
-    if (cseq)
-        cseq->getCSeqNumber(number);
-    return number;
-}
-
 bool isInvite(CTransaction const* transaction)
 {
     return transaction && transaction->getMethod() == stack::INVITE;
@@ -253,7 +245,7 @@ int CDialog::receiveInDialog(CSipCSeq const* cseq, CRequest* request, bool refre
     auto* transaction = new CTransaction(this, m_pMngData);
     int result = transaction->receiveRequest(request);
     addTransaction(key, transaction);
-    unsigned int const number = numberOf(cseq);
+    unsigned int const number = cseqNumber(cseq).value_or(0);
     if (!m_bProxy && number < m_uiHighestRemoteCSeq) {
         SIP_TRACE(TRACE_DETAIL, "%4x [CDialog::receiveBasicRequest] Invalid CSeq Number (lower)",
                   getInstNumber());
@@ -320,7 +312,7 @@ int CDialog::receiveAckRequest(CSipCSeq const* cseq, CRequest* request, stack::S
         // only to a server INVITE: a request of ours may carry the same number.
         if (!m_bProxy) {
             CSipCSeq const* header = cseq ? cseq : request->getCSeq();
-            CTransaction* invite = getServerTransactionByCSeq(numberOf(header), stack::INVITE);
+            CTransaction* invite = getServerTransactionByCSeq(cseqNumber(header).value_or(0), stack::INVITE);
             if (invite && invite->getState() >= stack::Initial && invite->getState() <= stack::Completed) {
                 invite->changeState(stack::Terminated, stack::RequestReception);
                 SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::receiveAckRequest] the INVITE request is terminated",
@@ -381,7 +373,7 @@ int CDialog::receiveCancelRequest(CSipCSeq const* cseq, CRequest* request, stack
     CTransaction* target = getTransactionByBranch(key);
     if (!target || target->isClient()) {
         CSipCSeq const* header = cseq ? cseq : request->getCSeq();
-        target = getServerTransactionByCSeq(numberOf(header), stack::NO_METHOD);
+        target = getServerTransactionByCSeq(cseqNumber(header).value_or(0), stack::NO_METHOD);
     }
     if (!target || !target->getTransactionState()) {
         SIP_TRACE(TRACE_DETAIL, "%4x [CDialog::receiveCancelRequest] No tansaction to cancel",
@@ -421,7 +413,7 @@ int CDialog::receiveInviteRequest(CSipCSeq const* cseq, CRequest* request, stack
         answer(&refusing, request, 500);
         return Refused;
     }
-    unsigned int const number = numberOf(cseq);
+    unsigned int const number = cseqNumber(cseq).value_or(0);
     // An RFC 2543 peer has no branch to tell a retransmission by: its CSeq number does.
     if (!request->containsMagicCookieInFirstVia()) {
         if (CTransaction* existing = getServerTransactionByCSeq(number, stack::NO_METHOD))

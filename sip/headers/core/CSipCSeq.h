@@ -69,3 +69,12 @@ private:
 /// Equal numbers and equal method values (any two extension methods are equal).
 bool operator==(CSipCSeq const& a, CSipCSeq const& b);
 bool operator!=(CSipCSeq const& a, CSipCSeq const& b);
+
+/// The number of a CSeq; none for null and for a header without core header.
+inline std::optional<unsigned int> cseqNumber(CSipCSeq const* cseq)
+{
+    unsigned int number = 0;
+    if (!cseq || cseq->getCSeqNumber(number) != 0)
+        return std::nullopt;
+    return number;
+}
