@@ -12,7 +12,8 @@
 
 namespace {
 
-bool sameHost(char const* a, char const* b)
+/// Two hosts, both given, that are the same text without regard to case ("" is "").
+bool sameGivenHost(char const* a, char const* b)
 {
     return a && b && strcasecmp(a, b) == 0;
 }
@@ -56,11 +57,11 @@ int CMessage::hasMyRecordRouteHeader(unsigned int& index, char all) const
             continue;
         bool mine = false;
         if (char const* maddr = uri.getMAddrParam())
-            mine = (hasIp4 && sameHost(maddr, ip4)) || (hasIp6 && sameHost(maddr, bracketed.c_str())) ||
-                   sameHost(maddr, url);
+            mine = (hasIp4 && sameGivenHost(maddr, ip4)) ||
+                   (hasIp6 && sameGivenHost(maddr, bracketed.c_str())) || sameGivenHost(maddr, url);
         else if (char const* host = uri.getHost())
             // The stack URL names the stack only as an maddr.
-            mine = (hasIp4 && sameHost(host, ip4)) || (hasIp6 && sameHost(host, bracketed.c_str()));
+            mine = (hasIp4 && sameGivenHost(host, ip4)) || (hasIp6 && sameGivenHost(host, bracketed.c_str()));
         if (mine && uri.getPort() == port) {
             index = k;
             return 1;

@@ -55,9 +55,11 @@ int CMessage::containsMagicCookieInFirstVia() const
 
 namespace {
 
-bool sameHost(char const* a, char const* b)
+/// The host is one of the stack's own names or addresses, without regard to case; an own address
+/// that is absent or empty (not configured) names no host.
+bool namesOwnHost(char const* host, char const* own)
 {
-    return a && b && *b && strcasecmp(a, b) == 0;
+    return host && own && *own && strcasecmp(host, own) == 0;
 }
 
 } // namespace
@@ -77,8 +79,8 @@ int CMessage::isMyViaHeader(CSipVia const* via) const
     ETH_INDEX const eth = m_pMngData->interfaceInUse(m_Context.getEthernetInterface());
 
     // By name: the stack URL or its physical name, with the UDP or TLS port of the first interface.
-    bool const named =
-        sameHost(host, m_pMngData->getStackUrl(eth)) || sameHost(host, m_pMngData->getPhysicalStackAddress());
+    bool const named = namesOwnHost(host, m_pMngData->getStackUrl(eth)) ||
+                       namesOwnHost(host, m_pMngData->getPhysicalStackAddress());
     if (named && (port == m_pMngData->getStackPort(CTransport::UDP, ETH_0) ||
                   port == m_pMngData->getStackPort(CTransport::TLS, ETH_0)))
         return 1;
@@ -87,16 +89,16 @@ int CMessage::isMyViaHeader(CSipVia const* via) const
     // that answers to the stack's requests of either family are its own. An empty address is none.
     int const ownPort = m_pMngData->getStackPort(getProtocol(), eth);
     if (port == ownPort) {
-        if (sameHost(host, m_pMngData->getStackIpAddress(eth)))
+        if (namesOwnHost(host, m_pMngData->getStackIpAddress(eth)))
             return 1;
         char const* ip6 = m_pMngData->getStackIpAddress_v6(eth);
-        if (ip6 && *ip6 && sameHost(host, ("[" + std::string(ip6) + "]").c_str()))
+        if (ip6 && *ip6 && namesOwnHost(host, ("[" + std::string(ip6) + "]").c_str()))
             return 1;
     }
 
     // The NAT address that the context names, with its port.
     char const* nat = m_Context.getNATIPAddress();
-    return sameHost(host, nat) && m_Context.getNATPort() == port ? 1 : 0;
+    return namesOwnHost(host, nat) && m_Context.getNATPort() == port ? 1 : 0;
 }
 
 CSipVia* CMessage::getMyViaHeader(unsigned int& index, unsigned int from)
