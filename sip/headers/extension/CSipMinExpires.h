@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sip/headers/HeaderFamily.h>
+#include <sip/headers/DeltaSecondsHeader.h>
 
 /// The Min-Expires header of a response: the shortest expiry, in seconds, that a registrar or a
 /// notifier accepts.
-class CSipMinExpires : public HeaderFamily<CSipMinExpires>
+class CSipMinExpires : public DeltaSecondsHeader<CSipMinExpires>
 {
 public:
     static constexpr HeaderTraits traits{
@@ -16,29 +16,28 @@ public:
             "[operator==(IN const CSipMinExpires&, IN const CSipMinExpires&)] A MinExpires parameter "
             "is not valid",
     };
+    static constexpr DeltaSecondsTexts deltaSeconds{sip_setDeltaSecondsInMinExpiresHdr,
+                                                    "sip_setDeltaSecondsInMinExpiresHdr"};
     static constexpr unsigned int INSTANCE_BASE = 0x9D00;
     static inline int& m_iCSipMinExpiresCpt = m_iRollingCpt;
 
     /// A new Min-Expires of 0 seconds, valid from the start.
     CSipMinExpires() = default;
-    explicit CSipMinExpires(unsigned int seconds);
+    explicit CSipMinExpires(unsigned int seconds) : DeltaSecondsHeader(seconds) {}
     /// Live view of the message's Min-Expires.
-    explicit CSipMinExpires(CMessage const* message) : HeaderFamily(message) {}
-    explicit CSipMinExpires(SipHeader const* core) : HeaderFamily(core) {}
+    explicit CSipMinExpires(CMessage const* message) : DeltaSecondsHeader(message) {}
+    explicit CSipMinExpires(SipHeader const* core) : DeltaSecondsHeader(core) {}
     CSipMinExpires(CSipMinExpires const& other) = default;
-    explicit CSipMinExpires(CSipMinExpires const* other) : HeaderFamily(other) {}
+    explicit CSipMinExpires(CSipMinExpires const* other) : DeltaSecondsHeader(other) {}
     CSipMinExpires& operator=(CSipMinExpires const& other) = default;
-
-    /// Writes the seconds into the argument: 0, or -1 (untouched) without core header.
-    int getDeltaSeconds(unsigned int& seconds) const;
-    int setDeltaSeconds(unsigned int seconds);
-
-    /// The seconds can be read.
-    bool isValid() const override;
-    /// "MinExpires: " and the seconds.
-    void dump(CBrvStr* out) const;
 };
 
 /// Equal seconds.
-bool operator==(CSipMinExpires const& a, CSipMinExpires const& b);
-bool operator!=(CSipMinExpires const& a, CSipMinExpires const& b);
+inline bool operator==(CSipMinExpires const& a, CSipMinExpires const& b)
+{
+    return CSipMinExpires::equal(a, b);
+}
+inline bool operator!=(CSipMinExpires const& a, CSipMinExpires const& b)
+{
+    return !(a == b);
+}
