@@ -49,7 +49,8 @@ std::vector<std::string_view> splitOutside(std::string_view text, char separator
     return pieces;
 }
 
-bool holdsAngleReason(std::string_view uri)
+/// A URI with a ';', ',' or '?' of its own must stand in angle brackets (RFC 3261, 20).
+bool needsAngleBrackets(std::string_view uri)
 {
     return uri.find_first_of(";,?") != std::string_view::npos;
 }
@@ -151,7 +152,7 @@ int CSipPBrenvikKDRU::formBody()
             charging += name.back() == '"' ? "" : "\"";
             charging += ' ';
         }
-        if (named || holdsAngleReason(uri.view()))
+        if (named || needsAngleBrackets(uri.view()))
             charging += "<" + std::string(uri.view()) + ">";
         else
             charging += uri.view();
@@ -184,7 +185,7 @@ void CSipPBrenvikKDRU::dump(CBrvStr* out) const
         text << ";charging=";
         if (m_chargingName)
             text << *m_chargingName << ' ';
-        if (m_chargingName || holdsAngleReason(uri.view()))
+        if (m_chargingName || needsAngleBrackets(uri.view()))
             text << '<' << uri << '>';
         else
             text << uri;
