@@ -106,9 +106,9 @@ struct WrapperKind
     char const* setter;    ///< the setter's label in its traces
     char const* coreLabel; ///< the setter's label in its core-failure alarm
     char const* nullText;  ///< what a null header is told with, after "[<class>::<label>] "
-    bool alarms;           ///< invalid message and null header are alarms, not traces
-    bool indexInTrace;     ///< the invalid-index trace prints index and count
     // What only some kinds have.
+    bool alarms = false;       ///< invalid message and null header are alarms, not traces
+    bool indexInTrace = false; ///< the invalid-index trace prints index and count
     char const* invalidText = "SipMessage is not valid"; ///< a setter's invalid message
     bool invalidAlarms = false; ///< an invalid message is an alarm even where a null header is a trace
     bool shortHead = false;     ///< the texts begin with the number as "%4x", not "%lX"
