@@ -1,5 +1,5 @@
-// The callbacks through which the parser core hands over what it decoded and asks how to treat
-// what it reads. They carry the core's names and have no class.
+// The callbacks through which the parser core hands over what it decoded, asks how to treat
+// what it reads and gives back the contexts of its sends. They carry the core's names and have no class.
 
 #include <sip/io/CIOCom.h>
 #include <sip/io/CReceptionContext.h>
@@ -7,6 +7,7 @@
 #include <sip/io/ParserQuestions.h>
 
 #include <sip/headers/CSipHeader.h>
+#include <sip/message/SendContexts.h>
 #include <sip/platform/parser/SipCore.h>
 #include <sip/platform/support/Trace.h>
 
@@ -176,6 +177,12 @@ int sip_acceptIncorrectSdpLine(char const* line)
 int sip_willParseSdpLine(char const*, void*)
 {
     return PARSE;
+}
+
+// The core releases every context that a send gave it here, exactly once: the message stays.
+void sip_freeEventContext(SipEventContext* context)
+{
+    sip::message::releaseSendContext(context);
 }
 
 // The core keeps no timers and receives plain text: these hooks have nothing to do.

@@ -5,6 +5,7 @@
 
 #include <sip/io/CIOCom.h>
 #include <sip/message/MessageOwners.h>
+#include <sip/message/SendContexts.h>
 #include <sip/platform/parser/SipPool.h>
 #include <sip/platform/support/Host.h>
 #include <sip/platform/support/MemPool.h>
@@ -42,8 +43,7 @@ int transportTypeOf(CTransport::_TransportProtocol protocol)
     }
 }
 
-/// A send's context with the address it names, in one block of the core's pool: the core owns it
-/// from sip_sendMessage on and gives it back, once, through sip_freeEventContext below.
+/// A send's context with the address it names, in one block of the core's pool.
 struct SendRecord
 {
     SipEventContext context{};
@@ -59,7 +59,11 @@ SipTranspAddr addressOf(CMessage* message)
     return address;
 }
 
-SipEventContext* newContext(SipTranspAddr const& address, CMessage* message)
+} // namespace
+
+namespace sip::message {
+
+SipEventContext* newSendContext(SipTranspAddr const& address, CMessage* message)
 {
     auto* record = new (sip::core::poolAllocate(sizeof(SendRecord))) SendRecord{};
     record->address = address;
@@ -68,10 +72,7 @@ SipEventContext* newContext(SipTranspAddr const& address, CMessage* message)
     return &record->context;
 }
 
-} // namespace
-
-// The core releases every context that a send gave it here, exactly once: the message stays.
-void sip_freeEventContext(SipEventContext* context)
+void releaseSendContext(SipEventContext* context)
 {
     if (!context)
         return;
@@ -79,6 +80,8 @@ void sip_freeEventContext(SipEventContext* context)
     record->~SendRecord();
     sip::core::poolRelease(record, sizeof(SendRecord));
 }
+
+} // namespace sip::message
 
 int CMessage::sendFormed(unsigned int traceMask, SipTranspAddr& address, SipS8bit type)
 {
@@ -114,7 +117,7 @@ int CMessage::send()
     SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::send] sip_sendMessage (%s:%d)", getInstNumber(),
               getRemoteHost(), getRemotePort());
     // The core keeps the address record with the context and sends to that one.
-    SipEventContext* const context = newContext(address, this);
+    SipEventContext* const context = sip::message::newSendContext(address, this);
     setSendInProgress(1);
     SipError err = E_NO_ERROR;
     if (sip_sendMessage(m_pSipMessage, SendOptions, context->pTranspAddr, static_cast<SipS8bit>(type),
@@ -137,7 +140,7 @@ int CMessage::send()
             fast_memfree(5, buffer, nullptr);
             continue;
         }
-        SipEventContext* const retry = newContext(addressOf(this), this);
+        SipEventContext* const retry = sip::message::newSendContext(addressOf(this), this);
         retry->pPreformedBuffer = buffer;
         SipBool const sent = sip_sendMessage(m_pSipMessage, PreformedSendOptions, retry->pTranspAddr,
                                              static_cast<SipS8bit>(type), retry, &err);
@@ -179,7 +182,7 @@ int CMessage::send(char const* host, int port, CTransport::_TransportProtocol pr
 
     SIP_TRACE(TRACE_DISPATCH, "%lX [CMessage::send] sip_sendMessage (%s:%d)", getInstNumber(),
               getRemoteHost(), getRemotePort());
-    SipEventContext* const context = newContext(address, this);
+    SipEventContext* const context = sip::message::newSendContext(address, this);
     SipError err = E_NO_ERROR;
     if (sip_sendMessage(m_pSipMessage, ExplicitSendOptions, context->pTranspAddr, static_cast<SipS8bit>(type),
                         context, &err)) {
