@@ -27,47 +27,48 @@
 
 namespace {
 
-// What the messages, the subscriptions and the session-timer contexts ask of their dialog. The
-// dialog's room installs it once, before any dialog exists.
-bool installReports()
+// What the messages, the subscriptions and the session-timer contexts ask of their dialog,
+// installed by the first dialog: none of them reports to a dialog before one exists.
+void installReports()
 {
-    auto& owners = sip::message::owners();
-    owners.dialogIsAProxy = [](CDialog* dialog) {
-        return dialog->isAProxy();
-    };
-    owners.dialogAppliTraceEnabled = [](CDialog* dialog) {
-        return dialog->isAppliTraceEnabled() ? 1 : 0;
-    };
-    owners.dialogSendSuccess = [](CDialog* dialog, CMessage* message) {
-        dialog->onSendSuccess(message);
-    };
-    owners.dialogSendFailed = [](CDialog* dialog, CMessage* message, stack::SipResponseValue code) {
-        dialog->onSendFailed(message, code);
-    };
+    static bool const installed = [] {
+        auto& owners = sip::message::owners();
+        owners.dialogIsAProxy = [](CDialog* dialog) {
+            return dialog->isAProxy();
+        };
+        owners.dialogAppliTraceEnabled = [](CDialog* dialog) {
+            return dialog->isAppliTraceEnabled() ? 1 : 0;
+        };
+        owners.dialogSendSuccess = [](CDialog* dialog, CMessage* message) {
+            dialog->onSendSuccess(message);
+        };
+        owners.dialogSendFailed = [](CDialog* dialog, CMessage* message, stack::SipResponseValue code) {
+            dialog->onSendFailed(message, code);
+        };
 
-    auto& reports = sip::transaction::dialogReports();
-    reports.mngData = [](CDialog const* dialog) {
-        return dialog->getMngData();
-    };
-    reports.subscriptionWillExpire = [](CDialog* dialog, CSubscription* subscription) {
-        dialog->onSubscriptionWillExpire(subscription);
-    };
-    reports.subscriptionExpires = [](CDialog* dialog, CSubscription* subscription) {
-        return dialog->onSubscriptionExpires(subscription);
-    };
-    reports.subscriptionTerminated = [](CDialog* dialog, CSubscription* subscription) {
-        dialog->onSubscriptionTerminated(subscription);
-    };
-    reports.sessionWillExpire = [](CDialog* dialog) {
-        dialog->onSessionWillExpire();
-    };
-    reports.sessionExpires = [](CDialog* dialog) {
-        dialog->onSessionExpires();
-    };
-    return true;
+        auto& reports = sip::transaction::dialogReports();
+        reports.mngData = [](CDialog const* dialog) {
+            return dialog->getMngData();
+        };
+        reports.subscriptionWillExpire = [](CDialog* dialog, CSubscription* subscription) {
+            dialog->onSubscriptionWillExpire(subscription);
+        };
+        reports.subscriptionExpires = [](CDialog* dialog, CSubscription* subscription) {
+            return dialog->onSubscriptionExpires(subscription);
+        };
+        reports.subscriptionTerminated = [](CDialog* dialog, CSubscription* subscription) {
+            dialog->onSubscriptionTerminated(subscription);
+        };
+        reports.sessionWillExpire = [](CDialog* dialog) {
+            dialog->onSessionWillExpire();
+        };
+        reports.sessionExpires = [](CDialog* dialog) {
+            dialog->onSessionExpires();
+        };
+        return true;
+    }();
+    (void)installed;
 }
-
-bool const reportsInstalled = installReports();
 
 // The random start of the local CSeq leaves room for 100000 requests below 2^31.
 constexpr unsigned int LocalCSeqCeiling = 2147383647u;
@@ -92,7 +93,7 @@ unsigned int CDialog::cseqNumberOf(CTransaction const* transaction, bool& known)
 
 void CDialog::count()
 {
-    (void)reportsInstalled;
+    installReports();
     ++m_ulCurrentNb;
     m_ulMaxCurrentNb = std::max(m_ulMaxCurrentNb, m_ulCurrentNb);
     ++m_ulTotalNb;
