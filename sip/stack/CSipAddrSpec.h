@@ -15,18 +15,6 @@
 
 struct SipReqLine;
 class CSipTelUrl;
-// Header classes whose URI a live view can share (defined with those classes, see below).
-class CSipTo;
-class CSipFrom;
-class CSipContact;
-class CSipReferTo;
-class CSipReferredBy;
-class CSipReqLine;
-class CSipRecordRoute;
-class CSipRoute;
-class CSipServiceRoute;
-class CSipHistoryInfo;
-class CSipDiversion;
 
 namespace stack {
 
@@ -90,20 +78,19 @@ public:
     /// traces "Invalid parameter".
     explicit CSipAddrSpec(SipReqLine const* requestLine);
 
-    /// Live views of a header object's URI. Each is defined together with the class that it takes
-    /// (one line over the core-header view above), in that class's room; until then it is only
-    /// declared.
-    explicit CSipAddrSpec(CSipTo const* header);
-    explicit CSipAddrSpec(CSipFrom const* header);
-    explicit CSipAddrSpec(CSipContact const* header);
-    explicit CSipAddrSpec(CSipReferTo const* header);
-    explicit CSipAddrSpec(CSipReferredBy const* header);
-    explicit CSipAddrSpec(CSipReqLine const* header);
-    explicit CSipAddrSpec(CSipRecordRoute const* header);
-    explicit CSipAddrSpec(CSipRoute const* header);
-    explicit CSipAddrSpec(CSipServiceRoute const* header);
-    explicit CSipAddrSpec(CSipHistoryInfo const* header);
-    explicit CSipAddrSpec(CSipDiversion const* header);
+    /// Live view of the URI of a header object (To, From, Contact, Refer-To, Referred-By, the route
+    /// headers, History-Info, Diversion): the view of its core header above; null gives no address.
+    template <class Header>
+    requires requires(Header const* header) { header->getCoreHeader(); }
+    explicit CSipAddrSpec(Header const* header)
+        : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
+    {}
+    /// Live view of the Request-URI of a request-line object: the view of its core line above.
+    template <class Line>
+    requires requires(Line const* line) { line->getCoreReqLine(); }
+    explicit CSipAddrSpec(Line const* line)
+        : CSipAddrSpec(static_cast<SipReqLine const*>(line ? line->getCoreReqLine() : nullptr))
+    {}
 
     virtual ~CSipAddrSpec();
 

@@ -15,10 +15,6 @@ NameAddrTexts const CSipContact::nameAddr{
     .missingUriTrace = nullptr,
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipContact const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 namespace {
 
 constexpr char const* Blanks = " \t";

@@ -23,10 +23,6 @@ TagListAccess const CSipFrom::tagAccess{
     .getTagLabel = "getTag",
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipFrom const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 CSipFrom::CSipFrom(char const* pcszDisplayName, CSipAddrSpec const* pcAddrSpec, char const* pcszTag)
     : NameAddrFamily(SharingUri{}, pcAddrSpec)
 {

@@ -10,10 +10,6 @@ NameAddrTexts const CSipReferTo::nameAddr{
     .valueConstructorUrlLevel = ALARM_CORE_FAILED,
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipReferTo const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 CSipReferTo::CSipReferTo(char const* pcszDisplayName, CSipAddrSpec const* pcAddrSpec)
     : NameAddrFamily(SharingUri{}, pcAddrSpec)
 {

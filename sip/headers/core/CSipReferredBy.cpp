@@ -11,10 +11,6 @@ NameAddrTexts const CSipReferredBy::nameAddr{
         "parameter is not valid",
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipReferredBy const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 CSipReferredBy::CSipReferredBy(char const* pcszDisplayName, CSipAddrSpec const* pcReferrerAddrSpec)
     : NameAddrFamily(SharingUri{}, pcReferrerAddrSpec)
 {

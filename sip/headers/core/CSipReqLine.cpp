@@ -11,10 +11,6 @@
 using sip::headers::alarmAbout;
 using sip::headers::traceAbout;
 
-CSipAddrSpec::CSipAddrSpec(CSipReqLine const* line)
-    : CSipAddrSpec(static_cast<SipReqLine const*>(line ? line->getCoreReqLine() : nullptr))
-{}
-
 CSipReqLine::CSipReqLine()
 {
     makeNew(nullptr, true);

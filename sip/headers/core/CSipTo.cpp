@@ -23,10 +23,6 @@ TagListAccess const CSipTo::tagAccess{
     .getTagLabel = "getTagAtIndex",
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipTo const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 CSipTo::CSipTo(char const* pcszDisplayName, CSipAddrSpec const* pcAddrSpec, char const* pcszTag)
     : NameAddrFamily(SharingUri{}, pcAddrSpec)
 {

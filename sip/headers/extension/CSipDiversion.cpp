@@ -23,10 +23,6 @@ ParamListAccess const CSipDiversion::paramAccess{
     .countLabel = "getParamsCount",
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipDiversion const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 void CSipDiversion::dump(CBrvStr* out) const
 {
     CBrvStr text = targetText();

@@ -26,10 +26,6 @@ ParamListAccess const CSipHistoryInfo::paramAccess{
     .countLabel = "getParamsCount",
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipHistoryInfo const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 CSipHistoryInfo::CSipHistoryInfo(CSipAddrSpec const* pcTargetedUri, char const* pcszIndex)
     : TargetedHeader(SharingUri{}, pcTargetedUri)
 {

@@ -20,10 +20,6 @@ ParamListAccess const CSipRecordRoute::paramAccess{
     .countLabel = "getParamsCount",
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipRecordRoute const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 bool operator==(CSipRecordRoute const& a, CSipRecordRoute const& b)
 {
     return CSipRecordRoute::equal(a, b);

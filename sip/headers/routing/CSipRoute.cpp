@@ -20,10 +20,6 @@ ParamListAccess const CSipRoute::paramAccess{
     .countLabel = "getParamsCount",
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipRoute const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 bool operator==(CSipRoute const& a, CSipRoute const& b)
 {
     return CSipRoute::equal(a, b);

@@ -20,10 +20,6 @@ ParamListAccess const CSipServiceRoute::paramAccess{
     .countLabel = "getParamsCount",
 };
 
-CSipAddrSpec::CSipAddrSpec(CSipServiceRoute const* header)
-    : CSipAddrSpec(static_cast<SipHeader const*>(header ? header->getCoreHeader() : nullptr))
-{}
-
 bool operator==(CSipServiceRoute const& a, CSipServiceRoute const& b)
 {
     return CSipServiceRoute::equal(a, b);
