@@ -1,11 +1,35 @@
 #include <sip/headers/NameValuePairs.h>
 
-#include <sip/headers/CoreRef.h>
-
+#include <memory>
 #include <strings.h>
 
-using NameValueRef = CoreRef<SipNameValuePair, sip_freeSipNameValuePair>;
 using sip::headers::alarmAbout;
+
+NameValueRef newPair(sip::headers::Who who, char const* method, char const* name, char const* value,
+                     PairLevels levels)
+{
+    NameValueRef pair;
+    SipError err = E_NO_ERROR;
+    if (!sip_initSipNameValuePair(pair.out(), &err)) {
+        alarmAbout(who, levels.creation, {method, "sip_initSipNameValuePair"}, err);
+        return {};
+    }
+    char* nameCopy = strdup(name);
+    if (!sip_setNameInNameValuePair(pair.get(), nameCopy, &err)) {
+        std::free(nameCopy);
+        alarmAbout(who, levels.texts, {method, "sip_setNameInNameValuePair"}, err);
+        return {};
+    }
+    if (!value)
+        return pair;
+    char* valueCopy = strdup(value);
+    if (!sip_setValueInNameValuePair(pair.get(), valueCopy, &err)) {
+        std::free(valueCopy);
+        alarmAbout(who, levels.texts, {method, "sip_setValueInNameValuePair"}, err);
+        return {};
+    }
+    return pair;
+}
 
 int NameValuePairs::count() const
 {
@@ -47,26 +71,11 @@ char const* NameValuePairs::find(char const* name) const
 
 int NameValuePairs::addFirst(char const* name, char* value, char const* method)
 {
-    NameValueRef pair;
+    std::unique_ptr<char, decltype(&std::free)> const given(value, &std::free);
+    NameValueRef const pair = newPair(m_who, method, name, value);
+    if (!pair)
+        return -1;
     SipError err = E_NO_ERROR;
-    if (!sip_initSipNameValuePair(pair.out(), &err)) {
-        std::free(value);
-        alarmAbout(m_who, ALARM_CORE_FAILED, {method, "sip_initSipNameValuePair"}, err);
-        return -1;
-    }
-    // The core refuses a name or value with CR or LF, which would add a line to the message.
-    char* nameCopy = strdup(name);
-    if (!sip_setNameInNameValuePair(pair.get(), nameCopy, &err)) {
-        std::free(nameCopy);
-        std::free(value);
-        alarmAbout(m_who, ALARM_CORE_FAILED, {method, "sip_setNameInNameValuePair"}, err);
-        return -1;
-    }
-    if (!sip_setValueInNameValuePair(pair.get(), value, &err)) {
-        std::free(value);
-        alarmAbout(m_who, ALARM_CORE_FAILED, {method, "sip_setValueInNameValuePair"}, err);
-        return -1;
-    }
     if (!m_access.insertAt(m_header, pair.get(), 0, &err)) {
         alarmAbout(m_who, ALARM_CORE_FAILED, {method, m_access.insertName}, err);
         return -1;

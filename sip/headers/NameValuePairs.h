@@ -1,7 +1,23 @@
 #pragma once
 
 #include <sip/headers/CoreCalls.h>
+#include <sip/headers/CoreRef.h>
 #include <sip/platform/support/CBrvStr.h>
+
+using NameValueRef = CoreRef<SipNameValuePair, sip_freeSipNameValuePair>;
+
+/// The alarm levels of making a pair: of its creation, and of handing it its texts.
+struct PairLevels
+{
+    int creation = ALARM_CORE_FAILED;
+    int texts = ALARM_CORE_FAILED;
+};
+
+/// A new pair holding copies of the name and of the value (a null value leaves it without one),
+/// counted for the caller. Empty when the core refuses (a name or value with CR or LF, which would
+/// add a line to the message), alarmed in the name of `method`.
+NameValueRef newPair(sip::headers::Who who, char const* method, char const* name, char const* value,
+                     PairLevels levels = {});
 
 /// The core functions that reach one header kind's list of name-value pairs (Session-Expires,
 /// Authentication-Info and the like), with the names that the class's alarms give them.

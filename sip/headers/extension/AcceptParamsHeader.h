@@ -2,10 +2,9 @@
 
 // Accept-Encoding and Accept-Language: one design on two header kinds.
 
-#include <sip/headers/CoreRef.h>
+#include <sip/headers/HeaderFamily.h>
 #include <sip/headers/NameValuePairs.h>
 #include <sip/platform/support/SameText.h>
-#include <sip/headers/HeaderFamily.h>
 
 #include <strings.h>
 
@@ -27,8 +26,6 @@ struct AcceptParamsTexts
     bool dumpSkipsNameless = false; ///< the dump leaves out a parameter whose name reads empty
     char const* expectedDump;       ///< what the self-test's headers dump
 };
-
-using NameValueRef = CoreRef<SipNameValuePair, sip_freeSipNameValuePair>;
 
 /// Base of X: a value (codings, a language range) and parameters kept as name-value pairs, added
 /// after the others. X names its `traits`, `acceptParams` texts, INSTANCE_BASE and rolling counter.
@@ -90,17 +87,11 @@ public:
             this->trace("addParam", "invalid param name");
             return -1;
         }
-        NameValueRef pair;
+        NameValueRef const pair = newPair(this->who(), "addParam", name, value && *value ? value : nullptr,
+                                          {ALARM_INIT_FAILED, X::acceptParams.refusalLevel});
+        if (!pair)
+            return -1;
         SipError err = E_NO_ERROR;
-        if (!sip_initSipNameValuePair(pair.out(), &err)) {
-            this->alarm(ALARM_INIT_FAILED, {"addParam", "sip_initSipNameValuePair"}, err);
-            return -1;
-        }
-        if (!give(pair.get(), sip_setNameInNameValuePair, name, "sip_setNameInNameValuePair"))
-            return -1;
-        if (value && *value &&
-            !give(pair.get(), sip_setValueInNameValuePair, value, "sip_setValueInNameValuePair"))
-            return -1;
         if (!X::acceptParams.insertAt(this->coreHeader(), pair.get(), getParamsCount(), &err)) {
             this->alarm(X::acceptParams.refusalLevel, {"addParam", X::acceptParams.insertName}, err);
             return -1;
@@ -214,15 +205,4 @@ public:
     }
 
 private:
-    bool give(SipNameValuePair* pair, SipBool (*set)(SipNameValuePair*, char*, SipError*), char const* text,
-              char const* function)
-    {
-        char* copy = strdup(text);
-        SipError err = E_NO_ERROR;
-        if (set(pair, copy, &err))
-            return true;
-        std::free(copy);
-        this->alarm(X::acceptParams.refusalLevel, {"addParam", function}, err);
-        return false;
-    }
 };

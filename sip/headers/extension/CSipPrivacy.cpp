@@ -1,10 +1,9 @@
 #include <sip/headers/extension/CSipPrivacy.h>
 
+#include <sip/headers/NameValuePairs.h>
 #include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
 
 #include <cstring>
-
-using NameValueRef = CoreRef<SipNameValuePair, sip_freeSipNameValuePair>;
 
 char const* const CSipPrivacy::SipPrivacyValueClassChars[SipPrivacyValueClassCount] = {
     "none", "header", "session", "user", "critical", "id", "",
@@ -60,24 +59,11 @@ int CSipPrivacy::addPrivacyValue(char const* value)
 {
     if (!usable("addPrivacyValue") || !value)
         return -1;
-    NameValueRef pair;
+    // A privacy value is kept as a pair whose name and value are both the value.
+    NameValueRef const pair = newPair(who(), "addPrivacyValue", value, value);
+    if (!pair)
+        return -1;
     SipError err = E_NO_ERROR;
-    if (!sip_initSipNameValuePair(pair.out(), &err)) {
-        alarm(ALARM_CORE_FAILED, {"addPrivacyValue", "sip_initSipNameValuePair"}, err);
-        return -1;
-    }
-    char* name = strdup(value);
-    if (!sip_setNameInNameValuePair(pair.get(), name, &err)) {
-        std::free(name);
-        alarm(ALARM_CORE_FAILED, {"addPrivacyValue", "sip_setNameInNameValuePair"}, err);
-        return -1;
-    }
-    char* copy = strdup(value);
-    if (!sip_setValueInNameValuePair(pair.get(), copy, &err)) {
-        std::free(copy);
-        alarm(ALARM_CORE_FAILED, {"addPrivacyValue", "sip_setValueInNameValuePair"}, err);
-        return -1;
-    }
     unsigned int const index = getPrivacyValueCount();
     SIP_TRACE(TRACE_STACK,
               "%4x [CSipPrivacy::addPrivacyValue] trying to add a new privacy value at the index \"%d\"",
