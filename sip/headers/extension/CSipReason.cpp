@@ -65,39 +65,12 @@ int CSipReason::setText(char const* text)
     return quoted ? setParam("text", quoted.get()) : -1;
 }
 
-int CSipReason::getParamsCount() const
-{
-    return usable("getParamsCount") ? params().count() : 0;
-}
-
 char const* CSipReason::getParamAtIndex(unsigned int index, CBrvStr& name) const
 {
     if (!usable("getParamAtIndex"))
         return nullptr;
     return params().valueAt(index > static_cast<unsigned int>(INT32_MAX) ? -1 : static_cast<int>(index), name,
                             "getParamAtIndex");
-}
-
-char const* CSipReason::getParam(char const* name) const
-{
-    if (!usable("getParam"))
-        return nullptr;
-    if (!name) {
-        trace("getParam", "name parameter is not valid");
-        return nullptr;
-    }
-    return params().find(name);
-}
-
-int CSipReason::setParam(char const* name, char const* value)
-{
-    if (!usable("setParam"))
-        return -1;
-    if (!name) {
-        trace("setParam", "name parameter is not valid");
-        return -1;
-    }
-    return params().set(name, value);
 }
 
 void CSipReason::dump(CBrvStr* out) const

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <sip/headers/HeaderFamily.h>
-#include <sip/headers/HeaderParams.h>
+#include <sip/headers/WithHeaderParams.h>
 
 /// The Reason header (RFC 3326): a protocol (SIP, Q.850) and parameters, among them "cause", a
 /// number, and "text", a quoted string. Objects are copied, never assigned.
-class CSipReason : public HeaderFamily<CSipReason>
+class CSipReason : public WithHeaderParams<CSipReason, HeaderFamily<CSipReason>>
 {
 public:
     static constexpr HeaderTraits traits{
@@ -26,10 +26,10 @@ public:
     /// parameters then read "text" first, "cause" second.
     CSipReason(char const* protocol, unsigned int cause, char const* text);
     /// Live view of the message's Reason at that index (0 is the first).
-    CSipReason(CMessage const* message, unsigned int index) : HeaderFamily(message, index) {}
-    explicit CSipReason(SipHeader const* core) : HeaderFamily(core) {}
+    CSipReason(CMessage const* message, unsigned int index) : WithHeaderParams(message, index) {}
+    explicit CSipReason(SipHeader const* core) : WithHeaderParams(core) {}
     CSipReason(CSipReason const& other) = default;
-    explicit CSipReason(CSipReason const* other) : HeaderFamily(other) {}
+    explicit CSipReason(CSipReason const* other) : WithHeaderParams(other) {}
     CSipReason& operator=(CSipReason const&) = delete;
 
     /// The protocol, the core's own text; null when none.
@@ -44,21 +44,12 @@ public:
     /// Writes "text" as a quoted string (kept as it is when it already is one); 0 or -1.
     int setText(char const* text);
 
-    int getParamsCount() const;
     /// The first value of parameter `index` (0 is the first), its name into `name`; null (and an
     /// empty name) for a parameter without value or an index out of range.
     char const* getParamAtIndex(unsigned int index, CBrvStr& name) const;
-    /// The first value of the first parameter of that name that has one; null when none.
-    char const* getParam(char const* name) const;
-    /// A value replaces the first value of the parameter of that name, or adds it in front; null
-    /// or "" removes it. 0 or -1.
-    int setParam(char const* name, char const* value);
 
     /// "CSipReason: ", the protocol, ";", the cause, ";", the text and ";".
     void dump(CBrvStr* out) const;
-
-private:
-    HeaderParams params() const { return HeaderParams(coreHeader(), paramAccess, who()); }
 };
 
 /// Equal protocols (with case), parameter counts, causes and texts (with case).
