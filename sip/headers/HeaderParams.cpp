@@ -1,6 +1,7 @@
 #include <sip/headers/HeaderParams.h>
 
 #include <sip/headers/CoreRef.h>
+#include <sip/stack/CoreLists.h>
 
 #include <strings.h>
 
@@ -16,6 +17,14 @@ bool named(SipParam const* param, char const* name)
     if (!own || ((*own | 0x20) != (*name | 0x20)))
         return false;
     return strcasecmp(own, name) == 0;
+}
+
+/// The fetch of the parameter at a place, for a walk over the header's list.
+auto fetcher(SipHeader* header, ParamListAccess const& access)
+{
+    return [header, &access](SipU32bit at, SipParam** param, SipError* err) {
+        return access.getAt(header, param, at, err);
+    };
 }
 
 } // namespace
@@ -76,26 +85,29 @@ int HeaderParams::set(char const* name, char const* value)
 {
     bool const nameOnly = value && !*value && m_access.emptyLeavesName;
     bool const removing = !nameOnly && (!value || !*value);
-    for (int index = 0, n = count(); index < n; ++index) {
-        ParamRef param;
-        SipError err = E_NO_ERROR;
-        if (!m_access.getAt(m_header, param.out(), static_cast<SipU32bit>(index), &err)) {
+    bool refused = false;
+    SipU32bit index = 0;
+    ParamRef const param(stack::findInCoreList(
+        static_cast<SipU32bit>(count()), fetcher(m_header, m_access), sip_freeSipParam,
+        [name](SipParam const& candidate) { return named(&candidate, name); }, index,
+        [&](SipError err) {
             alarm(m_access.setLabel, m_access.getAtNameInSet, err);
-            return -1;
-        }
-        if (!param->pName || strcasecmp(param->pName, name) != 0)
-            continue;
-        if (nameOnly)
-            return stripValues(param.get());
-        if (!removing)
-            return setValue(param.get(), value);
-        if (!m_access.deleteAt(m_header, static_cast<SipU32bit>(index), &err)) {
-            alarm(m_access.setLabel, m_access.deleteName, err);
-            return -1;
-        }
-        return 0;
+            refused = true;
+        }));
+    if (refused)
+        return -1;
+    if (!param)
+        return removing ? 0 : add(name, value, m_access.newGoesLast);
+    if (nameOnly)
+        return stripValues(param.get());
+    if (!removing)
+        return setValue(param.get(), value);
+    SipError err = E_NO_ERROR;
+    if (!m_access.deleteAt(m_header, index, &err)) {
+        alarm(m_access.setLabel, m_access.deleteName, err);
+        return -1;
     }
-    return removing ? 0 : add(name, value, m_access.newGoesLast);
+    return 0;
 }
 
 SipParam const* HeaderParams::peek(char const* name, unsigned int& index) const
@@ -117,19 +129,10 @@ SipParam const* HeaderParams::peek(char const* name, unsigned int& index) const
 
 ParamRef HeaderParams::fetch(char const* name, unsigned int& index) const
 {
-    for (int at = 0, n = count(); at < n; ++at) {
-        ParamRef param;
-        SipError err = E_NO_ERROR;
-        if (!m_access.getAt(m_header, param.out(), static_cast<SipU32bit>(at), &err)) {
-            alarm(m_access.getLabel, m_access.getAtName, err);
-            return {};
-        }
-        if (named(param.get(), name)) {
-            index = static_cast<unsigned int>(at);
-            return param;
-        }
-    }
-    return {};
+    return ParamRef(stack::findInCoreList(
+        static_cast<SipU32bit>(count()), fetcher(m_header, m_access), sip_freeSipParam,
+        [name](SipParam const& candidate) { return named(&candidate, name); }, index,
+        [this](SipError err) { alarm(m_access.getLabel, m_access.getAtName, err); }));
 }
 
 char const* HeaderParams::firstValue(SipParam const* param, char const* method) const

@@ -4,6 +4,7 @@
 #include <sip/stack/CSipAddrSpec.h>
 
 #include <sip/platform/support/Trace.h>
+#include <sip/stack/CoreLists.h>
 #include <sip/stack/ParamLabels.h>
 #include <sip/stack/ProtocolStates.h>
 
@@ -43,19 +44,16 @@ SipParam* CSipAddrSpec::getSipParam(char const* name, unsigned int& position) co
         alarm(ALARM_CORE_FAILED, "getSipParam", "sip_getUrlParamCountFromUrl", error);
         return nullptr;
     }
-    for (SipU32bit index = 0; index < count; ++index) {
-        SipParam* param = nullptr;
-        if (!sip_getUrlParamAtIndexFromUrl(sipUrl, &param, index, &error)) {
-            alarm(ALARM_CORE_FAILED, "getSipParam", "sip_getUrlParamAtIndexFromUrl", error);
-            return nullptr;
-        }
-        if (param->pName && strcasecmp(param->pName, name) == 0) {
-            position = index;
-            return param;
-        }
-        sip_freeSipParam(param);
-    }
-    return nullptr;
+    return stack::findInCoreList(
+        count,
+        [sipUrl](SipU32bit at, SipParam** param, SipError* err) {
+            return sip_getUrlParamAtIndexFromUrl(sipUrl, param, at, err);
+        },
+        sip_freeSipParam,
+        [name](SipParam const& param) { return param.pName && strcasecmp(param.pName, name) == 0; }, position,
+        [this](SipError err) {
+            alarm(ALARM_CORE_FAILED, "getSipParam", "sip_getUrlParamAtIndexFromUrl", err);
+        });
 }
 
 char const* CSipAddrSpec::getParam(char const* name) const

@@ -4,6 +4,7 @@
 #include <sip/headers/core/CSipContact.h>
 
 #include <sip/platform/parser/SipLineFields.h>
+#include <sip/stack/CoreLists.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -44,18 +45,17 @@ public:
             failed = true;
             return {};
         }
-        for (index = 0; index < static_cast<SipU32bit>(n); ++index) {
-            ContactParamRef param;
-            SipError err = E_NO_ERROR;
-            if (!sip_getContactParamAtIndexFromContactHdr(m_header, param.out(), index, &err)) {
+        SipHeader* header = m_header;
+        return ContactParamRef(stack::findInCoreList(
+            static_cast<SipU32bit>(n),
+            [header](SipU32bit at, SipContactParam** param, SipError* err) {
+                return sip_getContactParamAtIndexFromContactHdr(header, param, at, err);
+            },
+            sip_freeSipContactParam, matches, index,
+            [&](SipError err) {
                 alarm("sip_getContactParamAtIndexFromContactHdr", err);
                 failed = true;
-                return {};
-            }
-            if (matches(*param.get()))
-                return param;
-        }
-        return {};
+            }));
     }
     void alarm(char const* function, SipError err, int level = ALARM_CORE_FAILED) const
     {
