@@ -167,18 +167,27 @@ int putHeader(CRequest& request, CSipHeader const& header, unsigned int bit, cha
     return 0;
 }
 
+/// The To or From of a new request: a copy of the previous response's when it has a valid one,
+/// else one over the context's address and tag; none when neither is valid.
+template <class H>
+std::unique_ptr<H> addressHeader(H const* previous, CSipAddrSpec const* address, char const* tag)
+{
+    if (previous && previous->isValid())
+        return std::make_unique<H>(*previous);
+    if (address && address->isValid())
+        return std::make_unique<H>(nullptr, address, tag);
+    return nullptr;
+}
+
 } // namespace
 
 int CRequest::createToHeader(CContextID& ctx)
 {
     if (m_ulHeadersSet & ToBit)
         return 0;
-    std::unique_ptr<CSipTo> to;
-    if (CSipTo const* previous = m_pPreviousResponse ? m_pPreviousResponse->getTo() : nullptr;
-        previous && previous->isValid())
-        to = std::make_unique<CSipTo>(*previous);
-    else if (CSipAddrSpec const* remote = ctx.getRemoteAddress(); remote && remote->isValid())
-        to = std::make_unique<CSipTo>(nullptr, remote, ctx.getRemoteTag());
+    std::unique_ptr<CSipTo> const to =
+        addressHeader(m_pPreviousResponse ? m_pPreviousResponse->getTo() : nullptr, ctx.getRemoteAddress(),
+                      ctx.getRemoteTag());
     if (!to || !to->isValid()) {
         send_alarm(ALARM_OP_FAILED, "%lX [CRequest::createToHeader] To header is not initialized",
                    getInstNumber());
@@ -193,12 +202,9 @@ int CRequest::createToHeader(CContextID& ctx)
 int CRequest::createFromHeader(CContextID& ctx)
 {
     if (!(m_ulHeadersSet & FromBit)) {
-        std::unique_ptr<CSipFrom> from;
-        if (CSipFrom const* previous = m_pPreviousResponse ? m_pPreviousResponse->getFrom() : nullptr;
-            previous && previous->isValid())
-            from = std::make_unique<CSipFrom>(*previous);
-        else if (CSipAddrSpec const* local = ctx.getLocalAddress(); local && local->isValid())
-            from = std::make_unique<CSipFrom>(nullptr, local, ctx.getLocalTag());
+        std::unique_ptr<CSipFrom> const from =
+            addressHeader(m_pPreviousResponse ? m_pPreviousResponse->getFrom() : nullptr,
+                          ctx.getLocalAddress(), ctx.getLocalTag());
         if (!from || !from->isValid()) {
             send_alarm(ALARM_OP_FAILED, "%lX [CRequest::createFromHeader] From header is not initialized",
                        getInstNumber());
