@@ -194,7 +194,8 @@ int Example::parse(int argc, char** argv)
 
 int Example::start()
 {
-    // Traces and alarms: only the first lines of messages, and alarms once the stack is up.
+    // Traces and alarms: only the first lines of messages. The alarms of the start are kept until
+    // it is known whether one of them is the reason the stack cannot listen.
     TraceHost host;
     host.trace = [](std::string_view text) {
         printMessageLine(text);
@@ -202,6 +203,8 @@ int Example::start()
     host.alarm = [this](int level, std::string_view text) {
         if (m_started)
             complain("alarm %d: %.*s", level, static_cast<int>(text.size()), text.data());
+        else
+            m_startAlarms.push_back({level, std::string(text)});
     };
     setTraceHost(host);
     verbosity = m_settings.quiet ? 0 : TRACE_MESSAGE_TEXT;
@@ -264,7 +267,25 @@ int Example::start()
     if (checkListening() != 0)
         return 1;
     m_started = true;
+    for (StartAlarm const& alarm : m_startAlarms)
+        complain("alarm %d: %s", alarm.level, alarm.text.c_str());
+    m_startAlarms.clear();
     return 0;
+}
+
+std::string Example::tlsFailure() const
+{
+    std::string reason;
+    for (StartAlarm const& alarm : m_startAlarms) {
+        std::string_view text = alarm.text;
+        if (!text.starts_with("[CTransportTls"))
+            continue;
+        // The reason without the name of the code that raised it.
+        if (std::size_t const end = text.find("] "); end != std::string_view::npos)
+            text.remove_prefix(end + 2);
+        reason += (reason.empty() ? "" : "; ") + std::string(text);
+    }
+    return reason.empty() ? "the TLS transport did not start (see the certificate settings)" : reason;
 }
 
 int Example::checkListening() const
@@ -292,11 +313,11 @@ int Example::checkListening() const
         if (one.transport != nullptr && one.transport->isListening())
             continue;
         char const* reason = whyNotBound(address, one.port, one.type);
+        bool const isTls = std::string_view(one.name) == "TLS";
         complain("cannot listen on %s:%u over %s: %s", shown.c_str(), one.port, one.name,
-                 reason ? reason
-                 : one.type == SOCK_STREAM && one.port == securePort
-                     ? "the TLS transport did not start (see the certificate settings)"
-                     : "the transport did not start");
+                 reason  ? reason
+                 : isTls ? tlsFailure().c_str()
+                         : "the transport did not start");
         return -1;
     }
     std::printf("%s: listening on %s:%u (UDP, TCP)", m_program.name, shown.c_str(), port);

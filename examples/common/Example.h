@@ -110,12 +110,20 @@ private:
     void usage() const;
     int applyListen(std::string const& text);
     int checkListening() const;
+    /// Why the TLS transport does not listen, from the alarms of the start.
+    std::string tlsFailure() const;
 
     Program m_program;
     Settings m_settings;
     std::unique_ptr<CMngData> m_mngData;
     std::unique_ptr<CDispatcher> m_dispatcher;
     int m_signalPipe[2] = {-1, -1};
+    struct StartAlarm
+    {
+        int level;
+        std::string text;
+    };
+    std::vector<StartAlarm> m_startAlarms;
     bool m_started = false;
     bool m_stopped = false;
     int m_status = 0;

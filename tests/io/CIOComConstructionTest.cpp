@@ -81,7 +81,7 @@ TEST_F(Construction, KeepsTheFirstTlsTransportWhenItReportsAFailureAndMakesNoSec
     CIOCom ioCom(mng.get(), nullptr);
 
     ASSERT_NE(ioCom.getTransportTls(ETH_0), nullptr);
-    EXPECT_EQ(ioCom.getTransportTls(ETH_0)->getPort(), mng->getStackPort(CTransport::TLS, ETH_0));
+    EXPECT_EQ(ioCom.getTransportTls(ETH_0)->isListening(), 0); // without its certificate
     EXPECT_EQ(ioCom.getTransportTls(ETH_1), nullptr);
     EXPECT_NE(ioCom.getTransportUdp(0, ETH_1), nullptr);
     EXPECT_NE(ioCom.getTransportTcp(0, ETH_1), nullptr);

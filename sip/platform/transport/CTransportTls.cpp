@@ -26,6 +26,15 @@ std::string openSslError()
     return text;
 }
 
+// A certificate and the key that goes with it.
+bool hasIdentity(ssl_ctx_st* context)
+{
+    bool const has = context != nullptr && SSL_CTX_get0_certificate(context) != nullptr &&
+                     SSL_CTX_check_private_key(context) == 1;
+    ERR_clear_error();
+    return has;
+}
+
 char const* listenAddress(char const* address, char const* physicalAddress)
 {
     return physicalAddress && *physicalAddress ? physicalAddress : address;
@@ -60,7 +69,7 @@ CTransportTls::CTransportTls(char const* address, char const* physicalAddress, u
                              char const* certificatePath, char const* privateKeyPath,
                              char const* caCertificatePath, char checkCACertificate)
     : CTransportTcp("CTransportTls::CTransportTls", listenAddress(address, physicalAddress), port, receiver,
-                    dosNbMsgByPeriod, dosPeriodSec, keepOpenMilliS, maxNbConnections, ipTos, vlanPrio, 0, 0),
+                    dosNbMsgByPeriod, dosPeriodSec, keepOpenMilliS, maxNbConnections, ipTos, vlanPrio, 1, 0),
       m_mutual(isTLSMutual), m_checkCA(checkCACertificate != 0), m_bindSecureListener(bindSecureListener),
       m_keepAlive(keepAlive != 0), m_keepAlivePeriodMilliS(keepAlivePeriodMilliS),
       m_certificatePath(certificatePath ? certificatePath : ""),
@@ -69,8 +78,16 @@ CTransportTls::CTransportTls(char const* address, char const* physicalAddress, u
 {
     result = INIT_OK;
     m_context = makeContext(result);
-    if (result == INIT_OK && !isListening())
-        result = INIT_NO_LISTENER;
+    // A server without its certificate would accept connections only to fail every handshake; it
+    // still opens connections as a client.
+    if (hasIdentity(m_context.get())) {
+        openMainListener("CTransportTls::CTransportTls");
+        if (result == INIT_OK && !isListening())
+            result = INIT_NO_LISTENER;
+    } else {
+        SIP_TRACE(TRACE_TRANSPORT, "[CTransportTls::CTransportTls] no certificate: not listening on port %u",
+                  unsigned{port});
+    }
     SIP_TRACE(TRACE_TRANSPORT, "[CTransportTls::CTransportTls] port %u keep-alive %d => %d",
               unsigned{getPort()}, m_keepAlive ? m_keepAlivePeriodMilliS : 0, result);
 }

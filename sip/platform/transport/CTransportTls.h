@@ -33,7 +33,8 @@ public:
     /// Listens on `physicalAddress` when one is set, else on `address`. `keepAlive` non-zero sends
     /// CR LF CR LF on each connection every `keepAlivePeriodMilliS`. `checkCACertificate` non-zero
     /// verifies servers (see the class). A file that cannot be used raises an alarm naming it and
-    /// sets `result`; the transport still works as far as it can (a client needs no certificate).
+    /// sets `result`; the transport still works as far as it can. Without a certificate and its key
+    /// (from the files, or set up by the receiver) it does not listen, and only opens connections.
     CTransportTls(char const* address, char const* physicalAddress, unsigned short port,
                   CMessageReceiver* receiver, int& result, unsigned int dosNbMsgByPeriod,
                   unsigned long dosPeriodSec, int keepOpenMilliS, int maxNbConnections, unsigned char ipTos,

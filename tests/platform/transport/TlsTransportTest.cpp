@@ -307,6 +307,42 @@ TEST_F(TlsTransport, RaisesAnAlarmNamingAFileThatCannotBeUsed)
     EXPECT_THAT(catcher.alarms[2], HasSubstr("trust store " + pki.folder() + "/none"));
 }
 
+TEST_F(TlsTransport, DoesNotListenWithoutItsCertificateAndKey)
+{
+    std::string const garbage = pki.folder() + "/garbage.pem";
+    std::FILE* file = std::fopen(garbage.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a certificate\n", file);
+    std::fclose(file);
+    struct Case
+    {
+        char const* what;
+        TestPki::Issued files;
+        std::string named; // in the alarm
+    };
+    Case const cases[] = {
+        {"missing certificate", {pki.folder() + "/missing.pem", serverIdentity.key}, "certificate "},
+        {"garbage certificate", {garbage, serverIdentity.key}, "certificate " + garbage},
+        {"folder as certificate", {pki.folder(), serverIdentity.key}, "certificate " + pki.folder()},
+        {"missing key", {serverIdentity.certificate, pki.folder() + "/missing.key"}, "private key "},
+        {"key of another certificate", {serverIdentity.certificate, clientIdentity.key}, "private key "},
+    };
+    for (Case const& one : cases) {
+        AlarmCatcher catcher;
+        auto server = tls(serverSide, {.identity = &one.files, .trust = pki.caFile()});
+
+        EXPECT_EQ(result, CTransportTls::INIT_BAD_CERTIFICATE) << one.what;
+        EXPECT_EQ(server->isListening(), 0) << one.what;
+        EXPECT_EQ(server->getPort(), 0) << one.what;
+        EXPECT_THAT(catcher.alarms, ElementsAre(HasSubstr(one.named))) << one.what;
+    }
+    // Without a certificate it still opens connections as a client.
+    AlarmCatcher catcher;
+    auto server = tls(serverSide, {.identity = &serverIdentity});
+    auto client = tls(clientSide, {.identity = &cases[0].files, .trust = pki.caFile()});
+    EXPECT_TRUE(inviteArrives(*client, *server));
+}
+
 TEST_F(TlsTransport, LetsTheApplicationSetUpTheContext)
 {
     serverSide.onConfig = [&](ssl_ctx_st* context) {
