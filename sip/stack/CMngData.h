@@ -25,7 +25,8 @@ struct ssl_ctx_st;
 /// The constructor sets the defaults and then reads the configuration file. Every reader goes
 /// through the virtual getters, so a derived class can answer in the base's place; the setters that
 /// the file reaches are virtual too. The configuration owns its `CDnsLocate` hook, and neither the
-/// communicator nor the capture writer. It reports nothing by trace or alarm.
+/// communicator nor the capture writer. It reports nothing by trace or alarm, but for a value of
+/// the file that it refuses.
 class CMngData
 {
 public:
@@ -338,6 +339,8 @@ public:
     /// Applies every line of the file; 0 when it could be read, -1 for a null path or an unreadable file.
     virtual int initFromFile(char const* path);
     /// Applies one line: 0 when its key names a setting (or the line holds no word), -1 otherwise.
+    /// A numeric setting takes only a whole number within its range; any other value raises an
+    /// alarm naming the setting, which keeps what it held.
     virtual int updateParameter(CBrvString line);
 
     /// Kept for the application: IPv6 transports follow the IPv6 addresses.

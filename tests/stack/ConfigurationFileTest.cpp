@@ -2,6 +2,7 @@
 
 #include <sip/platform/support/CBrvList.h>
 #include <sip/platform/support/Host.h>
+#include <sip/platform/support/Trace.h>
 #include <sip/platform/transport/CDosManager.h>
 
 #include "FixedHostAddress.h"
@@ -30,6 +31,25 @@ protected:
     FixedHostAddress host;
     TempFolder folder;
     CMngData config{nullptr};
+};
+
+/// The alarms raised while it lives.
+class Alarms
+{
+public:
+    Alarms()
+    {
+        TraceHost host;
+        host.alarm = [this](int, std::string_view text) {
+            texts.emplace_back(text);
+        };
+        m_previous = setTraceHost(host);
+    }
+    ~Alarms() { setTraceHost(m_previous); }
+    std::vector<std::string> texts;
+
+private:
+    TraceHost m_previous;
 };
 
 std::string_view text(char const* value)
@@ -153,13 +173,9 @@ TEST_F(ConfigurationFile, ConvertsNumbersAsEachSettingReadsThem)
     EXPECT_EQ(config.getTransportDosPeriodSec(), 16ul);
     apply("StackCallsNbThreshold 010");
     EXPECT_EQ(config.getStackCallsNbThreshold(), 10ul);
-    apply("StackInitialTimeout 250ms");
+    apply("StackInitialTimeout 250");
     EXPECT_EQ(config.getStackInitialTimeout(), 250);
-    apply("StackPort 70000"); // cut to 16 bits
-    EXPECT_EQ(config.getStackPort(CTransport::UDP, ETH_0), 70000 & 0xffff);
-    apply("StackPort");
-    EXPECT_EQ(config.getStackPort(CTransport::UDP, ETH_0), 0);
-    apply("StackTimerT2");
+    apply("StackTimerT2 1000"); // the setter's floor
     EXPECT_EQ(config.getStackTimerT2(), 4000);
     apply("FrameworkIpTosDs 184");
     EXPECT_EQ(config.getTransportIpTos(ETH_0), 184);
@@ -168,8 +184,122 @@ TEST_F(ConfigurationFile, ConvertsNumbersAsEachSettingReadsThem)
     EXPECT_EQ(config.getTransportKeepOpenPeriodMilliS(CTransport::TLS), 600000);
 }
 
+TEST_F(ConfigurationFile, RefusesAValueOutOfItsRangeWithAnAlarmNamingTheKey)
+{
+    struct Case
+    {
+        char const* line;
+        char const* key; // as the alarm names it
+    };
+    Case const cases[] = {
+        {"StackPort 99999", "StackPort"},
+        {"StackPort -1", "StackPort"},
+        {"StackPort abc", "StackPort"},
+        {"StackPort 0", "StackPort"},
+        {"StackPort", "StackPort"},
+        {"StackPort 5070abc", "StackPort"},
+        {"Port 70000", "StackPort"},
+        {"StackSecurePort_e1 65536", "StackSecurePort_e1"},
+        {"StackOutboundProxyPort 0", "StackOutboundProxyPort"},
+        {"StackInitialTimeout 0", "StackInitialTimeout"},
+        {"StackInitialTimeout -500", "StackInitialTimeout"},
+        {"StackInitialTimeout 99999999999", "StackInitialTimeout"},
+        {"StackUseDegradedMode 256", "StackUseDegradedMode"},
+        {"StackCallsNbThreshold 0", "StackCallsNbThreshold"},
+        {"FrameworkIpTosDs 256", "FrameworkIpTosDs"},
+        {"FrameworkNbMsgByPeriodSec -1", "FrameworkNbMsgByPeriodSec"},
+        {"FrameworkPeriodSec 0x100000000", "FrameworkPeriodSec"},
+        {"ServerDnsDelay 65536", "ServerDnsDelay"},
+        {"TransportKeepAlivePeriod 0", "TransportKeepAlivePeriod"},
+    };
+    for (Case const& c : cases) {
+        CMngData fresh(nullptr);
+        Alarms alarms;
+
+        EXPECT_EQ(fresh.updateParameter(CBrvString(c.line)), 0) << c.line;
+        ASSERT_EQ(alarms.texts.size(), 1u) << c.line;
+        EXPECT_NE(alarms.texts[0].find(std::string(c.key) + " '"), std::string::npos) << alarms.texts[0];
+        EXPECT_EQ(fresh.getStackPort(CTransport::UDP, ETH_0), 5060) << c.line;
+        EXPECT_EQ(fresh.getStackPort(CTransport::TLS, ETH_1), 5061) << c.line;
+        EXPECT_EQ(fresh.getStackOutboundProxyPort(), 5060) << c.line;
+        EXPECT_EQ(fresh.getStackInitialTimeout(), 500) << c.line;
+        EXPECT_EQ(fresh.getStackUseDegradedMode(), 1) << c.line;
+        EXPECT_EQ(fresh.getStackCallsNbThreshold(), 2000ul) << c.line;
+        EXPECT_EQ(fresh.getTransportIpTos(ETH_0), 0) << c.line;
+        EXPECT_EQ(fresh.getTransportDosNbMsgByPeriodSec(), 40u) << c.line;
+        EXPECT_EQ(fresh.getTransportDosPeriodSec(), 3ul) << c.line;
+        EXPECT_EQ(fresh.getDnsDelay(), 3u) << c.line;
+        EXPECT_EQ(fresh.getTransportCnxKeepAlivePeriod(), 60000) << c.line;
+    }
+    // The bounds themselves are taken.
+    Alarms alarms;
+    apply("StackPort 65535");
+    EXPECT_EQ(config.getStackPort(CTransport::UDP, ETH_0), 65535);
+    apply("StackPort 1");
+    EXPECT_EQ(config.getStackPort(CTransport::UDP, ETH_0), 1);
+    apply("StackInitialTimeout 1");
+    EXPECT_EQ(config.getStackInitialTimeout(), 1);
+    EXPECT_TRUE(alarms.texts.empty());
+}
+
+TEST_F(ConfigurationFile, RefusesAWordForEveryNumericKey)
+{
+    char const* const numericKeys[] = {"StackPort",
+                                       "StackPort_e1",
+                                       "StackSecurePort",
+                                       "StackSecurePort_e1",
+                                       "StackMtuSwitchFromUdpToTcp",
+                                       "StackMtuSwitchFromUdpToTcp_eth1",
+                                       "TransportDontFragment",
+                                       "TransportDontFragment_eth1",
+                                       "StackPortOld",
+                                       "StackUnsecurePort",
+                                       "StackInitialTimeout",
+                                       "StackTimerT2",
+                                       "StackTimerT4",
+                                       "StackNbRetransForTimerB",
+                                       "StackOutboundProxyPort",
+                                       "StackOutboundProxyTransport",
+                                       "StackOutboundProxyIsInbound",
+                                       "StackSubscribeMinDuration",
+                                       "StackSubscribeMaxDuration",
+                                       "StackRetrans",
+                                       "StackRportEmission",
+                                       "StackRportEmissioninTCP",
+                                       "StackUseDegradedMode",
+                                       "StackCallsNbThreshold",
+                                       "ServerPrimaryDnsType",
+                                       "ServerSecondaryDnsType",
+                                       "ServerDnsDelay",
+                                       "StackSessionTimerEnabled",
+                                       "FrameworkIpTosDs",
+                                       "TransportVlanPrio",
+                                       "FrameworkMaxNbConnections",
+                                       "FrameworkKeepOpenPeriodMilliS",
+                                       "FrameworkNbMsgByPeriodSec",
+                                       "FrameworkPeriodSec",
+                                       "FrameworkQuarantinePeriodMilliS",
+                                       "TransportUseKeepAlive",
+                                       "TransportKeepAlivePeriod",
+                                       "TransportBindSecureListener",
+                                       "TransportCheckCACertificate",
+                                       "SecureLevel"};
+    for (char const* key : numericKeys) {
+        Alarms alarms;
+        EXPECT_EQ(apply(std::string(key) + " many"), 0) << key;
+        ASSERT_EQ(alarms.texts.size(), 1u) << key;
+        EXPECT_NE(alarms.texts[0].find(std::string("] ") + key + " 'many'"), std::string::npos)
+            << alarms.texts[0];
+    }
+    Alarms alarms;
+    apply("StackAuthRealm many");
+    apply("TransportServerCertificatePath many");
+    EXPECT_TRUE(alarms.texts.empty());
+}
+
 TEST_F(ConfigurationFile, TakesOnlyTheTransportsAndLevelsThatExist)
 {
+    Alarms alarms;
     EXPECT_EQ(apply("StackOutboundProxyTransport tcp"), 0);
     EXPECT_EQ(config.getStackOutboundProxyTransport(), CTransport::UDP);
     apply("StackOutboundProxyTransport 1");
@@ -183,6 +313,7 @@ TEST_F(ConfigurationFile, TakesOnlyTheTransportsAndLevelsThatExist)
     EXPECT_EQ(config.getSecureLevel(), CTransport::SECURE_LEVEL_SIGNALLING);
     apply("SecureLevel 2");
     EXPECT_EQ(config.getSecureLevel(), CTransport::SECURE_LEVEL_ALL);
+    EXPECT_EQ(alarms.texts.size(), 3u); // tcp, 2 and 3
 }
 
 TEST_F(ConfigurationFile, SetsTextsDnsAndTlsSettings)
