@@ -100,7 +100,7 @@ void Example::usage() const
     std::printf("usage: %s [options]%s%s\n%s\n\n", m_program.name, *m_program.operand ? " " : "",
                 m_program.operand, m_program.summary);
     for (Option const& option : m_program.options)
-        std::printf("  %s %-12s %s\n", option.name, option.value, option.meaning);
+        std::printf("  %-18s  %s\n", (std::string(option.name) + " " + option.value).c_str(), option.meaning);
     std::printf("  --listen ADDR:PORT  where the stack listens, and its URL (default 127.0.0.1:%u;\n"
                 "                      [::1]:PORT for IPv6); TLS takes the next port\n"
                 "  --config FILE       configuration file, read on top of --listen\n"
@@ -110,26 +110,26 @@ void Example::usage() const
                 m_program.defaultPort);
 }
 
-int Example::applyListen(std::string const& text)
+std::string Example::applyListen(std::string const& text)
 {
+    std::string const wanted = "--listen wants ADDR:PORT ";
     std::size_t const colon = text.rfind(':');
     if (colon == std::string::npos || colon + 1 == text.size())
-        return -1;
+        return wanted + "with a numeric address and a port, not '" + text + "'";
     std::string address = text.substr(0, colon);
-    if (address.size() > 2 && address.front() == '[' && address.back() == ']')
+    bool const bracketed = address.size() > 2 && address.front() == '[' && address.back() == ']';
+    if (bracketed)
         address = address.substr(1, address.size() - 2);
-    else if (!isIpv4(address))
-        return -1;
-    if (!isIpv4(address) && !isIpv6(address))
-        return -1;
+    if (!isIpv4(address) && !(bracketed && isIpv6(address)))
+        return wanted + "with a numeric address, not '" + text + "'";
     std::string const portText = text.substr(colon + 1);
     char* end = nullptr;
     unsigned long const port = std::strtoul(portText.c_str(), &end, 10);
-    if (*end != '\0' || port == 0 || port > 65534)
-        return -1;
+    if (*end != '\0' || port == 0 || port > 65535 || portText.front() == '-')
+        return wanted + "with a port from 1 to 65535, not '" + text + "'";
     m_settings.address = address;
     m_settings.port = static_cast<unsigned short>(port);
-    return 0;
+    return "";
 }
 
 int Example::parse(int argc, char** argv)
@@ -158,9 +158,8 @@ int Example::parse(int argc, char** argv)
             char const* text = value();
             if (text == nullptr)
                 return bad("--listen needs ADDR:PORT");
-            if (applyListen(text) != 0)
-                return bad(std::string("--listen wants ADDR:PORT with a numeric address, not '") + text +
-                           "'");
+            if (std::string const refusal = applyListen(text); !refusal.empty())
+                return bad(refusal);
         } else if (arg == "--config") {
             char const* path = value();
             if (path == nullptr)
@@ -184,6 +183,8 @@ int Example::parse(int argc, char** argv)
             return bad(std::string("unexpected argument '") + argv[i] + "'");
         }
     }
+    if (m_settings.tls && m_settings.port == 65535)
+        return bad("--tls takes the port after --listen's, and 65535 has none");
     if (takesOperand && !haveOperand)
         return bad(std::string(m_program.operand) + " is missing");
     for (Option const& option : m_program.options)

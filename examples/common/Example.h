@@ -108,7 +108,8 @@ public:
 
 private:
     void usage() const;
-    int applyListen(std::string const& text);
+    /// Takes the address and port of --listen: "", or why they are refused.
+    std::string applyListen(std::string const& text);
     int checkListening() const;
     /// Why the TLS transport does not listen, from the alarms of the start.
     std::string tlsFailure() const;

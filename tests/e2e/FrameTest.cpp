@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <set>
+#include <sstream>
 
 namespace e2e {
 namespace {
@@ -87,6 +89,16 @@ TEST_P(Frame, ExplainsItselfOnHelp)
     EXPECT_THAT(process->out(), HasSubstr(std::string("usage: ") + GetParam().name));
     for (char const* option : {"--listen", "--config", "--tls", "--quiet", "--help"})
         EXPECT_THAT(process->out(), HasSubstr(option));
+    // Every option's meaning starts in the same column, the program's own options too.
+    std::istringstream text(process->out());
+    std::set<std::size_t> columns;
+    for (std::string line; std::getline(text, line);) {
+        if (!line.starts_with("  --"))
+            continue;
+        std::size_t const gap = line.find("  ", 2);
+        columns.insert(line.find_first_not_of(' ', gap));
+    }
+    EXPECT_EQ(columns.size(), 1u) << process->out();
 }
 
 struct Refusal
@@ -104,7 +116,12 @@ TEST_P(Frame, RefusesABadStartInOneLine)
         {"unknown option", {"--bogus"}, 2, "unknown option '--bogus'"},
         {"option without value", {"--config"}, 2, "--config needs"},
         {"address by name", {"--listen", "localhost:" + port}, 2, "numeric address"},
-        {"port out of range", {"--listen", "127.0.0.1:70000"}, 2, "ADDR:PORT"},
+        {"port out of range",
+         {"--listen", "127.0.0.1:70000"},
+         2,
+         "a port from 1 to 65535, not '127.0.0.1:70000'"},
+        {"no port", {"--listen", "127.0.0.1:"}, 2, "ADDR:PORT"},
+        {"no port left for TLS", {"--listen", "127.0.0.1:65535", "--tls"}, 2, "65535 has none"},
         {"unreadable file", {"--config", "/nonexistent/sip.cfg"}, 1, "/nonexistent/sip.cfg: No such file"},
     };
     for (Refusal const& refusal : refusals) {
