@@ -53,7 +53,8 @@ if(NOT out STREQUAL "${VERSION}\n")
     message(FATAL_ERROR "package require sip gives '${out}'")
 endif()
 
-# The answering application of the README, built as its reader would, against the installed tree.
+# The answering application of the README, built as its reader would, against the installed tree,
+# with the README's two CMake lines and no language standard of its own.
 file(READ ${README} readme)
 string(REGEX MATCH "```cpp\n([^`]*)```" block "${readme}")
 if(NOT CMAKE_MATCH_1)
@@ -61,7 +62,7 @@ if(NOT CMAKE_MATCH_1)
 endif()
 file(WRITE ${WORK}/readme-app/answer.cpp "${CMAKE_MATCH_1}")
 file(WRITE ${WORK}/readme-app/CMakeLists.txt
-    "cmake_minimum_required(VERSION 3.25)\nproject(answer LANGUAGES CXX)\nset(CMAKE_CXX_STANDARD 20)\n"
+    "cmake_minimum_required(VERSION 3.25)\nproject(answer LANGUAGES CXX)\n"
     "find_package(sip 4.0 REQUIRED)\nadd_executable(answer answer.cpp)\ntarget_link_libraries(answer PRIVATE sip::sip)\n")
 run(${CMAKE_COMMAND} -S ${WORK}/readme-app -B ${WORK}/readme-app/build -G Ninja -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_BUILD_TYPE=Release)
