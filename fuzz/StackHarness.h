@@ -495,7 +495,7 @@ private:
         std::string const bytes = withNames(script);
         if (protocol == CTransport::UDP) {
             Tcl_Obj* message = sip::transport::newMessageObject(bytes);
-            ioCom()->onReceiveMessage(message, PEER, port, protocol, PEER);
+            ioCom()->onReceiveMessage(message, PEER, port, protocol, PEER, 0);
             Tcl_DecrRefCount(message);
             return;
         }
@@ -506,7 +506,7 @@ private:
         std::string buffered(sip::transport::messageBytes(buffer));
         buffered.append(bytes);
         Tcl_SetStringObj(buffer, buffered.data(), static_cast<int>(buffered.size()));
-        ioCom()->onReceiveMessage(buffer, PEER, port, protocol, PEER);
+        ioCom()->onReceiveMessage(buffer, PEER, port, protocol, PEER, 0);
     }
 
     /// The connection that took the last message reports it not written, as a stream transport

@@ -93,7 +93,8 @@ public:
 
     // Receiver interface: what the transports report
     void onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsigned short sourcePort,
-                          CTransport::_TransportProtocol protocol, char const* localAddress) override;
+                          CTransport::_TransportProtocol protocol, char const* localAddress,
+                          unsigned short localPort) override;
     void onQuarantineIPAddr(char const* address, int status) override;
     void onRemoveConnection(char const* address, int port, CTransport::_TransportProtocol protocol) override;
     int onLinkDown(char const* address, int port) override;
@@ -265,10 +266,10 @@ private:
 
     /// Decodes the messages of a received buffer in turn: the number of bytes consumed (the rest
     /// is an incomplete stream message, held). On a stream a refused message whose Content-Length
-    /// is known costs only its own bytes.
+    /// is known costs only its own bytes. `localPort` is the listener's that took the buffer.
     std::size_t decodeBuffer(char const* text, std::size_t length, char const* sourceAddress,
                              unsigned short sourcePort, CTransport::_TransportProtocol protocol,
-                             ETH_INDEX eth);
+                             ETH_INDEX eth, unsigned short localPort);
     /// A connection closed: the message that it held is forgotten.
     void forgetHeldMessage(CTransport::_TransportProtocol protocol, char const* host, int port);
     /// Counts a refused buffer and, unless the stack is degraded, answers it as malformed.

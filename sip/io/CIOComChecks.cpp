@@ -119,6 +119,7 @@ void CIOCom::refuse(CRequest& request, stack::SipResponseValue code, CReceptionC
         request.setProtocol(reception->m_eProtocol);
         request.setRemoteHost(reception->m_pszAddress);
         request.setRemoteEmitPort(reception->m_iPort);
+        request.setLocalPort(reception->m_iLocalPort);
         markReturnAddress(request, reception->m_pszAddress, reception->m_iPort, reception->m_eProtocol);
     }
     sendResponse(code, &request, nullptr, nullptr);
@@ -136,6 +137,7 @@ int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
     request.setRemoteHost(source);
     checkHostInBlackList(source);
     request.setRemoteEmitPort(reception.m_iPort);
+    request.setLocalPort(reception.m_iLocalPort);
 
     if (CSipVia const* via = request.getFirstViaHeader())
         checkHostInBlackList(via->getSentByHost());

@@ -72,7 +72,8 @@ void keepRest(Tcl_Obj* object, std::string_view bytes, std::size_t consumed)
 } // namespace
 
 void CIOCom::onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsigned short sourcePort,
-                              CTransport::_TransportProtocol protocol, char const* localAddress)
+                              CTransport::_TransportProtocol protocol, char const* localAddress,
+                              unsigned short localPort)
 {
     if (message == nullptr) {
         send_alarm(ALARM_CORE_FAILED, "[CIOCom::onReceiveMessage] Received message is not valid");
@@ -94,7 +95,7 @@ void CIOCom::onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsig
         return;
     }
     std::size_t const consumed =
-        decodeBuffer(bytes.data(), bytes.size(), sourceAddress, sourcePort, protocol, eth);
+        decodeBuffer(bytes.data(), bytes.size(), sourceAddress, sourcePort, protocol, eth, localPort);
     keepRest(message, bytes, consumed);
 }
 
@@ -124,7 +125,7 @@ void CIOCom::answerPing(char const* text, char const* sourceAddress, unsigned sh
 
 std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char const* sourceAddress,
                                  unsigned short sourcePort, CTransport::_TransportProtocol protocol,
-                                 ETH_INDEX eth)
+                                 ETH_INDEX eth, unsigned short localPort)
 {
     bool const stream = isStream(protocol);
     bool const onInterface1 = eth == ETH_1;
@@ -164,6 +165,7 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
         CReceptionContext reception;
         reception.setAddress(sourceAddress);
         reception.m_iPort = sourcePort;
+        reception.m_iLocalPort = localPort;
         reception.m_eProtocol = protocol;
         reception.m_pIOCom = this;
         reception.setEthernetInterface(eth);

@@ -31,6 +31,8 @@ public:
     /// The source address (owned), null when the transport gave none.
     char* m_pszAddress = nullptr;
     int m_iPort = 0;
+    /// The port of the listener that took the buffer: the answers leave from it.
+    int m_iLocalPort = -1;
     CTransport::_TransportProtocol m_eProtocol = CTransport::UDP;
     CIOCom* m_pIOCom = nullptr;
     ETH_INDEX m_ethIndex = ETH_0;

@@ -116,8 +116,11 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::create] Context is invalid", getInstNumber());
         return -1;
     }
-    if (m_pRequest)
+    // The answer leaves from the listener that took the request (RFC 3581, 4).
+    if (m_pRequest) {
         setRemoteEmitPort(m_pRequest->getRemoteEmitPort());
+        setLocalPort(m_pRequest->getLocalPort());
+    }
     return 0;
 }
 

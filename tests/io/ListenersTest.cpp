@@ -1,12 +1,16 @@
 #include "IoTesting.h"
+#include "ReceiveTesting.h"
+#include "RunningStack.h"
 
 #include <sip/platform/transport/CTspListener.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 using namespace io_test;
+using ::testing::StartsWith;
 using transport_test::runUntil;
 
 namespace {
@@ -73,6 +77,37 @@ TEST_F(Listeners, PushesNewSettingsToEveryUdpAndTcpTransport)
     EXPECT_EQ(ioCom->getTransportTcp(0, ETH_0)->getPort(), port);
     EXPECT_EQ(ioCom->getTransportUdp(1, ETH_0)->getPort(), port);
     EXPECT_EQ(ioCom->getTransportTcp(1, ETH_0)->getPort(), port);
+}
+
+TEST(ListenersOfARunningStack, AnswerFromTheListenerThatTookTheRequest)
+{
+    CTestClock clock;
+    RunningStack stack;
+    CTspListener listener;
+    unsigned short const port = freeSipPort();
+    listener.setPort(port);
+    ASSERT_EQ(stack.mng->addTransportListener(listener), 0);
+    // A peer behind a NAT, or with a connected socket, takes only what comes from where it sent
+    // (RFC 3581, 4).
+    struct Case
+    {
+        char const* method;
+        char const* status;
+    } const cases[] = {
+        {"OPTIONS", "SIP/2.0 200 "}, // by the application, through a transaction
+        {"BYE", "SIP/2.0 481 "},     // by the stack, without one
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.method);
+        RawSocket peer = RawSocket::udp();
+        peer.sendTo(answeredAt(request(c.method, std::string("second-listener-") + c.method), peer.port()),
+                    "127.0.0.1", port);
+        settleNow(clock, {stack.application.get()});
+        ASSERT_TRUE(readableSoon(peer));
+        auto const [answer, from] = peer.receiveFrom();
+        EXPECT_THAT(answer, StartsWith(c.status));
+        EXPECT_EQ(from, port);
+    }
 }
 
 TEST_F(Listeners, ChangesNothingWithoutTransports)

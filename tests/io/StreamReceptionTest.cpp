@@ -90,7 +90,7 @@ TEST_F(LongRead, DeliversEveryMessageOfIt)
         bytes += request("OPTIONS", "many-" + std::to_string(i), "", "", "TCP");
     Tcl_Obj* read = Tcl_NewStringObj(bytes.data(), static_cast<int>(bytes.size()));
     Tcl_IncrRefCount(read);
-    ioCom->onReceiveMessage(read, "127.0.0.1", 5999, CTransport::TCP, "127.0.0.1");
+    ioCom->onReceiveMessage(read, "127.0.0.1", 5999, CTransport::TCP, "127.0.0.1", 0);
     Tcl_DecrRefCount(read);
     ASSERT_EQ(dispatcher.requests.size(), COUNT);
     EXPECT_EQ(dispatcher.requests.back().callId, "many-" + std::to_string(COUNT - 1));

@@ -24,9 +24,9 @@ CConnection::CConnection(CTransportTcp& owner, sip::transport::Socket socket, En
                          Endpoint const& local, bool outgoing, bool followsMainListener,
                          ListenerSettings const& settings)
     : m_owner(owner), m_socket(std::move(socket)), m_peer(peer), m_peerHost(peer.host()),
-      m_localHost(local.host()), m_outgoing(outgoing), m_followsMainListener(followsMainListener),
-      m_settings(settings), m_state(outgoing ? Connecting : Handshaking), m_pBuffer(Tcl_NewObj()),
-      m_lastActivity(CTimer::now())
+      m_localHost(local.host()), m_localPort(static_cast<unsigned short>(local.port())), m_outgoing(outgoing),
+      m_followsMainListener(followsMainListener), m_settings(settings),
+      m_state(outgoing ? Connecting : Handshaking), m_pBuffer(Tcl_NewObj()), m_lastActivity(CTimer::now())
 {
     Tcl_IncrRefCount(m_pBuffer);
     sip::transport::applySocketSettings(m_socket.fd(), m_peer.family(), m_settings, false);
@@ -280,7 +280,7 @@ void CConnection::deliver(std::string_view incoming)
     // by the caller, keeps it.
     m_owner.m_pReceiver->onReceiveMessage(m_pBuffer, peerHost.c_str(),
                                           static_cast<unsigned short>(m_peer.port()), m_owner.getProtocol(),
-                                          localHost.c_str());
+                                          localHost.c_str(), m_localPort);
     if (alive.expired() || m_state == Closed)
         return;
     std::size_t const left = sip::transport::messageBytes(m_pBuffer).size();

@@ -124,6 +124,7 @@ private:
     sip::transport::Endpoint m_peer;
     std::string m_peerHost;
     std::string m_localHost;
+    unsigned short m_localPort;
     bool m_outgoing;
     bool m_followsMainListener;
     sip::transport::ListenerSettings m_settings;

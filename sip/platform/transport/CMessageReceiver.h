@@ -15,9 +15,12 @@ public:
 
     /// Received bytes. For TCP and TLS the object belongs to the connection and keeps what the
     /// receiver leaves in it: the next bytes of the connection are appended to that rest. For UDP it
-    /// holds one datagram. `localAddress` is the address that the bytes came to.
+    /// holds one datagram. `localAddress` and `localPort` are where the bytes came to: for UDP and
+    /// for an accepted connection, the port of the listener that took them, from which an answer
+    /// is to leave (`CTransport::send`).
     virtual void onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsigned short sourcePort,
-                                  CTransport::_TransportProtocol protocol, char const* localAddress) = 0;
+                                  CTransport::_TransportProtocol protocol, char const* localAddress,
+                                  unsigned short localPort) = 0;
     /// The flood guard put a source into quarantine (status 1) or let it out (status 0).
     virtual void onQuarantineIPAddr(char const* address, int status) {}
     /// A connection with that peer address and port closed, for whatever reason.

@@ -95,6 +95,7 @@ void CTransportUdp::onListenerReadable(Listener& listener)
     unsigned int const changes = listenerChanges();
     // The receiver may replace the listener or delete the transport: what is needed is copied.
     std::string const listenerHost = listener.host();
+    auto const listenerPort = static_cast<unsigned short>(listener.local().port());
     int const fd = listener.fd();
     static thread_local char buffer[MAX_DATAGRAM + 1];
     for (int i = 0; i < DATAGRAMS_PER_TURN; ++i) {
@@ -119,7 +120,7 @@ void CTransportUdp::onListenerReadable(Listener& listener)
         std::string const localHost = destinationOf(header, listenerHost);
         Tcl_Obj* message = sip::transport::newMessageObject({buffer, static_cast<std::size_t>(got)});
         m_pReceiver->onReceiveMessage(message, sourceHost.c_str(), static_cast<unsigned short>(source.port()),
-                                      UDP, localHost.c_str());
+                                      UDP, localHost.c_str(), listenerPort);
         Tcl_DecrRefCount(message);
         if (alive.expired() || listenerChanges() != changes)
             return;

@@ -101,7 +101,8 @@ void runFor(std::chrono::milliseconds span, CTestClock* clock)
 }
 
 void RecordingReceiver::onReceiveMessage(Tcl_Obj* message, char const* source, unsigned short port,
-                                         CTransport::_TransportProtocol protocol, char const* local)
+                                         CTransport::_TransportProtocol protocol, char const* local,
+                                         unsigned short /*localPort*/)
 {
     std::string_view bytes = sip::transport::messageBytes(message);
     if (protocol == CTransport::UDP) {

@@ -47,7 +47,8 @@ class RecordingReceiver : public CMessageReceiver
 {
 public:
     void onReceiveMessage(Tcl_Obj* message, char const* source, unsigned short port,
-                          CTransport::_TransportProtocol protocol, char const* local) override;
+                          CTransport::_TransportProtocol protocol, char const* local,
+                          unsigned short localPort) override;
     void onQuarantineIPAddr(char const* address, int status) override;
     void onRemoveConnection(char const* address, int port, CTransport::_TransportProtocol protocol) override;
     void onMessageNotSent(Tcl_Obj* message, char const* address, int port,
