@@ -310,7 +310,8 @@ private:
     int sendOnceResolved(sip::io::Outgoing& message, CMngData const& mng, SipError* err);
     int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
                    bool ipv6, ETH_INDEX eth, bool switched);
-    int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, ETH_INDEX eth);
+    int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
+                ETH_INDEX eth);
     /// Puts a message that the switch moved to TCP back on UDP: the answer of the UDP send.
     int fallBackToUdp(sip::io::Outgoing& message, char const* host, int port, bool ipv6, ETH_INDEX eth);
     /// Whether the message fell back to UDP before, so that the switch leaves it there.

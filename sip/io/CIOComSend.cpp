@@ -282,7 +282,7 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
         if (protocol == CTransport::UDP)
             answer = udp->send(host.c_str(), port, object.get(), 1, message.localPort());
         else if (protocol == CTransport::TLS && !ipv6)
-            answer = sendTls(message, object.get(), host.c_str(), port, eth);
+            answer = sendTls(message, object.get(), host.c_str(), port, remotePort, eth);
     }
 
     if (answer == VIA_NOT_FOUND)
@@ -332,7 +332,8 @@ int CIOCom::sendStream(Outgoing& message, Tcl_Obj* object, char const* host, int
     return answer;
 }
 
-int CIOCom::sendTls(Outgoing& message, Tcl_Obj* object, char const* host, int port, ETH_INDEX eth)
+int CIOCom::sendTls(Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
+                    ETH_INDEX eth)
 {
     CTransport* tls = getTransportTls(eth);
     int const mapped = getFromMapByContactPort(host, port);
@@ -348,14 +349,18 @@ int CIOCom::sendTls(Outgoing& message, Tcl_Obj* object, char const* host, int po
             return answer;
         }
         unBindPort(host, mapped);
-        int const retry = tls->send(host, port, object, 1, message.isAVekSip());
-        if (retry >= 0)
-            remember(message, host, port, CTransport::TLS, false);
-        return retry;
     }
-    int const answer = tls->send(host, port, object, 1, -1);
+    // As over TCP: a response goes to the source port of its request over the connection that
+    // brought it; only then to the port it names, where a connection may be opened (RFC 3261, 18.2.2).
+    bool const mayOpen = message.isRequest() || port == remotePort;
+    int answer = tls->send(host, port, object, mayOpen ? 1 : 0, -1);
+    int sentTo = port;
+    if (!mayOpen && answer < 0) {
+        answer = tls->send(host, remotePort, object, 1, -1);
+        sentTo = remotePort;
+    }
     if (answer >= 0)
-        remember(message, host, port, CTransport::TLS, false);
+        remember(message, host, sentTo, CTransport::TLS, false);
     return answer;
 }
 

@@ -89,6 +89,23 @@ TEST_F(TlsSend, SendsOverTlsAndCapturesOnlyTlsMessages)
     EXPECT_EQ(captured(), withTls);
 }
 
+TEST_F(TlsSend, AnswersToTheAdvertisedPortOnceTheRequestsConnectionIsGone)
+{
+    auto server = peer(peerIdentity);
+    TestMessage message(&mng);
+    message.request = false;
+    message.transport = CTransport::TLS;
+    message.port = server->getPort();
+    message.emitPort = freeSipPort(); // the request's connection has closed
+    std::string const text = "SIP/2.0 200 OK\r\nContent-Length: 0\r\n\r\n";
+
+    EXPECT_EQ(message.send(text), 1);
+    ASSERT_TRUE(runUntil([&] { return peerSide.messages.size() == 1 || !message.failures.empty(); }));
+    EXPECT_THAT(message.failures, ::testing::IsEmpty());
+    ASSERT_EQ(peerSide.messages.size(), 1U);
+    EXPECT_EQ(peerSide.messages[0].bytes, text);
+}
+
 TEST_F(TlsSend, ReportsAPeerThatFailsVerificationAfterTheSendAsUnavailable)
 {
     auto rogue = pki.issue("rogue", {"127.0.0.1"}, true);
