@@ -1,5 +1,5 @@
 // A received request answered without a transaction: the response goes where the request's top
-// Via says (RFC 3261, 18.2.2; rport of RFC 3581 over UDP).
+// Via says, by the rule of every response (`CResponse::setDestination`).
 
 #include <sip/message/CRequest.h>
 
@@ -24,33 +24,11 @@ CResponse* CRequest::respond(stack::SipResponseValue code, CHeadersService* head
     if (service)
         services.push_back(service);
     CContextID context(m_Context);
+    // Creation chose the destination from the top Via, as for every response, and the listener to
+    // leave from.
     int r = response->create(code, context, service ? &services : nullptr, nullptr, reason, 0);
-    if (r == 0) {
-        int port = via->getSentByPort();
-        char const* host = via->getMAddrParam();
-        if (!host) {
-            if (char const* received = via->getReceivedParam()) {
-                SIP_TRACE(TRACE_STACK, "%lX [CRequest::respond]", getInstNumber());
-                host = received;
-                if (via->getSentProtocol() == CTransport::UDP) {
-                    SIP_TRACE(TRACE_STACK, "%lX [CRequest::respond ]", getInstNumber());
-                    if (unsigned short const rport = via->getRportParam(); rport != 0) {
-                        SIP_TRACE(TRACE_STACK, "%lX [CRequest::respond ]", getInstNumber());
-                        port = rport;
-                    }
-                }
-            } else {
-                host = via->getSentByHost();
-            }
-        }
-        response->setRemoteHost(host);
-        response->setRemotePort(port);
-        response->setRemoteEmitPort(getRemoteEmitPort());
-        // The transport of the Via, without touching the response's context.
-        response->setTransportField(via->getSentProtocol());
-        response->setLocalPort(getLocalPort());
+    if (r == 0)
         r = response->send();
-    }
     if (r != 0) {
         CMessage::release(response);
         return nullptr;

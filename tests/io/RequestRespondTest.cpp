@@ -93,6 +93,35 @@ TEST_F(RequestRespond, GivesTheReasonAndFollowsReceivedAndRport)
     CMessage::release(bye);
 }
 
+TEST_F(RequestRespond, AnswersOverTcpAtTheSourceWhateverMaddrSays)
+{
+    // A maddr steers answers over datagrams only; a stream goes back to the source (RFC 3261, 18.2.2).
+    unsigned short const port = freeSipPort();
+    RawSocket listener = tcpListenerAt(port);
+    std::string const text = "OPTIONS sip:bob@127.0.0.1 SIP/2.0\r\n"
+                             "Via: SIP/2.0/TCP 127.0.0.1:" +
+                             std::to_string(port) +
+                             ";maddr=127.0.0.2;branch=z9hG4bKr4\r\n"
+                             "Max-Forwards: 70\r\n"
+                             "To: <sip:bob@127.0.0.1>\r\n"
+                             "From: <sip:alice@127.0.0.1>;tag=f4\r\n"
+                             "Call-ID: r4\r\n"
+                             "CSeq: 1 OPTIONS\r\n"
+                             "Content-Length: 0\r\n\r\n";
+    CRequest* options = receivedRequest(text);
+    CResponse* answer = options->respond(200, nullptr, nullptr);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_STREQ(answer->getRemoteHost(), "127.0.0.1");
+    EXPECT_EQ(answer->getRemotePort(), port);
+
+    RawSocket connection = listener.accept();
+    ASSERT_TRUE(readableSoon(connection));
+    EXPECT_THAT(connection.read(), StartsWith("SIP/2.0 200 OK\r\n"));
+
+    CMessage::release(answer);
+    CMessage::release(options);
+}
+
 TEST_F(RequestRespond, AnswersNothingWithoutAVia)
 {
     unsigned long const responses = CResponse::getCurrentResponsesNb();
