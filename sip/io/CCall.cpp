@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 unsigned int CCall::m_ulCurrentNb = 0;
 unsigned int CCall::m_ulMaxCurrentNb = 0;
@@ -170,6 +171,18 @@ CDialog* CCall::getDialog(CContextID const* context, char client, char serverFal
     }
     SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Confirmed Dialog is not found (ID = %s)", getInstNumber(),
               key);
+    // A proxy's dialog is seen from both sides: a request from the other side, and the answer to
+    // it, carry the tags the other way round (RFC 3261, 12.2.2 and 16). The answers to the request
+    // that opened the call stay with its initial dialog until their 2xx confirms one of this side.
+    if (m_cIsAProxy != 0 && client == 0 && context->dialogHasTags() != 0 &&
+        !isOfInitialServerDialog(*context)) {
+        std::string const mirrored = std::string(context->getRemoteTag()) + ";" + context->getLocalTag();
+        if (CDialog* other = getInDialogMap(mirrored.c_str())) {
+            SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Confirmed Dialog found from the other side",
+                      getInstNumber());
+            return other;
+        }
+    }
     if (client != 0) {
         if (m_pInitialDialogClient != nullptr) {
             SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Returning Initial Dialog Client",
@@ -187,6 +200,13 @@ CDialog* CCall::getDialog(CContextID const* context, char client, char serverFal
     else
         SIP_TRACE(TRACE_DETAIL, "%4x [CCall::getDialog] Initial Dialog Server not found", getInstNumber());
     return m_pInitialDialogServer;
+}
+
+bool CCall::isOfInitialServerDialog(CContextID const& context) const
+{
+    char const* key = context.getTransactionKey();
+    return m_pInitialDialogServer != nullptr && key != nullptr &&
+           m_pInitialDialogServer->getTransactionByBranch(key) != nullptr;
 }
 
 bool CCall::holds(CDialog const* dialog) const

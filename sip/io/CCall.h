@@ -151,9 +151,10 @@ public:
     /// Takes every dialog of the key out of the map (not deleting them); an empty map closes the
     /// call.
     void eraseInDialogMap(char const* key);
-    /// The dialog that serves a context: the one filed under its dialog key, else the initial
-    /// client dialog (client non-zero; then the initial server one with `serverFallback`), else
-    /// (client 0) the initial server dialog; null when none.
+    /// The dialog that serves a context: the one filed under its dialog key, else (client 0, in a
+    /// proxy) the one filed under its tags swapped, else the initial client dialog (client
+    /// non-zero; then the initial server one with `serverFallback`), else (client 0) the initial
+    /// server dialog; null when none.
     CDialog* getDialog(CContextID const* context, char client, char serverFallback);
     /// Files a dialog that the call or a dialog made: closed ones to the closed list, confirmed
     /// ones in the map under the context's key, initial ones in their free place; a dialog that
@@ -286,6 +287,8 @@ private:
     void construct(CCallManager* manager, CMngData* mngData);
     /// Whether the dialog stands in one of the call's places already.
     bool holds(CDialog const* dialog) const;
+    /// Whether the initial server dialog holds the transaction that the context names.
+    bool isOfInitialServerDialog(CContextID const& context) const;
     /// Makes a confirmed dialog of duplication data and files it under the key (a remote CSeq of
     /// 0 keeps the dialog's own).
     CDialog* fileDuplicatedDialog(char const* key, unsigned int localCSeq, unsigned int remoteCSeq,

@@ -97,6 +97,26 @@ TEST_P(Proxy, CarriesSipCallToSipAnswerAndBack)
         EXPECT_THAT(proxy->out(), ::testing::ContainsRegex(toAnswerer + method)) << proxy->describe();
 }
 
+TEST_P(Proxy, PassesTheCalleesByeToTheCallerAfterAReInvite)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    // The callee's BYE has the tags the other way round from the caller's requests.
+    Sipp callee{.scenario = "hangup.xml", .transport = GetParam()};
+    auto uas = callee.start();
+    auto proxy = proxyTo(callee.port);
+    Sipp caller{.scenario = "reinvite-caller.xml", .transport = GetParam(), .remote = proxyAddress()};
+    auto uac = caller.start();
+
+    EXPECT_EQ(uas->waitExit(), 0) << uas->describe() << "\n" << proxy->describe();
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    std::string const transport = GetParam().tcp ? " TCP " : " UDP ";
+    EXPECT_THAT(proxy->out(), HasSubstr("-> 127.0.0.1:" + std::to_string(caller.port) + transport + "BYE"));
+    EXPECT_THAT(proxy->out(),
+                HasSubstr("-> 127.0.0.1:" + std::to_string(callee.port) + transport + "SIP/2.0 200 OK"));
+    EXPECT_THAT(proxy->out(), ::testing::Not(HasSubstr("SIP/2.0 481")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, Proxy, ::testing::Values(udp, tcp),
                          [](auto const& info) { return std::string(info.param.name); });
 
