@@ -97,14 +97,15 @@ void printMessageLine(std::string_view trace)
         return;
     std::string_view rest = trace.substr(trace.find('(') + 1);
     std::size_t const open = rest.find(" [");
-    std::size_t const close = rest.find(']');
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+    std::size_t const close = open == std::string_view::npos ? open : rest.find(']', open);
+    if (close == std::string_view::npos)
         return;
-    // An IPv6 peer is shown in brackets before its port, as in a URI.
+    // An IPv6 peer is shown in brackets before its port, as in a URI: the send trace writes it so
+    // already, the receive trace bare.
     std::string_view const address = rest.substr(0, open);
     std::size_t const colon = address.rfind(':');
-    bool const ipv6 =
-        colon != std::string_view::npos && address.substr(0, colon).find(':') != std::string_view::npos;
+    bool const ipv6 = !address.starts_with('[') && colon != std::string_view::npos &&
+                      address.substr(0, colon).find(':') != std::string_view::npos;
     std::string const peer =
         ipv6 ? "[" + std::string(address.substr(0, colon)) + "]" + std::string(address.substr(colon))
              : std::string(address);

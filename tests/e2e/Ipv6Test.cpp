@@ -24,9 +24,9 @@ TEST_P(Ipv6, SipAnswerEndsSippsCall)
 
     EXPECT_EQ(sipp->waitExit(), 0) << sipp->describe() << "\n" << answerer->describe();
     EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
-    EXPECT_THAT(answerer->out(),
-                HasSubstr("<- " + hostPort("::1", caller.port) + (GetParam().tcp ? " TCP" : " UDP") +
-                          " INVITE sip:service@[::1]:"));
+    std::string const peer = hostPort("::1", caller.port) + (GetParam().tcp ? " TCP" : " UDP");
+    EXPECT_THAT(answerer->out(), HasSubstr("<- " + peer + " INVITE sip:service@[::1]:"));
+    EXPECT_THAT(answerer->out(), HasSubstr("-> " + peer + " SIP/2.0 200 OK"));
 }
 
 TEST_P(Ipv6, SipCallIsAnsweredBySipp)
@@ -41,6 +41,9 @@ TEST_P(Ipv6, SipCallIsAnsweredBySipp)
     EXPECT_EQ(caller.waitExit(), 0) << caller.describe() << "\n" << sipp->describe();
     EXPECT_EQ(sipp->waitExit(), 0) << sipp->describe();
     EXPECT_THAT(caller.out(), HasSubstr("sip-call: hung up"));
+    std::string const peer = hostPort("::1", answerer.port) + (GetParam().tcp ? " TCP " : " UDP ");
+    for (char const* line : {"INVITE sip:service@", "ACK sip:", "BYE sip:"})
+        EXPECT_THAT(caller.out(), HasSubstr("-> " + peer + line)) << caller.describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Ipv6, ::testing::Values(udp, tcp),
