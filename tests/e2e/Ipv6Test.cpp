@@ -1,4 +1,4 @@
-// The examples over IPv6 on ::1, against SIPp in both directions.
+// The examples over IPv6 on ::1, against SIPp in both directions and between two SIPps.
 
 #include "Peers.h"
 
@@ -44,6 +44,28 @@ TEST_P(Ipv6, SipCallIsAnsweredBySipp)
     std::string const peer = hostPort("::1", answerer.port) + (GetParam().tcp ? " TCP " : " UDP ");
     for (char const* line : {"INVITE sip:service@", "ACK sip:", "BYE sip:"})
         EXPECT_THAT(caller.out(), HasSubstr("-> " + peer + line)) << caller.describe();
+}
+
+TEST_P(Ipv6, SipProxyPassesTheCalleesByeToTheCaller)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    Sipp callee{.scenario = "hangup.xml", .transport = GetParam(), .host = "::1"};
+    auto uas = callee.start();
+    unsigned short port = 0;
+    auto proxy = startExample(
+        "sip-proxy", {"--to", "sip:" + hostPort("::1", callee.port) + GetParam().uriParam}, port, "::1");
+    ASSERT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
+    Sipp caller{.scenario = "reinvite-caller.xml",
+                .transport = GetParam(),
+                .remote = hostPort("::1", port),
+                .host = "::1"};
+    auto uac = caller.start();
+
+    EXPECT_EQ(uas->waitExit(), 0) << uas->describe() << "\n" << proxy->describe();
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    EXPECT_THAT(proxy->out(), HasSubstr("-> " + hostPort("::1", caller.port) +
+                                        (GetParam().tcp ? " TCP " : " UDP ") + "BYE"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Ipv6, ::testing::Values(udp, tcp),
