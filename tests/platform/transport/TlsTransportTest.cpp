@@ -362,6 +362,7 @@ TEST_F(TlsTransport, LetsTheApplicationSetUpTheContext)
     };
     auto refused = tls(serverSide, {.identity = &serverIdentity});
     EXPECT_EQ(result, CTransportTls::INIT_CONTEXT_REFUSED);
+    EXPECT_EQ(refused->isListening(), 0);
     EXPECT_EQ(catcher.alarms.size(), 1u);
 }
 
