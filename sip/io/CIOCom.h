@@ -131,9 +131,11 @@ public:
 
     // Malformed messages
     /// Answers a buffer that the parser refused: a request gets 400 with a Warning per fault found
-    /// (none for an ACK, nothing at all when its Via is malformed); a response is dropped.
+    /// (none for an ACK, nothing at all when its Via is malformed), from the listener of
+    /// `localPort` (-1: the main one); a response is dropped.
     void onMalformedMessage(char* text, int length, char const* sourceAddress, unsigned short sourcePort,
-                            CTransport::_TransportProtocol protocol, ETH_INDEX eth, char const* reason);
+                            CTransport::_TransportProtocol protocol, ETH_INDEX eth, char const* reason,
+                            int localPort = -1);
     /// The refused text decoded again, leniently, so that its faults can be listed: a new request or
     /// response (the caller's only reference), or null.
     CMessage* getMalformedMessage(char* text, int length);
@@ -274,7 +276,8 @@ private:
     void forgetHeldMessage(CTransport::_TransportProtocol protocol, char const* host, int port);
     /// Counts a refused buffer and, unless the stack is degraded, answers it as malformed.
     void rejectBuffer(char const* text, std::size_t length, char const* sourceAddress,
-                      unsigned short sourcePort, CTransport::_TransportProtocol protocol, ETH_INDEX eth);
+                      unsigned short sourcePort, CTransport::_TransportProtocol protocol, ETH_INDEX eth,
+                      unsigned short localPort);
     void answerPing(char const* text, char const* sourceAddress, unsigned short sourcePort,
                     CTransport::_TransportProtocol protocol, ETH_INDEX eth);
     /// Fills the request's reception data and applies the checks that need its source: 0 to go on,

@@ -61,7 +61,8 @@ CMessage* CIOCom::getMalformedMessage(char* text, int length)
 }
 
 void CIOCom::onMalformedMessage(char* text, int length, char const* sourceAddress, unsigned short sourcePort,
-                                CTransport::_TransportProtocol protocol, ETH_INDEX eth, char const* reason)
+                                CTransport::_TransportProtocol protocol, ETH_INDEX eth, char const* reason,
+                                int localPort)
 {
     sip::io::Held<CMessage> const message(getMalformedMessage(text, length));
     if (!message || message->getMessageType() != 0)
@@ -83,6 +84,7 @@ void CIOCom::onMalformedMessage(char* text, int length, char const* sourceAddres
     request->setProtocol(protocol);
     request->setRemoteHost(sourceAddress);
     request->setRemoteEmitPort(sourcePort);
+    request->setLocalPort(localPort);
     markReturnAddress(*request, sourceAddress, sourcePort, protocol);
     // Each fault is a Warning 399 whose agent is the stack on the interface the buffer came in on.
     CMngData const* mng = request->getMngData();

@@ -154,7 +154,7 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
                     return at;
                 m_heldMessages.erase(key);
                 SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onReceiveMessage] Message is incomplete");
-                rejectBuffer(rest.data(), rest.size(), sourceAddress, sourcePort, protocol, eth);
+                rejectBuffer(rest.data(), rest.size(), sourceAddress, sourcePort, protocol, eth, localPort);
                 return length;
             }
             framed = frame.total;
@@ -198,7 +198,7 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
             dumpReceivedMessage(message.data(), sourceAddress, sourcePort, protocol, 1,
                                 static_cast<unsigned int>(message.size()), onInterface1);
         }
-        rejectBuffer(message.data(), message.size(), sourceAddress, sourcePort, protocol, eth);
+        rejectBuffer(message.data(), message.size(), sourceAddress, sourcePort, protocol, eth, localPort);
         if (!incomplete)
             send_alarm(ALARM_OP_FAILED, "[%s] %s FAILED => %s", "CIOCom::onReceiveMessage", "parsing",
                        stack::getVoziruErrorAsString(err));
@@ -216,7 +216,8 @@ void CIOCom::forgetHeldMessage(CTransport::_TransportProtocol protocol, char con
 }
 
 void CIOCom::rejectBuffer(char const* text, std::size_t length, char const* sourceAddress,
-                          unsigned short sourcePort, CTransport::_TransportProtocol protocol, ETH_INDEX eth)
+                          unsigned short sourcePort, CTransport::_TransportProtocol protocol, ETH_INDEX eth,
+                          unsigned short localPort)
 {
     incrTotalRejectedMessagesNb();
     CMngData const* mng = getMngData();
@@ -225,7 +226,7 @@ void CIOCom::rejectBuffer(char const* text, std::size_t length, char const* sour
     // The answer decodes its own copy: the text is the transport's.
     std::string copy(text, length);
     onMalformedMessage(copy.data(), static_cast<int>(copy.size()), sourceAddress, sourcePort, protocol, eth,
-                       nullptr);
+                       nullptr, localPort);
 }
 
 void CIOCom::dumpReceivedMessage(char const* text, char const* sourceAddress, unsigned short sourcePort,

@@ -81,6 +81,7 @@ TEST_F(Listeners, PushesNewSettingsToEveryUdpAndTcpTransport)
 
 TEST(ListenersOfARunningStack, AnswerFromTheListenerThatTookTheRequest)
 {
+    transport_test::AlarmCatcher alarms;
     CTestClock clock;
     RunningStack stack;
     CTspListener listener;
@@ -91,17 +92,20 @@ TEST(ListenersOfARunningStack, AnswerFromTheListenerThatTookTheRequest)
     // (RFC 3581, 4).
     struct Case
     {
-        char const* method;
+        std::string request;
         char const* status;
     } const cases[] = {
-        {"OPTIONS", "SIP/2.0 200 "}, // by the application, through a transaction
-        {"BYE", "SIP/2.0 481 "},     // by the stack, without one
+        // by the application, through a transaction
+        {request("OPTIONS", "second-listener-options"), "SIP/2.0 200 "},
+        // by the stack, without one
+        {request("BYE", "second-listener-bye"), "SIP/2.0 481 "},
+        // by the stack, to what it cannot read
+        {request("OPTIONS", "second-listener-malformed", "Contact: <sip:a@@>>\r\n"), "SIP/2.0 400 "},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.method);
+        SCOPED_TRACE(c.status);
         RawSocket peer = RawSocket::udp();
-        peer.sendTo(answeredAt(request(c.method, std::string("second-listener-") + c.method), peer.port()),
-                    "127.0.0.1", port);
+        peer.sendTo(answeredAt(c.request, peer.port()), "127.0.0.1", port);
         settleNow(clock, {stack.application.get()});
         ASSERT_TRUE(readableSoon(peer));
         auto const [answer, from] = peer.receiveFrom();
