@@ -342,6 +342,9 @@ private:
     /// transaction (`made` then true; the caller owns it until it files it).
     CDialog* confirmedDialogFor(CContextID const& context, CTransaction* transaction, bool& made,
                                 char const* operation);
+    /// Deletes a confirmed dialog just cloned from this one for a 2xx that did not go through:
+    /// this dialog's transactions take back the cancelable flag that their clones took over.
+    void discardClone(CDialog* clone);
     void followSubscriptionAfterReception(CTransaction* transaction, CResponse* response,
                                           stack::SipResponseValue code);
     int resendKeptAck(CResponse* response);

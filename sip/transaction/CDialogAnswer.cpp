@@ -60,7 +60,7 @@ int CDialog::answerInInitialDialog(CTransaction* transaction, stack::SipResponse
         result = confirmed->createResponse(code, context, services, reason);
         if (made && result != 0) {
             // No confirmed dialog stays for a 2xx that could not be sent.
-            delete confirmed;
+            discardClone(confirmed);
             return result;
         }
         if (made && m_pCall)

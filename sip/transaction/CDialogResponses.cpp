@@ -121,7 +121,7 @@ int CDialog::receiveInInitialDialog(CResponse* response, CContextID& context, CT
     if (made) {
         // No confirmed dialog stays for a 2xx that its transaction refused or absorbed.
         if (result != Accepted) {
-            delete confirmed;
+            discardClone(confirmed);
             return result;
         }
         if (m_pCall)
@@ -161,6 +161,18 @@ CDialog* CDialog::confirmedDialogFor(CContextID const& context, CTransaction* tr
     SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::%s] create a CONFIRMED dialog", getInstNumber(), operation);
     made = true;
     return new CDialog(this, stack::DialogConfirmed, transaction, m_bProxy);
+}
+
+void CDialog::discardClone(CDialog* clone)
+{
+    // The source transaction is still open and unanswered: it may yet be cancelled.
+    for (Filed const& copy : clone->m_transactions) {
+        CRequest const* request = copy.transaction->getInitRequest();
+        for (Filed const& filed : m_transactions)
+            if (request && filed.transaction->getInitRequest() == request)
+                copy.transaction->giveBackCancelable(*filed.transaction);
+    }
+    delete clone;
 }
 
 int CDialog::receiveInDialog(CResponse* response, CTransaction* transaction, stack::SipResponseValue code)

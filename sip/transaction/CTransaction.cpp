@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -270,6 +271,11 @@ unsigned int CTransaction::getUpdatedRSeqNumber()
 stack::SipTransactionState CTransaction::getState() const
 {
     return m_pState ? m_pState->getState() : stack::Terminated;
+}
+
+void CTransaction::giveBackCancelable(CTransaction& source)
+{
+    source.m_bCancelable = std::exchange(m_bCancelable, 0);
 }
 
 bool CTransaction::isCancelable() const

@@ -102,6 +102,9 @@ public:
     /// The transaction may still be cancelled: it holds the cancelable flag and is Trying,
     /// Proceeding or Rel-Proceeding.
     bool isCancelable() const;
+    /// A clone that its dialog does not keep gives the cancelable flag back to `source`, the
+    /// transaction that it was cloned from.
+    void giveBackCancelable(CTransaction& source);
 
     // --- Messages and identity -----------------------------------------------------------------
     CRequest* getInitRequest() const { return m_pInitRequest; }

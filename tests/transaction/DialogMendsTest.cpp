@@ -173,6 +173,26 @@ TEST_F(DialogMends, A2xxRefusedWhileAReliableResponseWaitsForItsPrackLeavesTheWa
     EXPECT_EQ(call->getDialogCount(), 1u);
 }
 
+TEST_F(DialogMends, AnInviteWhose200CouldNotBeSentCanStillBeCancelled)
+{
+    CDialog* initial = newDialog();
+    std::string const invite = peerRequest("INVITE", 1, "z9hG4bKi1");
+    ASSERT_EQ(peerSends(initial, invite), 0);
+    wire.failing.insert("200");
+    EXPECT_NE(answer(initial, 200, invite), 0);
+    wire.failing.clear();
+    EXPECT_EQ(call->getDialogCount(), 0u);
+    // The application answers the CANCEL and decides about the INVITE.
+    std::string const cancel = peerRequest("CANCEL", 1, "z9hG4bKi1");
+    EXPECT_EQ(peerSends(initial, cancel), 0);
+    EXPECT_EQ(wire.count("200"), 0);
+    EXPECT_EQ(answer(initial, 200, cancel), 0);
+    EXPECT_EQ(answer(initial, 487, invite), 0);
+    EXPECT_EQ(peerSends(initial, peerRequest("ACK", 1, "z9hG4bKi1", "b1")), 0);
+    clock.advance(40s);
+    EXPECT_TRUE(initial->isClosed());
+}
+
 TEST_F(DialogMends, AConfirmedDialogThatOutlivesItsInitialDialogNoLongerTurnsToIt)
 {
     CDialog* initial = newDialog();
