@@ -110,9 +110,9 @@ int CDialog::receiveInInitialDialog(CResponse* response, CContextID& context, CT
     stack::SipRequestMethod const method = methodOf(transaction);
     bool const forks = (code == 200 && method == stack::INVITE) ||
                        (!m_bProxy && code >= 200 && code <= 299 && stack::opensSubscription(method));
-    // A 2xx after the INVITE's failure makes no dialog: the transaction that acknowledged the
-    // failure takes it, and keeps the timer that ends it.
-    if (!forks || (method == stack::INVITE && transaction->getState() == stack::Completed))
+    // A 2xx after the final response of another fork makes no dialog: the transaction that took
+    // that response takes it as a repeat, and keeps the timer that ends it (RFC 3261, 17.1.2.2).
+    if (!forks || transaction->getState() == stack::Completed)
         return transaction->receiveResponse(response);
 
     bool made = false;

@@ -173,6 +173,19 @@ TEST_F(DialogMends, A2xxRefusedWhileAReliableResponseWaitsForItsPrackLeavesTheWa
     EXPECT_EQ(call->getDialogCount(), 1u);
 }
 
+TEST_F(DialogMends, ALate2xxOfAnotherForkLeavesARefusedSubscribeToEndTheDialog)
+{
+    CDialog* initial = newDialog();
+    CContextID subscribe;
+    ASSERT_EQ(send(initial, stack::SUBSCRIBE, subscribe), 0);
+    EXPECT_EQ(peerResponds(initial, peerResponse(489, "SUBSCRIBE", 1, "b1")), 0);
+    EXPECT_EQ(peerResponds(initial, peerResponse(200, "SUBSCRIBE", 1, "b2", "Expires: 600\n")), 1);
+    EXPECT_EQ(call->getDialogCount(), 0u);
+    clock.advance(6s); // Timer K of the refused SUBSCRIBE
+    EXPECT_TRUE(initial->isClosed());
+    EXPECT_TRUE(call->isClosed());
+}
+
 TEST_F(DialogMends, AnInviteWhose200CouldNotBeSentCanStillBeCancelled)
 {
     CDialog* initial = newDialog();
