@@ -327,7 +327,9 @@ private:
                 CBrvList const* services = nullptr);
     void closeWhenLeftEmpty();
     int receivePrackRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue& code);
-    int receiveInDialog(CSipCSeq const* cseq, CRequest* request, bool refreshesSession);
+    /// A basic request or an UPDATE: a repeat goes to its server transaction, a new one to a new
+    /// server transaction under the CSeq order rule; `refreshesSession` for an UPDATE.
+    int receiveInServerTransaction(CSipCSeq const* cseq, CRequest* request, bool refreshesSession);
     void refuseLowCSeq(CTransaction* transaction, CRequest* request);
     int refuseConcurrentInvite(CTransaction* transaction, CRequest* request, unsigned int cseq);
     void updateSessionTimerOnRequest(CRequest* request, char isClient);
@@ -336,7 +338,10 @@ private:
     // Responses (CDialogResponses.cpp).
     int receiveInInitialDialog(CResponse* response, CContextID& context, CTransaction* transaction,
                                stack::SipResponseValue code);
-    int receiveInDialog(CResponse* response, CTransaction* transaction, stack::SipResponseValue code);
+    /// A response in a dialog past Initial: its transaction takes it, then the session timer and
+    /// the subscriptions follow it.
+    int receiveInConfirmedDialog(CResponse* response, CTransaction* transaction,
+                                 stack::SipResponseValue code);
     void endPendingPracks(CContextID const& context);
     /// The confirmed dialog of the call for the context's key, else a clone made for the
     /// transaction (`made` then true; the caller owns it until it files it).

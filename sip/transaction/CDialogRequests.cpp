@@ -210,16 +210,16 @@ int CDialog::receivePrackRequest(CSipCSeq const* cseq, CRequest* request, stack:
 int CDialog::receiveBasicRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue& code)
 {
     SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::receiveBasicRequest]", getInstNumber());
-    return receiveInDialog(cseq, request, false);
+    return receiveInServerTransaction(cseq, request, false);
 }
 
 int CDialog::receiveUpdateRequest(CSipCSeq const* cseq, CRequest* request, stack::SipResponseValue&)
 {
     SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::receiveUpdateRequest]", getInstNumber());
-    return receiveInDialog(cseq, request, true);
+    return receiveInServerTransaction(cseq, request, true);
 }
 
-int CDialog::receiveInDialog(CSipCSeq const* cseq, CRequest* request, bool refreshesSession)
+int CDialog::receiveInServerTransaction(CSipCSeq const* cseq, CRequest* request, bool refreshesSession)
 {
     char const* key = request->getTransactionKey();
     if (CTransaction* existing = getTransactionByBranch(key)) {

@@ -88,7 +88,7 @@ int CDialog::receiveResponse(CResponse* response)
         if (isInitialDialog())
             result = receiveInInitialDialog(response, *context, transaction, code);
         else
-            result = receiveInDialog(response, transaction, code);
+            result = receiveInConfirmedDialog(response, transaction, code);
     } else if (m_bProxy) {
         if (m_pCall) {
             m_pCall->onReceiveOutOfContextResponse(response);
@@ -175,7 +175,8 @@ void CDialog::discardClone(CDialog* clone)
     delete clone;
 }
 
-int CDialog::receiveInDialog(CResponse* response, CTransaction* transaction, stack::SipResponseValue code)
+int CDialog::receiveInConfirmedDialog(CResponse* response, CTransaction* transaction,
+                                      stack::SipResponseValue code)
 {
     int const result = transaction->receiveResponse(response);
     stack::SipRequestMethod const method = methodOf(transaction);
