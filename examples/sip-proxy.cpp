@@ -1,7 +1,8 @@
 // sip-proxy: a stateful proxy that record-routes and forwards every request to one URI. A request
 // addressed to the proxy itself goes to that URI (keeping its user part when the URI has none),
-// any other one to its Request-URI; responses go back the way their request came, and a CANCEL is
-// answered and passed on to the INVITE it cancels.
+// any other one to its Request-URI; responses go back the way their request came (a repeated 2xx
+// to INVITE too, after its transaction ended), and a CANCEL is answered and passed on to the
+// INVITE it cancels.
 //
 //     build/examples/sip-proxy --listen 127.0.0.1:5070 --to sip:127.0.0.1:5060
 
@@ -91,6 +92,25 @@ public:
         if (makeGenericResponse(response->getResponse(), *upstream, &services, nullptr) != 0)
             m_app.complain("could not pass the %d on", response->getResponse());
         return 0;
+    }
+
+    int onReceiveOutOfContextResponse(CResponse* response) override
+    {
+        // A 2xx to INVITE repeated after its transaction ended (the caller's ACK has not come)
+        // goes back all the same, without a transaction (RFC 3261, 16.7 step 10).
+        if (response->getClass() != 2 || response->getMethod() != stack::INVITE)
+            return CCall::onReceiveOutOfContextResponse(response);
+        auto* repeat =
+            new CResponse(static_cast<CRequest*>(nullptr), static_cast<CTransaction*>(nullptr), getMngData());
+        CProxiedResponseService service(response, 0);
+        CBrvList services;
+        services.push_back(&service);
+        CContextID context;
+        if (repeat->create(response->getResponse(), context, &services, nullptr, nullptr, 1) != 0 ||
+            repeat->send() != 0)
+            m_app.complain("could not pass the repeated %d on", response->getResponse());
+        CMessage::release(repeat);
+        return 1;
     }
 
 private:

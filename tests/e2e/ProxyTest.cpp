@@ -117,6 +117,37 @@ TEST_P(Proxy, PassesTheCalleesByeToTheCallerAfterAReInvite)
     EXPECT_THAT(proxy->out(), ::testing::Not(HasSubstr("SIP/2.0 481")));
 }
 
+TEST_P(Proxy, PassesOnEveryRepeatOfA2xxUntilItsAck)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    if (GetParam().tcp)
+        GTEST_SKIP() << "SIPp takes a 2xx repeated over TCP for an unexpected message";
+    unsigned short answerPort = 0;
+    auto answerer = startExample("sip-answer", {}, answerPort);
+    auto proxy = proxyTo(answerPort);
+    Sipp caller{.scenario = "late-ack.xml",
+                .transport = GetParam(),
+                .remote = proxyAddress(),
+                .messages = temporaryPath("late-ack.log")};
+    auto uac = caller.start();
+
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
+    // The answerer repeats its 200 after 0.5 s and 1.5 s while the ACK is awaited: the repeats
+    // reach the caller too.
+    std::string const log = readFile(caller.messages);
+    int answers = 0;
+    for (std::size_t at = log.find("message received"); at != std::string::npos;
+         at = log.find("message received", at + 1)) {
+        std::string const message = log.substr(at, log.find("message received", at + 1) - at);
+        if (message.find("SIP/2.0 200") != std::string::npos &&
+            message.find("CSeq: 1 INVITE") != std::string::npos)
+            ++answers;
+    }
+    EXPECT_GE(answers, 2) << log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, Proxy, ::testing::Values(udp, tcp),
                          [](auto const& info) { return std::string(info.param.name); });
 
