@@ -361,7 +361,7 @@ private:
     void letGoOfMessagesOf(CTransaction const* ended);
     void letGoOfLastCreatedRequest(CRequest const* request);
     /// Ends the initial dialog's INVITE transaction whose 2xx went out through `copy`, the
-    /// confirmed dialog's copy of it, which has just ended.
+    /// confirmed dialog's copy of it, which has just ended; the initial dialog keeps its branch.
     void endOriginalOf(CTransaction const* copy);
     /// Ends the initial dialog's INVITE transaction (client or server) of the request.
     void endOriginalOf(CRequest const* invite, bool client, stack::SipTransactionStateChangingReason reason);
@@ -397,6 +397,9 @@ private:
     std::vector<KeptAck> m_keptAcks;
     std::vector<AckInFirstSend> m_acksInFirstSend; // the dialog's reference, while the first send runs
     std::vector<AnsweredElsewhere> m_answeredElsewhere;
+    /// The branch of the INVITE that this initial dialog answered through a confirmed dialog, once
+    /// its transactions ended: a repeat of it is absorbed.
+    std::string m_strAnsweredInviteKey;
     unsigned int m_uiHighestRemoteCSeq = 0;
     unsigned int m_uiLocalCSeq = 0;
     stack::SipRequestMethod m_initialMethod = stack::NO_METHOD;

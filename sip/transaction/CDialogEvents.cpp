@@ -195,9 +195,15 @@ void CDialog::letGoOfMessagesOf(CTransaction const* ended)
 void CDialog::endOriginalOf(CTransaction const* copy)
 {
     // A server copy answered the INVITE with a 2xx and saw it through to its ACK (or Timer H): the
-    // original, which would only repeat a provisional response, has nothing left to do.
-    if (!copy->isClient() && copy->getMethod() == stack::INVITE)
-        endOriginalOf(copy->getInitRequest(), false, stack::FinalCreation);
+    // original, which would only repeat a provisional response, has nothing left to do. The
+    // initial dialog keeps only the branch, to absorb a repeat of the INVITE (RFC 6026, 7.1).
+    CRequest const* invite = copy->getInitRequest();
+    if (copy->isClient() || copy->getMethod() != stack::INVITE || !invite)
+        return;
+    CDialog* initial = isInitialDialog() || m_bProxy ? nullptr : getInitialDialog();
+    if (char const* key = invite->getTransactionKey(); initial && key)
+        initial->m_strAnsweredInviteKey = key;
+    endOriginalOf(invite, false, stack::FinalCreation);
 }
 
 void CDialog::endOriginalOf(CRequest const* invite, bool client,

@@ -413,6 +413,13 @@ int CDialog::receiveInviteRequest(CSipCSeq const* cseq, CRequest* request, stack
         answer(&refusing, request, 500);
         return Refused;
     }
+    if (key && !m_strAnsweredInviteKey.empty() && m_strAnsweredInviteKey == key) {
+        // The INVITE was answered with a 2xx and acknowledged: a repeat that the network held
+        // opens no call again (RFC 6026, 7.1).
+        SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::receiveInviteRequest] repeat of an INVITE already answered",
+                  getInstNumber());
+        return Absorbed;
+    }
     unsigned int const number = cseqNumber(cseq).value_or(0);
     // An RFC 2543 peer has no branch to tell a retransmission by: its CSeq number does.
     if (!request->containsMagicCookieInFirstVia()) {

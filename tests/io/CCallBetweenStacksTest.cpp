@@ -230,6 +230,12 @@ TEST_F(CallBetweenStacks, AnEstablishedCallKeepsNoMessageOnceItsInviteIsAcknowle
     EXPECT_EQ(firstLine(next()), "SIP/2.0 180 Ringing");
     eve.sendTo(request("ACK", "ack", toTag, 1), "127.0.0.1", bobPort);
     ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+    // After the ACK a repeat opens no second call: it is absorbed (RFC 6026, 7.1), and a CANCEL
+    // behind it finds nothing to cancel.
+    clock.advance(1s);
+    eve.sendTo(invite, "127.0.0.1", bobPort);
+    eve.sendTo(request("CANCEL", "invite", "", 1), "127.0.0.1", bobPort);
+    EXPECT_EQ(firstLine(next()).substr(0, 11), "SIP/2.0 481");
     clock.advance(40s);
     EXPECT_EQ(bob->application.getCallCount(), 1u);
     EXPECT_EQ(CRequest::getCurrentRequestsNb(), 0u);
