@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -71,16 +73,16 @@ bool bound(char const* table, unsigned short port, bool listening)
 
 unsigned short freePort(char const* host)
 {
+    // At random below the ports that the system hands out for outgoing connections and for port 0,
+    // so that neither those nor the tests that run beside this one take the port before it is bound,
+    // and above SIPp's media and control ports (6000, 8888 and up).
+    int low = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> low;
+    static std::minstd_rand random(std::random_device{}());
+    std::uniform_int_distribution<int> ports(10000, std::max(low, 11000) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        sockaddr_storage address;
-        socklen_t length = socketAddress(host, 0, address);
-        int const fd = socket(address.ss_family, SOCK_DGRAM, 0);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        close(fd);
-        // The port sits at the same place in both families.
-        unsigned short const port = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-        if (port < 65535 && bindable(host, port, SOCK_DGRAM) && bindable(host, port, SOCK_STREAM) &&
+        auto const port = static_cast<unsigned short>(ports(random));
+        if (bindable(host, port, SOCK_DGRAM) && bindable(host, port, SOCK_STREAM) &&
             bindable(host, port + 1, SOCK_DGRAM) && bindable(host, port + 1, SOCK_STREAM))
             return port;
     }
