@@ -104,9 +104,16 @@ bool waitListening(unsigned short port, bool tcp, std::chrono::milliseconds limi
 std::unique_ptr<Process> Sipp::start() const
 {
     std::vector<std::string> argv = {SIP_SIPP};
-    if (scenario.find(".xml") != std::string::npos)
-        argv.insert(argv.end(), {"-sf", std::string(SIP_SCENARIOS) + "/" + scenario});
-    else
+    if (scenario.find(".xml") != std::string::npos) {
+        std::string const file = std::string(SIP_SCENARIOS) + "/" + scenario;
+        argv.insert(argv.end(), {"-sf", file});
+        if (readFile(file).find("<Global variables=\"contact,via\"/>") != std::string::npos) {
+            std::string const own = transport.tcp ? "TCP" : "UDP";
+            std::string const param = transport.tcp ? ";transport=tcp" : ";transport=udp";
+            argv.insert(argv.end(), {"-set", "via", via.empty() ? own : via, "-set", "contact",
+                                     contact.empty() ? hostPort(host, port) + param : contact});
+        }
+    } else
         argv.insert(argv.end(), {"-sn", scenario});
     if (!remote.empty())
         argv.push_back(remote);

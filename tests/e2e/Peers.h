@@ -52,6 +52,11 @@ struct Sipp
     std::string messages = {};
     /// Extra arguments, after the others.
     std::vector<std::string> extra = {};
+    /// For a scenario that declares the variables contact and via: the transport that its
+    /// Via names and its Contact without the user part ("127.0.0.1:5060;transport=tls"). They say
+    /// what is in front of SIPp when it talks through a relay; empty, they say SIPp itself.
+    std::string via = {};
+    std::string contact = {};
 
     /// Starts it: at most `calls` calls, none of which may take longer than the time-out, and a
     /// time-out counts as a failure.
