@@ -19,10 +19,11 @@ class Forwarding
 public:
     Forwarding(CSipAddrSpec const& to, CMngData const& mngData)
         : m_to(to), m_host(mngData.getStackIpAddress(ETH_0)),
-          m_port(mngData.getStackPort(CTransport::UDP, ETH_0))
+          m_port(mngData.getStackPort(CTransport::UDP, ETH_0)),
+          m_securePort(mngData.getStackPort(CTransport::TLS, ETH_0))
     {}
 
-    /// Whether the URI names this proxy: its address, and its port or none.
+    /// Whether the URI names this proxy: its address, and its port, its TLS port or none.
     bool isOwn(CSipAddrSpec const* uri) const
     {
         char const* host = uri ? uri->getHost() : nullptr;
@@ -31,7 +32,8 @@ public:
         std::string name = host;
         if (name.size() > 2 && name.front() == '[')
             name = name.substr(1, name.size() - 2);
-        return name == m_host && (uri->getPort() == m_port || uri->getPort() <= 0);
+        int const port = uri->getPort();
+        return name == m_host && (port == m_port || port == m_securePort || port <= 0);
     }
 
     /// The URI to forward the request to.
@@ -52,6 +54,7 @@ private:
     CSipAddrSpec m_to;
     std::string m_host;
     int m_port;
+    int m_securePort;
 };
 
 /// One call through the proxy: the received side and the forwarded side are dialogs of the same

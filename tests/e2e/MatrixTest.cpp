@@ -92,14 +92,11 @@ struct KnownFault
     char const* cells;
     char const* fault;
 };
-constexpr char proxyForwardsToItsTlsPort[] =
-    "sip-proxy takes a request sent to its TLS port for one to forward, and sends it to itself";
 constexpr char noRecordRouteTowardAName[] = "no Record-Route when sip-proxy forwards toward a name";
 constexpr char noCancelAfterDns[] = "no CANCEL passes sip-proxy after a DNS wait";
 constexpr char repeatedAnswerDropped[] =
     "toward a name, sip-proxy does not pass a repeated 2xx on (\"could not pass the 200 on\")";
 KnownFault const knownFaults[] = {
-    {"Tls_*_Proxy_*", proxyForwardsToItsTlsPort},
     {"*_Name_Proxy_CallerHangsUp", noRecordRouteTowardAName},
     {"*_Srv_Proxy_CallerHangsUp", noRecordRouteTowardAName},
     {"*_DeadFirst_Proxy_CallerHangsUp", noRecordRouteTowardAName},
