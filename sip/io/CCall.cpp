@@ -45,10 +45,9 @@ CCall::CCall(CCallManager* manager, CMngData* mngData)
 void CCall::construct(CCallManager* manager, CMngData* mngData)
 {
     ++m_ulCurrentNb;
-    // The live calls of the whole library count against the threshold of the call's configuration:
-    // the call that reaches it is the last one taken.
+    // The live calls of the whole library count against the threshold of the call's configuration.
     if (mngData != nullptr && mngData->getStackUseDegradedMode() != 0 &&
-        m_ulCurrentNb >= mngData->getStackCallsNbThreshold()) {
+        mngData->getStackCallsNbThreshold() < m_ulCurrentNb) {
         if (mngData->getStackDegradedModeEnabled() == 0)
             send_alarm(ALARM_CORE_FAILED, "[CCall::CCall] Degraded mode enabled");
         mngData->setStackDegradedModeEnabled(1);

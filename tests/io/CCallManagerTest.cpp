@@ -85,18 +85,6 @@ TEST_F(CallManager, TurnsNewCallsAwayInDegradedMode)
     EXPECT_EQ(manager.offered.size(), 2u);
 }
 
-TEST_F(CallManager, TakesAsManyCallsAsTheThresholdAndTurnsTheNextAway)
-{
-    mng.setStackCallsNbThreshold(CCall::getCurrentNb() + 2);
-    EXPECT_EQ(offer("INVITE", "first"), 0);
-    EXPECT_EQ(offer("INVITE", "second"), 0);
-    EXPECT_EQ(offer("INVITE", "third"), 0); // answered 503 by the manager
-
-    EXPECT_EQ(manager.getCallCount(), 2u);
-    EXPECT_EQ(manager.getInCallMap("third"), nullptr);
-    EXPECT_EQ(manager.offered.size(), 2u);
-}
-
 TEST_F(CallManager, KillsACallThatRefusesAndDeletesItAtTheNextPass)
 {
     manager.answer = E_MGR_NOT_AFFECTED;

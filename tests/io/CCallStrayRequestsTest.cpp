@@ -61,7 +61,7 @@ TEST_F(CallBetweenStacks, TurnsNewCallsAwayInDegradedModeAndTakesThemAgainAfter)
 TEST_F(CallBetweenStacks, StrayCancelsAndPracksLeaveNoCallBehind)
 {
     // Calls that such requests open would otherwise hold Bob in degraded mode for ever.
-    bob->mng->setStackCallsNbThreshold(3);
+    bob->mng->setStackCallsNbThreshold(2);
     io_test::RawSocket const eve = io_test::RawSocket::udp();
     int const bobPort = bob->mng->getStackPort(CTransport::UDP, ETH_0);
     int sent = 0;
@@ -84,7 +84,7 @@ TEST_F(CallBetweenStacks, StrayCancelsAndPracksLeaveNoCallBehind)
     EXPECT_EQ(stray("CANCEL"), "481");
     EXPECT_EQ(stray("PRACK"), "481");
     EXPECT_EQ(stray("CANCEL"), "481");
-    // The third call reached the threshold.
+    // The third call went above the threshold.
     EXPECT_EQ(stray("PRACK"), "503");
     EXPECT_TRUE(bob->application.requests.empty());
 
