@@ -10,13 +10,8 @@
 
 #include <tcl.h>
 
+#include <cstring>
 #include <string>
-#include <string_view>
-
-namespace sip::io {
-// The communicator's mask of SRTP keys, so that a trace shows no more than its own print-outs.
-std::string maskSrtpKeys(std::string_view text);
-} // namespace sip::io
 
 namespace {
 
@@ -86,11 +81,11 @@ int CMessage::traceMsgIfAppliTrace(char byStack, char forced, char const* host, 
 void CMessage::traceMsgIfAppliTraceEff(char const* text, char direction, char const* host, unsigned int port,
                                        CTransport::_TransportProtocol protocol)
 {
-    std::string const masked = sip::io::maskSrtpKeys(text ? text : "");
-    int const length = static_cast<int>(masked.size());
+    // The SRTP keys are masked where the trace is written.
+    int const length = text ? static_cast<int>(std::strlen(text)) : 0;
     Tcl_DString external;
     Tcl_DStringInit(&external);
-    char const* converted = Tcl_UtfToExternalDString(nullptr, masked.c_str(), length, &external);
+    char const* converted = Tcl_UtfToExternalDString(nullptr, text ? text : "", length, &external);
     if (direction == Received && !host) {
         host = getRemoteHost();
         port = static_cast<unsigned int>(getRemoteEmitPort());

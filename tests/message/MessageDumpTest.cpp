@@ -174,3 +174,39 @@ TEST(MessageDump, WithoutOutputIsOneTraceOfTheMessage)
     EXPECT_THAT(reports.traces, ::testing::Contains(::testing::StartsWith(head)).Times(1));
     EXPECT_THAT(reports.traces, ::testing::Contains(head + expected));
 }
+
+// Every trace of a message or of its body masks its SRTP keys, the application's or not.
+TEST(MessageDump, AndTheDigestOfTheBodyTraceNoSrtpKey)
+{
+    std::string const keyed =
+        "v=0\n"
+        "o=ana 1 1 IN IP4 192.0.2.10\n"
+        "s=-\n"
+        "c=IN IP4 192.0.2.10\n"
+        "t=0 0\n"
+        "k=base64:c2VjcmV0a2V5\n"
+        "m=audio 4000 RTP/SAVP 0\n"
+        "a=crypto:1 AES_CM_128_HMAC_SHA1_80 inline:WVNfX19zZW1jdGwgKCkgewkyMjA7fQp9CnVubGVz|2^20\n";
+    std::string const headers = "Via: SIP/2.0/UDP 192.0.2.10:5060;branch=z9hG4bK1\n"
+                                "From: <sip:ana@example.com>;tag=a1\n"
+                                "To: <sip:bob@example.net>;tag=b1\n"
+                                "Call-ID: c1@192.0.2.10\n"
+                                "CSeq: 1 INVITE\n"
+                                "Content-Type: application/sdp\n"
+                                "Content-Length: " +
+                                std::to_string(onTheWire(keyed).size()) + "\n\n" + keyed;
+    auto invite = received<CRequest>("INVITE sip:bob@example.net SIP/2.0\n" + headers);
+    auto ok = received<CResponse>("SIP/2.0 200 OK\n" + headers);
+    Reports reports;
+    invite->dump(nullptr);
+    ok->dump(nullptr);
+    char hash[33];
+    EXPECT_EQ(invite->getHashEntityBody(hash), 0);
+    ASSERT_TRUE(reports.traced("inline:****"));
+    ASSERT_TRUE(reports.traced("k=base64:************"));
+    ASSERT_TRUE(reports.traced("[CRequest::getHashEntityBody]"));
+    for (std::string const& trace : reports.traces) {
+        EXPECT_THAT(trace, ::testing::Not(::testing::HasSubstr("WVNfX19zZW1jdGwg")));
+        EXPECT_THAT(trace, ::testing::Not(::testing::HasSubstr("c2VjcmV0a2V5")));
+    }
+}

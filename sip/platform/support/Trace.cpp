@@ -1,5 +1,7 @@
 #include <sip/platform/support/Trace.h>
 
+#include <sip/platform/support/SrtpKeyMask.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -40,6 +42,7 @@ __attribute__((format(printf, 1, 0))) std::string formatText(char const* format,
         text.resize(static_cast<std::size_t>(needed));
     }
     va_end(again);
+    sip::support::maskSrtpKeysIn(text);
     return text;
 }
 

@@ -14,6 +14,9 @@
 /// `setTraceHost`, which receives the formed texts; an empty function keeps the default. The four
 /// names have C linkage, as a host's own functions and mask have.
 ///
+/// Every text leaves with the SRTP keys of the SDP it may hold masked (`sip::support::maskSrtpKeys`),
+/// whatever wrote it: a trace of a message or of its body cannot show them.
+///
 /// A disabled trace should cost one test and evaluate none of its arguments:
 ///
 ///     SIP_TRACE(TRACE_STACK, "%4x [CSipVia::setHost] %s", getInstNumber(), host);

@@ -1,4 +1,4 @@
-#include <sip/io/SrtpKeyMask.h>
+#include <sip/platform/support/SrtpKeyMask.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(SrtpKeyMask, HidesTheKeysOfCryptoAttributesAndKeyLinesOnly)
         {"Risk=clear:abc\r\n", "Risk=clear:abc\r\n"},
     };
     for (Case const& c : cases)
-        EXPECT_EQ(sip::io::maskSrtpKeys(c.text), c.masked) << c.text;
+        EXPECT_EQ(sip::support::maskSrtpKeys(c.text), c.masked) << c.text;
 }
 
 } // namespace
