@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 
 #include <memory>
+#include <string_view>
 
 class CMngData;
 class CDialog;
@@ -513,4 +514,6 @@ private:
     friend class sip::message::WrapperCache;
     void initAttributes();
     int sendFormed(unsigned int traceMask, SipTranspAddr& address, SipS8bit type);
+    void writeAppliTrace(std::string_view text, char direction, char const* host, unsigned int port,
+                         CTransport::_TransportProtocol protocol);
 };

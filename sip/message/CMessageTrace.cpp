@@ -10,14 +10,34 @@
 
 #include <tcl.h>
 
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
 constexpr char Received = 1;
 constexpr char Sent = 0;
 constexpr SipU32bit TraceOptions = 0x5d;
+
+/// The record of one message text: the bytes converted to the system encoding between the rules,
+/// the length before conversion. The SRTP keys are masked where the trace is written.
+std::string appliTraceRecord(std::string_view text, char direction, char const* host, unsigned int port,
+                             CTransport::_TransportProtocol protocol)
+{
+    Tcl_DString external;
+    Tcl_DStringInit(&external);
+    Tcl_UtfToExternalDString(nullptr, text.data(), static_cast<int>(text.size()), &external);
+    std::string record = direction == Received ? "RECEIVE MESSAGE FROM NETWORK" : "SEND MESSAGE TO NETWORK";
+    if (host)
+        record += std::string(" (") + host + ":" + std::to_string(port) + " [" +
+                  stack::transportProtocolText(protocol) + "])";
+    record += " (BUFF LEN = " + std::to_string(text.size()) + ")";
+    record += "\n----------------------utf8-----------------------\n";
+    record.append(Tcl_DStringValue(&external), static_cast<std::size_t>(Tcl_DStringLength(&external)));
+    record += "-------------------------------------------------";
+    Tcl_DStringFree(&external);
+    return record;
+}
 
 } // namespace
 
@@ -67,37 +87,32 @@ int CMessage::traceMsgIfAppliTrace(char byStack, char forced, char const* host, 
     }
     char const direction = received ? Received : Sent;
     if (m_pszFormedMessage) {
-        std::string const text(m_pszFormedMessage, static_cast<std::size_t>(m_iFormedMessageLength));
-        traceMsgIfAppliTraceEff(text.c_str(), direction, host, port, protocol);
+        // The bytes as they were formed, by their stored length: a body may hold NUL bytes.
+        writeAppliTrace(
+            std::string_view(m_pszFormedMessage, static_cast<std::size_t>(m_iFormedMessageLength)), direction,
+            host, port, protocol);
         return 0;
     }
     std::string text;
     if (!m_pSipMessage || !sip::message::formMessageText(m_pSipMessage, TraceOptions, text))
         return -1;
-    traceMsgIfAppliTraceEff(text.c_str(), direction, host, port, protocol);
+    writeAppliTrace(text, direction, host, port, protocol);
     return 0;
 }
 
 void CMessage::traceMsgIfAppliTraceEff(char const* text, char direction, char const* host, unsigned int port,
                                        CTransport::_TransportProtocol protocol)
 {
-    // The SRTP keys are masked where the trace is written.
-    int const length = text ? static_cast<int>(std::strlen(text)) : 0;
-    Tcl_DString external;
-    Tcl_DStringInit(&external);
-    char const* converted = Tcl_UtfToExternalDString(nullptr, text ? text : "", length, &external);
+    writeAppliTrace(text ? std::string_view(text) : std::string_view(), direction, host, port, protocol);
+}
+
+void CMessage::writeAppliTrace(std::string_view text, char direction, char const* host, unsigned int port,
+                               CTransport::_TransportProtocol protocol)
+{
     if (direction == Received && !host) {
         host = getRemoteHost();
         port = static_cast<unsigned int>(getRemoteEmitPort());
         protocol = getProtocol();
     }
-    static char const head[] = "\n----------------------utf8-----------------------\n";
-    static char const tail[] = "-------------------------------------------------";
-    char const* what = direction == Received ? "RECEIVE MESSAGE FROM NETWORK" : "SEND MESSAGE TO NETWORK";
-    if (host)
-        trace_out_with_filter("%s (%s:%d [%s]) (BUFF LEN = %d)%s%s%s", what, host, static_cast<int>(port),
-                              stack::transportProtocolText(protocol), length, head, converted, tail);
-    else
-        trace_out_with_filter("%s (BUFF LEN = %d)%s%s%s", what, length, head, converted, tail);
-    Tcl_DStringFree(&external);
+    traceFilteredText(appliTraceRecord(text, direction, host, port, protocol));
 }

@@ -82,6 +82,20 @@ TEST_F(AppliTrace, HidesSrtpKeys)
         text); // what is sent and captured stays whole
 }
 
+TEST_F(AppliTrace, WritesEveryFormedByteAndItsStoredLength)
+{
+    auto request = receivedSample("invite.sip");
+    BuiltResponse response(request.get(), sample("ok.sip"));
+    std::string const text("SIP/2.0 200 OK\r\nContent-Length: 4\r\n\r\nab\0cd", 42);
+    response.setFormedMessage(text.data(), static_cast<int>(text.size()));
+    Reports reports;
+    EXPECT_EQ(response.traceMsgIfAppliTraceByStack("198.51.100.7", 5060, CTransport::UDP), 0);
+    EXPECT_THAT(reports.records,
+                ElementsAre("SEND MESSAGE TO NETWORK (198.51.100.7:5060 [UDP]) (BUFF LEN = 42)\n"
+                            "----------------------utf8-----------------------\n" +
+                            text + "-------------------------------------------------"));
+}
+
 TEST_F(AppliTrace, AMessageWithoutTextCannotBeWritten)
 {
     CRequest empty(nullptr, static_cast<CDialog*>(nullptr), &configuration());

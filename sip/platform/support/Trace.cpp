@@ -15,7 +15,8 @@ namespace {
 
 void toStandardError(std::string_view text)
 {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
 }
 
 TraceHost& host()
@@ -64,6 +65,13 @@ void trace_out_with_filter(char const* fmt, ...)
     std::string const text = formatText(fmt, args);
     va_end(args);
     host().traceFiltered(text);
+}
+
+void traceFilteredText(std::string_view text)
+{
+    std::string masked(text);
+    sip::support::maskSrtpKeysIn(masked);
+    host().traceFiltered(masked);
 }
 
 void send_alarm(int level, char const* fmt, ...)

@@ -54,6 +54,10 @@ void trace_out_with_filter(char const* format, ...) __attribute__((format(printf
 void send_alarm(int level, char const* format, ...) __attribute__((format(printf, 2, 3)));
 }
 
+/// Writes a formed application trace as `trace_out_with_filter` does, with all its bytes: a message
+/// may hold NUL bytes, which no format carries.
+void traceFilteredText(std::string_view text);
+
 /// Writes a trace of the category `mask`; when the category is disabled no argument is evaluated.
 #define SIP_TRACE(mask, ...)                                                                                 \
     do {                                                                                                     \
