@@ -1,11 +1,11 @@
 #pragma once
 
-#include <sip/io/StreamFraming.h>
 #include <sip/platform/parser/SipTypes.h>
 #include <sip/platform/support/CBrvMapByStr.h>
 #include <sip/platform/transport/CDnsRequest.h>
 #include <sip/platform/transport/CMessageReceiver.h>
 #include <sip/platform/transport/CTspListener.h>
+#include <sip/platform/transport/StreamFraming.h>
 #include <sip/stack/EthIndex.h>
 #include <sip/stack/SipMethods.h>
 #include <sip/stack/SipResponseCodes.h>
@@ -369,7 +369,7 @@ private:
     /// The hashes of the last messages that fell back to UDP, as they were sent there.
     std::deque<std::size_t> m_fellBack;
     /// The stream messages that wait for their next bytes, by connection ("protocol|host|port").
-    std::map<std::string, sip::io::StreamFrame> m_heldMessages;
+    std::map<std::string, sip::transport::StreamFrame> m_heldMessages;
 };
 
 /// The port of a Via sent-by text: the digits after its first ':' (0 when none or above 65535), 5061

@@ -84,7 +84,7 @@ void CIOCom::onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsig
     std::string_view const bytes = sip::transport::messageBytes(message);
 
     if (bytes.size() <= SHORT_BUFFER && bytes.starts_with("\r\n") &&
-        sip::io::lineEndsAtStart(bytes) == bytes.size()) {
+        sip::transport::lineEndsAtStart(bytes) == bytes.size()) {
         answerPing(std::string(bytes).c_str(), sourceAddress, sourcePort, protocol, eth);
         Tcl_SetObjLength(message, 0);
         return;
@@ -134,7 +134,7 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
     dumpReceivedMessage(text, sourceAddress, sourcePort, protocol, 0, static_cast<unsigned int>(length),
                         onInterface1);
 
-    std::size_t at = stream ? sip::io::lineEndsAtStart(std::string_view(text, length)) : 0;
+    std::size_t at = stream ? sip::transport::lineEndsAtStart(std::string_view(text, length)) : 0;
     for (int n = 1; at < length; ++n) {
         std::string_view const rest(text + at, length - at);
         if (n > 1) {
@@ -146,9 +146,9 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
         // only its bytes, and a refused one costs only itself.
         std::size_t framed = 0;
         if (stream) {
-            sip::io::StreamFrame& frame = m_heldMessages[key];
+            sip::transport::StreamFrame& frame = m_heldMessages[key];
             // A message is held from its first byte: bytes that were searched before belong to it.
-            if (!sip::io::mayBeComplete(rest, frame)) {
+            if (!sip::transport::mayBeComplete(rest, frame)) {
                 if (rest.size() < CTransportTcp::MAX_RECEIVE_BUFFER &&
                     frame.total <= CTransportTcp::MAX_RECEIVE_BUFFER)
                     return at;
@@ -185,7 +185,7 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
                 received->getContentLength(declared) == 0)
                 return length;
             if (stream)
-                at += sip::io::lineEndsAtStart(std::string_view(text + at, length - at));
+                at += sip::transport::lineEndsAtStart(std::string_view(text + at, length - at));
             continue;
         }
 
@@ -205,7 +205,7 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
         if (framed == 0)
             return length;
         at += framed;
-        at += sip::io::lineEndsAtStart(std::string_view(text + at, length - at));
+        at += sip::transport::lineEndsAtStart(std::string_view(text + at, length - at));
     }
     return length;
 }

@@ -1,5 +1,6 @@
 #include <sip/platform/support/Trace.h>
 #include <sip/platform/transport/CConnection.h>
+#include <sip/platform/transport/CDosManager.h>
 #include <sip/platform/transport/CMessageReceiver.h>
 #include <sip/platform/transport/CTransportTcp.h>
 #include <sip/platform/transport/MessageBytes.h>
@@ -7,6 +8,7 @@
 #include <sys/epoll.h>
 #include <tcl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -260,7 +262,7 @@ void CConnection::onReadable()
 void CConnection::deliver(std::string_view incoming)
 {
     // A source in quarantine is dropped silently, and its connection with it.
-    if (!m_owner.admits(m_peerHost)) {
+    if (CDosManager::GetInstance()->isDenied(m_peerHost.c_str())) {
         close("source in quarantine");
         return;
     }
@@ -271,25 +273,69 @@ void CConnection::deliver(std::string_view incoming)
         return;
     }
     sip::transport::appendMessageBytes(m_pBuffer, incoming);
+    std::size_t const whole = sip::transport::messageBytes(m_pBuffer).size();
+    std::size_t const admitted = admitCompletedMessages(sip::transport::messageBytes(m_pBuffer));
+    // The source went into quarantine at a message: the ones before it still go, the rest is
+    // dropped with the connection.
+    bool const quarantined = admitted < whole;
+    if (quarantined)
+        Tcl_SetObjLength(m_pBuffer, static_cast<int>(admitted));
     auto const alive = m_owner.lifeToken();
-    // The receiver may close this connection or delete the transport: the names it gets are
-    // copies, and nothing of the transport is touched once it is gone.
-    std::string const peerHost = m_peerHost;
-    std::string const localHost = m_localHost;
-    // The object is not shared, so that the receiver may change it; this connection, kept alive
-    // by the caller, keeps it.
-    m_owner.m_pReceiver->onReceiveMessage(m_pBuffer, peerHost.c_str(),
-                                          static_cast<unsigned short>(m_peer.port()), m_owner.getProtocol(),
-                                          localHost.c_str(), m_localPort);
-    if (alive.expired() || m_state == Closed)
+    if (admitted > 0) {
+        // The receiver may close this connection or delete the transport: the names it gets are
+        // copies, and nothing of the transport is touched once it is gone.
+        std::string const peerHost = m_peerHost;
+        std::string const localHost = m_localHost;
+        // The object is not shared, so that the receiver may change it; this connection, kept
+        // alive by the caller, keeps it.
+        m_owner.m_pReceiver->onReceiveMessage(m_pBuffer, peerHost.c_str(),
+                                              static_cast<unsigned short>(m_peer.port()),
+                                              m_owner.getProtocol(), localHost.c_str(), m_localPort);
+        if (alive.expired() || m_state == Closed)
+            return;
+    }
+    if (quarantined) {
+        close("source in quarantine");
         return;
+    }
     std::size_t const left = sip::transport::messageBytes(m_pBuffer).size();
+    // The receiver consumed the bytes before what it left; the count goes on from the same byte.
+    std::size_t const consumed = admitted - std::min(left, admitted);
+    if (consumed > m_countingStart) {
+        m_counting = {};
+        m_countingStart = 0;
+    } else {
+        m_countingStart -= consumed;
+    }
     // All was consumed: the room that a large message took goes back, so that an idle
     // connection holds none.
     if (left == 0)
         Tcl_SetStringObj(m_pBuffer, "", 0);
     if (left > CTransportTcp::MAX_RECEIVE_BUFFER)
         close("receive buffer full");
+}
+
+/// Counts with the flood guard each message that the buffer now holds whole, so that a message
+/// counts once however many reads bring it, and each of many that one read brings counts. The
+/// bytes that may go to the receiver: all of them, or those before the message at which the
+/// source went into quarantine.
+std::size_t CConnection::admitCompletedMessages(std::string_view bytes)
+{
+    while (m_countingStart < bytes.size()) {
+        // Line ends between messages are no message (RFC 5626, 3.5.1).
+        if (m_counting.scanned == 0)
+            m_countingStart += sip::transport::lineEndsAtStart(bytes.substr(m_countingStart));
+        std::string_view const message = bytes.substr(m_countingStart);
+        if (message.empty() || !sip::transport::mayBeComplete(message, m_counting))
+            break;
+        // Without a Content-Length the message takes what there is.
+        std::size_t const end = m_counting.total != 0 ? m_countingStart + m_counting.total : bytes.size();
+        m_counting = {};
+        if (!m_owner.admits(m_peerHost))
+            return m_countingStart;
+        m_countingStart = end;
+    }
+    return bytes.size();
 }
 
 void CConnection::closeLater(char const* reason)

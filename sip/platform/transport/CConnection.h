@@ -6,6 +6,7 @@
 #include <sip/platform/transport/ListenerSettings.h>
 #include <sip/platform/transport/Poller.h>
 #include <sip/platform/transport/Socket.h>
+#include <sip/platform/transport/StreamFraming.h>
 
 #include <deque>
 #include <memory>
@@ -111,6 +112,7 @@ protected:
 private:
     void onReadable();
     void deliver(std::string_view incoming);
+    std::size_t admitCompletedMessages(std::string_view bytes);
     void onIdleCheck();
 
     struct Pending
@@ -130,6 +132,9 @@ private:
     sip::transport::ListenerSettings m_settings;
     State m_state;
     Tcl_Obj* m_pBuffer;
+    /// The flood guard's count: the first message of the buffer not counted yet, where it starts.
+    sip::transport::StreamFrame m_counting;
+    std::size_t m_countingStart = 0;
     std::deque<Pending> m_pending;
     std::size_t m_pendingBytes = 0;
     std::uint32_t m_watched = 0;

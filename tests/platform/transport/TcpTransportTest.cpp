@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <tcl.h>
@@ -439,8 +440,37 @@ TEST_F(TcpTransport, DropsTheConnectionsOfADeniedSource)
     ASSERT_EQ(receiver.closed.size(), 1u);
     // While the source is denied, its new connections are not even taken.
     RawSocket again = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    runFor(20ms);
     EXPECT_EQ(again.read(1s), "");
     EXPECT_EQ(transport->getConnectionCount(), 0);
+}
+
+// The flood guard counts messages, not reads: a message that comes in many reads counts once, and
+// each of the messages that one read brings counts.
+TEST_F(TcpTransport, CountsMessagesNotReadsAgainstTheFloodGuard)
+{
+    auto transport = std::make_unique<CTransportTcp>("127.0.0.1", 0, &receiver, 3, 10, 0, 0, 0, 0, 0, 0);
+    RawSocket peer = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    int const noDelay = 1;
+    setsockopt(peer.fd(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    std::string const large = message("OPTIONS", std::string(2300, 'x'));
+    for (std::size_t at = 0; at < large.size(); at += 50) {
+        peer.write(std::string_view(large).substr(at, 50));
+        runFor(1ms);
+    }
+    ASSERT_TRUE(runUntil([&] { return !receiver.messages.empty() || !receiver.closed.empty(); }));
+    EXPECT_THAT(receiver.closed, IsEmpty());
+    ASSERT_THAT(receiver.messages, SizeIs(1));
+    EXPECT_EQ(receiver.messages[0].bytes, large);
+
+    // Two more reach the period's count; the next of the same read puts the source in quarantine,
+    // and what follows goes with it.
+    peer.write(message("INFO", "1") + message("BYE", "2") + message("ACK", "3") + message("CANCEL", "4"));
+    ASSERT_TRUE(runUntil([&] { return !receiver.closed.empty(); }));
+    ASSERT_THAT(receiver.messages, SizeIs(3));
+    EXPECT_EQ(receiver.messages[1].bytes, message("INFO", "1"));
+    EXPECT_EQ(receiver.messages[2].bytes, message("BYE", "2"));
+    EXPECT_EQ(CDosManager::GetInstance()->isDenied("127.0.0.1"), 1);
 }
 
 TEST_F(TcpTransport, ClosesAPeerWhoseMessageNeverEnds)

@@ -1,9 +1,9 @@
-#include <sip/io/StreamFraming.h>
+#include <sip/platform/transport/StreamFraming.h>
 
 #include <charconv>
 #include <cstring>
 
-namespace sip::io {
+namespace sip::transport {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::size_t lineEndsAtStart(std::string_view text)
     return end == std::string_view::npos ? text.size() : end;
 }
 
-} // namespace sip::io
+} // namespace sip::transport
