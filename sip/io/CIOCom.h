@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CAdnsMngt;
 class CBrvList;
@@ -115,6 +116,7 @@ public:
     /// Dumps the received text to the traces (full text under TRACE_TRANSPORT with verbosity bit
     /// 0x4, first line under TRACE_MESSAGE_TEXT) and, for TLS, to the capture. `force` prints a
     /// message that the parser refused also without those traces; `length` 0 reads up to the NUL.
+    /// The receive road dumps each message once, whole, when it goes to the decoder.
     void dumpReceivedMessage(char const* text, char const* sourceAddress, unsigned short sourcePort,
                              CTransport::_TransportProtocol protocol, unsigned int force, unsigned int length,
                              bool onInterface1);
@@ -272,6 +274,9 @@ private:
     std::size_t decodeBuffer(char const* text, std::size_t length, char const* sourceAddress,
                              unsigned short sourcePort, CTransport::_TransportProtocol protocol,
                              ETH_INDEX eth, unsigned short localPort);
+    /// The full text of `dumpReceivedMessage`, without the capture and the first line.
+    void traceReceivedMessage(std::string_view text, char const* sourceAddress, unsigned short sourcePort,
+                              CTransport::_TransportProtocol protocol, bool force);
     /// A connection closed: the message that it held is forgotten.
     void forgetHeldMessage(CTransport::_TransportProtocol protocol, char const* host, int port);
     /// Counts a refused buffer and, unless the stack is degraded, answers it as malformed.

@@ -131,17 +131,10 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
     bool const onInterface1 = eth == ETH_1;
     SipU32bit const options = receiveOptions(getMngData());
     std::string const key = stream ? connectionKey(protocol, sourceAddress, sourcePort) : std::string();
-    dumpReceivedMessage(text, sourceAddress, sourcePort, protocol, 0, static_cast<unsigned int>(length),
-                        onInterface1);
 
     std::size_t at = stream ? sip::transport::lineEndsAtStart(std::string_view(text, length)) : 0;
     for (int n = 1; at < length; ++n) {
         std::string_view const rest(text + at, length - at);
-        if (n > 1) {
-            SIP_TRACE(TRACE_TRANSPORT, "Next message in packet (No %d) :", n - 1);
-            dumpReceivedMessage(rest.data(), sourceAddress, sourcePort, protocol, 0,
-                                static_cast<unsigned int>(rest.size()), onInterface1);
-        }
         // On a stream, the length of a message whose Content-Length is known: the decoder reads
         // only its bytes, and a refused one costs only itself.
         std::size_t framed = 0;
@@ -153,6 +146,8 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
                     frame.total <= CTransportTcp::MAX_RECEIVE_BUFFER)
                     return at;
                 m_heldMessages.erase(key);
+                dumpReceivedMessage(rest.data(), sourceAddress, sourcePort, protocol, 0,
+                                    static_cast<unsigned int>(rest.size()), onInterface1);
                 SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onReceiveMessage] Message is incomplete");
                 rejectBuffer(rest.data(), rest.size(), sourceAddress, sourcePort, protocol, eth, localPort);
                 return length;
@@ -161,6 +156,11 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
             m_heldMessages.erase(key);
         }
         std::string_view const message = framed != 0 ? rest.substr(0, framed) : rest;
+        // Each message is traced and captured once, whole, however many reads brought it.
+        if (n > 1)
+            SIP_TRACE(TRACE_TRANSPORT, "Next message in packet (No %d) :", n - 1);
+        dumpReceivedMessage(message.data(), sourceAddress, sourcePort, protocol, 0,
+                            static_cast<unsigned int>(message.size()), onInterface1);
 
         CReceptionContext reception;
         reception.setAddress(sourceAddress);
@@ -194,9 +194,9 @@ std::size_t CIOCom::decodeBuffer(char const* text, std::size_t length, char cons
             SIP_TRACE(TRACE_TRANSPORT, "[CIOCom::onReceiveMessage] Message is incomplete");
             if (stream && framed == 0 && rest.size() < CTransportTcp::MAX_RECEIVE_BUFFER)
                 return at;
-        } else if (err == E_PARSER_ERROR) {
-            dumpReceivedMessage(message.data(), sourceAddress, sourcePort, protocol, 1,
-                                static_cast<unsigned int>(message.size()), onInterface1);
+        } else if (err == E_PARSER_ERROR && !isTraceEnabled(TRACE_TRANSPORT)) {
+            // Shown even without traces; it was captured already.
+            traceReceivedMessage(message, sourceAddress, sourcePort, protocol, true);
         }
         rejectBuffer(message.data(), message.size(), sourceAddress, sourcePort, protocol, eth, localPort);
         if (!incomplete)
@@ -237,39 +237,44 @@ void CIOCom::dumpReceivedMessage(char const* text, char const* sourceAddress, un
         return;
     ETH_INDEX const eth = onInterface1 ? ETH_1 : ETH_0;
     std::size_t const size = length != 0 ? length : std::strlen(text);
-    char const* address = sourceAddress ? sourceAddress : "";
-
-    if (force == 1 || isTraceEnabled(TRACE_TRANSPORT)) {
-        std::string const shown = sip::io::traceText(text, size);
-        if (verbosity & FULL_TEXT_BIT) {
-            trace_out("RECEIVE MESSAGE FROM NETWORK (%s:%d [%s]) (BUFF LEN = %d)\n"
-                      "----------------------utf8-----------------------\n%s"
-                      "-------------------------------------------------",
-                      address, sourcePort, stack::transportProtocolText(protocol), static_cast<int>(size),
-                      shown.c_str());
-        } else if ((verbosity & (TRANSPORT_BIT | FULL_TEXT_BIT)) == 0 && protocol != CTransport::TLS) {
-            // What a peer sent over TLS stays off the standard output.
-            std::printf("RECEIVE MESSAGE FROM NETWORK (%s:%d [%s]) (BUFF LEN = %d)\n"
-                        "----------------------utf8-----------------------\n%s"
-                        "-------------------------------------------------\n",
-                        address, sourcePort, stack::transportProtocolText(protocol), static_cast<int>(size),
-                        shown.c_str());
-            std::fflush(stdout);
-        }
-    }
+    traceReceivedMessage(std::string_view(text, size), sourceAddress, sourcePort, protocol, force == 1);
     // The capture holds the bytes as they came, keys included: its file is its owner's alone.
     CMngData const* mng = getMngData();
     if (protocol == CTransport::TLS && m_pSecureLog != nullptr && m_pSecureLog->isEnabled() &&
         mng != nullptr) {
         m_pSecureLog->tracePcap(reinterpret_cast<unsigned char const*>(text), static_cast<unsigned int>(size),
-                                address, sourcePort, mng->getStackIpAddress(eth),
+                                sourceAddress ? sourceAddress : "", sourcePort, mng->getStackIpAddress(eth),
                                 static_cast<unsigned short>(mng->getStackPort(protocol, ETH_0)));
     }
     if ((verbosity & FULL_TEXT_BIT) && isTraceEnabled(TRACE_MESSAGE_TEXT)) {
         std::string_view const whole(text, size);
         std::size_t const end = whole.find("\r\n");
         if (end != std::string_view::npos)
-            trace_out("RECEIVE (%s:%d [%s]) %s", address, sourcePort, stack::transportProtocolText(protocol),
-                      std::string(whole.substr(0, end)).c_str());
+            trace_out("RECEIVE (%s:%d [%s]) %s", sourceAddress ? sourceAddress : "", sourcePort,
+                      stack::transportProtocolText(protocol), std::string(whole.substr(0, end)).c_str());
+    }
+}
+
+void CIOCom::traceReceivedMessage(std::string_view text, char const* sourceAddress, unsigned short sourcePort,
+                                  CTransport::_TransportProtocol protocol, bool force)
+{
+    if (!force && !isTraceEnabled(TRACE_TRANSPORT))
+        return;
+    char const* address = sourceAddress ? sourceAddress : "";
+    char const* transport = stack::transportProtocolText(protocol);
+    int const length = static_cast<int>(text.size());
+    std::string const shown = sip::io::traceText(text.data(), text.size());
+    if (verbosity & FULL_TEXT_BIT) {
+        trace_out("RECEIVE MESSAGE FROM NETWORK (%s:%d [%s]) (BUFF LEN = %d)\n"
+                  "----------------------utf8-----------------------\n%s"
+                  "-------------------------------------------------",
+                  address, sourcePort, transport, length, shown.c_str());
+    } else if ((verbosity & (TRANSPORT_BIT | FULL_TEXT_BIT)) == 0 && protocol != CTransport::TLS) {
+        // What a peer sent over TLS stays off the standard output.
+        std::printf("RECEIVE MESSAGE FROM NETWORK (%s:%d [%s]) (BUFF LEN = %d)\n"
+                    "----------------------utf8-----------------------\n%s"
+                    "-------------------------------------------------\n",
+                    address, sourcePort, transport, length, shown.c_str());
+        std::fflush(stdout);
     }
 }

@@ -4,9 +4,12 @@
 #include "ReceiveTesting.h"
 #include "RunningStack.h"
 
+#include "platform/support/TraceRecorder.h"
 #include "platform/transport/Harness.h"
+#include "stack/TempFolder.h"
 
 #include <sip/io/CIOCom.h>
+#include <sip/stack/Logger.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,10 +20,13 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <fstream>
+#include <iterator>
 #include <malloc.h>
 #include <numeric>
 
 using namespace io_test;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using transport_test::RawSocket;
 
@@ -94,6 +100,83 @@ TEST_F(LongRead, DeliversEveryMessageOfIt)
     Tcl_DecrRefCount(read);
     ASSERT_EQ(dispatcher.requests.size(), COUNT);
     EXPECT_EQ(dispatcher.requests.back().callId, "many-" + std::to_string(COUNT - 1));
+}
+
+/// A communicator whose TLS messages go to a capture file, fed the reads of one connection as its
+/// transport would: each read appended to what the communicator left of the one before.
+class CapturedStream : public ::testing::Test, protected ReceiveRoad
+{
+protected:
+    CapturedStream()
+    {
+        mng->setIOCom(nullptr);
+        ioCom.reset();
+        capture.enablePcap(capturePath.c_str());
+        mng->setSecureLog(&capture);
+        ioCom = std::make_unique<CIOCom>(mng.get(), &dispatcher);
+        mng->setIOCom(ioCom.get());
+        Tcl_IncrRefCount(connection);
+    }
+    ~CapturedStream() override
+    {
+        mng->setSecureLog(nullptr);
+        Tcl_DecrRefCount(connection);
+    }
+
+    void read(std::string_view bytes)
+    {
+        Tcl_AppendToObj(connection, bytes.data(), static_cast<int>(bytes.size()));
+        ioCom->onReceiveMessage(connection, "127.0.0.1", 5999, CTransport::TLS, "127.0.0.1", 0);
+    }
+
+    /// The payload of every record of the capture file, in order.
+    std::vector<std::string> captured() const
+    {
+        std::ifstream file(capturePath, std::ios::binary);
+        std::string const bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        constexpr std::size_t FILE_HEADER = 24, RECORD_HEADER = 16, FRAME_HEADERS = 58;
+        std::vector<std::string> payloads;
+        for (std::size_t at = FILE_HEADER; at + RECORD_HEADER <= bytes.size();) {
+            auto const byte = [&](std::size_t i) {
+                return static_cast<std::size_t>(static_cast<unsigned char>(bytes[i]));
+            };
+            std::size_t const length =
+                byte(at + 8) << 24 | byte(at + 9) << 16 | byte(at + 10) << 8 | byte(at + 11);
+            payloads.push_back(bytes.substr(at + RECORD_HEADER + FRAME_HEADERS, length - FRAME_HEADERS));
+            at += RECORD_HEADER + length;
+        }
+        return payloads;
+    }
+
+    static std::size_t countStartingWith(std::vector<std::string> const& traces, std::string_view head)
+    {
+        return static_cast<std::size_t>(std::count_if(
+            traces.begin(), traces.end(), [&](std::string const& trace) { return trace.starts_with(head); }));
+    }
+
+    TempFolder folder;
+    std::string capturePath = folder.file("received.pcap");
+    Logger capture;
+    Tcl_Obj* connection = Tcl_NewObj();
+};
+
+// However the reads cut the stream, each message is traced and captured once, whole; the line
+// ends between messages are neither.
+TEST_F(CapturedStream, TracesAndCapturesEachMessageOnceWhole)
+{
+    std::string const large = request("MESSAGE", "large", "", std::string(3000, 'x'), "TLS");
+    std::string const second = request("OPTIONS", "second", "", "", "TLS");
+    std::string const third = request("OPTIONS", "third", "", "", "TLS");
+    TraceRecorder traces(TRACE_TRANSPORT | TRACE_MESSAGE_TEXT);
+    for (std::size_t at = 0; at < large.size(); at += 500)
+        read(std::string_view(large).substr(at, 500));
+    read("\r\n\r\n\r\n\r\n");
+    read(second + "\r\n" + third);
+
+    ASSERT_EQ(dispatcher.requests.size(), 3u);
+    EXPECT_THAT(captured(), ElementsAre(large, second, third));
+    EXPECT_EQ(countStartingWith(traces.traces, "RECEIVE MESSAGE FROM NETWORK"), 3u);
+    EXPECT_EQ(countStartingWith(traces.traces, "RECEIVE (127.0.0.1:5999 [TLS]) "), 3u);
 }
 
 #ifndef __SANITIZE_ADDRESS__ // the sanitizer brings its own allocator
