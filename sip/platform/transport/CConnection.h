@@ -55,6 +55,8 @@ public:
     int peerPort() const { return m_peer.port(); }
     std::string const& localHost() const { return m_localHost; }
     bool isOutgoing() const { return m_outgoing; }
+    /// When bytes last went either way (or the connection was made).
+    std::chrono::milliseconds lastActivity() const { return m_lastActivity; }
     bool followsMainListener() const { return m_followsMainListener; }
     void applySettings(sip::transport::ListenerSettings const& settings);
 

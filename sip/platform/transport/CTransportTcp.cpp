@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 
 using namespace std::chrono_literals;
@@ -111,13 +112,19 @@ void CTransportTcp::onListenerReadable(Listener& listener)
         Socket socket(fd);
         Endpoint const peer = Endpoint::fromSockaddr(reinterpret_cast<sockaddr*>(&from), fromLength);
         std::string const peerHost = peer.host();
-        if (atConnectionLimit()) {
+        if (CDosManager::GetInstance()->isDenied(peerHost.c_str()) || !acceptsPeer(peerHost))
+            continue;
+        auto const alive = lifeToken();
+        bool const room = makeRoomFor(peerHost);
+        // Told of the close that made room, the receiver may have deleted the transport or
+        // replaced this listener.
+        if (alive.expired() || listenerChanges() != changes)
+            return;
+        if (!room) {
             SIP_TRACE(TRACE_TRANSPORT, "[CTransportTcp::accept] %s:%d refused: %d connections open",
                       peerHost.c_str(), peer.port(), getConnectionCount());
             continue;
         }
-        if (CDosManager::GetInstance()->isDenied(peerHost.c_str()) || !acceptsPeer(peerHost))
-            continue;
         sockaddr_storage local{};
         socklen_t localLength = sizeof local;
         getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength);
@@ -130,7 +137,6 @@ void CTransportTcp::onListenerReadable(Listener& listener)
         m_connections.emplace(raw, connection);
         m_byPeer[peer.key()] = raw;
         // A TLS connection starts its handshake here, and may already report to the receiver.
-        auto const alive = lifeToken();
         if (!raw->start()) {
             raw->abandon();
             forget(raw);
@@ -138,6 +144,34 @@ void CTransportTcp::onListenerReadable(Listener& listener)
         if (alive.expired())
             return;
     }
+}
+
+bool CTransportTcp::makeRoomFor(std::string const& peerHost)
+{
+    if (!atConnectionLimit())
+        return true;
+    std::unordered_map<std::string, std::size_t> held;
+    for (auto const& [raw, connection] : m_connections)
+        ++held[connection->peerHost()];
+    auto const most = std::max_element(held.begin(), held.end(),
+                                       [](auto const& a, auto const& b) { return a.second < b.second; });
+    // A peer takes the place of another only while that one would still hold more than it.
+    std::size_t const newcomer = held.count(peerHost) ? held[peerHost] : 0;
+    if (most == held.end() || most->first == peerHost || most->second <= newcomer + 1)
+        return false;
+    CConnection* idlest = nullptr;
+    for (auto const& [raw, connection] : m_connections) {
+        if (connection->peerHost() == most->first &&
+            (idlest == nullptr || connection->lastActivity() < idlest->lastActivity()))
+            idlest = raw;
+    }
+    SIP_TRACE(TRACE_TRANSPORT, "[CTransportTcp::accept] %s:%d gives way to %s: %d connections open",
+              idlest->peerHost().c_str(), idlest->peerPort(), peerHost.c_str(), getConnectionCount());
+    auto const keep = m_connections.at(idlest);
+    auto const alive = lifeToken();
+    idlest->close("gives way to another peer");
+    // The receiver, told of the close, may have deleted the transport.
+    return !alive.expired() && !atConnectionLimit();
 }
 
 void CTransportTcp::onListenerSettingsChanged(Listener& listener)

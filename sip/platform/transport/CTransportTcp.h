@@ -18,6 +18,11 @@ public:
     /// close after `keepOpenMilliS` (0 or less: never); at most `maxNbConnections` are open at once
     /// (0 or less: no limit). `bNoListener` non-zero makes a transport that only opens
     /// connections; `maxQueuedBytes` (0: 2 MiB) bounds what one connection may hold unsent.
+    ///
+    /// At the limit a connection from a peer is still taken when another peer holds more
+    /// connections than this one would: that peer's connection idle longest closes for it. So no
+    /// peer holds every connection while others are turned away, and the peer that holds the most
+    /// gets no more. The stack opens no connection of its own beyond the limit.
     CTransportTcp(char const* address, unsigned short port, CMessageReceiver* receiver,
                   unsigned int dosNbMsgByPeriod, unsigned long dosPeriodSec, int keepOpenMilliS,
                   int maxNbConnections, unsigned char ipTos, unsigned char vlanPrio, char bNoListener = 0,
@@ -79,6 +84,9 @@ private:
     void forget(CConnection* connection);
     CConnection* open(sip::transport::Endpoint const& peer, int localPort);
     bool atConnectionLimit() const;
+    /// Whether a connection from that peer may be taken now, after the connection that gives way
+    /// to it, if any, closed (which the receiver hears of).
+    bool makeRoomFor(std::string const& peerHost);
 
     int m_maxNbConnections;
     std::size_t m_maxQueuedBytes;

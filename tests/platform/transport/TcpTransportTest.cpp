@@ -346,6 +346,53 @@ TEST_F(TcpTransport, RefusesConnectionsBeyondItsLimit)
     EXPECT_EQ(send(*transport, message("INVITE"), "127.0.0.1", listener.port()), -1);
 }
 
+/// A connection to the port on loopback from another loopback address, so from another peer.
+RawSocket connectFrom(char const* source, int port)
+{
+    RawSocket socket(::socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (::bind(socket.fd(), reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(socket.fd(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+        return RawSocket();
+    return socket;
+}
+
+// At the limit, the peer that holds the most connections gives way to another: its connection idle
+// longest closes for the newcomer. A peer that holds the most gets no more.
+TEST_F(TcpTransport, APeerHoldingEveryConnectionGivesWayToAnother)
+{
+    CTestClock clock;
+    auto transport = tcp(receiver, 0, 3);
+    std::vector<RawSocket> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(RawSocket::tcpConnect("127.0.0.1", transport->getPort()));
+        ASSERT_TRUE(runUntil([&] { return transport->getConnectionCount() == i + 1; }, 5s, &clock));
+        clock.advance(1s);
+    }
+    held[0].write(message("OPTIONS")); // the first is no longer the one idle longest
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 1; }, 5s, &clock));
+
+    RawSocket other = connectFrom("127.0.0.2", transport->getPort());
+    ASSERT_TRUE(runUntil([&] { return receiver.closed.size() == 1; }, 5s, &clock));
+    EXPECT_EQ(receiver.closed[0].port, held[1].port());
+    EXPECT_EQ(held[1].read(1s), "");
+    other.write(message("INVITE"));
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 2; }, 5s, &clock));
+    EXPECT_EQ(receiver.messages[1].source, "127.0.0.2");
+
+    RawSocket again = RawSocket::tcpConnect("127.0.0.1", transport->getPort());
+    runFor(20ms);
+    EXPECT_EQ(again.read(1s), "");
+    EXPECT_EQ(transport->getConnectionCount(), 3);
+    EXPECT_THAT(receiver.closed, SizeIs(1));
+}
+
 TEST_F(TcpTransport, HoldsItsSettingsOnEverySocketAlsoWhenChangedAtRunTime)
 {
     for (char const* host : {"127.0.0.1", "::1"}) {
