@@ -87,6 +87,7 @@ void CRequest::freeAttributes()
     setCancelledRequest(nullptr);
     freeProxiedRequests();
     freeReceivedContext();
+    m_bRecordRoutePending = false;
     CMessage::freeAttributes();
     SIP_TRACE(TRACE_DETAIL, "%1X [DBG: CRequest::freeAttributes Ends]",
               static_cast<unsigned int>(getInstNumber()));

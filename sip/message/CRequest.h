@@ -181,7 +181,12 @@ public:
     char const* getHost() const;
     int getPort() const;
     /// Puts the stack's own Record-Route at the top and marks the request routed: 0, or -1.
+    /// Towards a host name it is put once the name is resolved (0 and nothing now, the request
+    /// already marked).
     int insertMyRecordRouteHeaderInSipMessage();
+    /// Puts the Record-Route that insertMyRecordRouteHeaderInSipMessage left for later, once the
+    /// destination is an address: 0, or -1.
+    int insertPendingRecordRoute();
     /// MD5 of Request-URI, tags, Call-ID and CSeq number, kept by the request; null when not valid.
     char const* createLoopDetectionHash();
     /// 1 when one of the stack's own Vias carries this request's loop-detection hash.
@@ -278,7 +283,7 @@ public:
 protected:
     unsigned int* wrapperWord(sip::message::Word word) const override;
     unsigned int* headerSetWord(sip::message::Word word) const override;
-    int prepareToSend() override { return insertPendingViaHeader(); }
+    int prepareToSend() override { return insertPendingViaHeader() != 0 ? -1 : insertPendingRecordRoute(); }
     /// The own Via names the stack for the resolved address family (the NAT address when there is
     /// one), and the context follows the request: 1, or 0 when either failed.
     int updateRequestAfterDns() override;
@@ -301,6 +306,8 @@ private:
     bool m_bViaPending = false;
     std::string m_strPendingViaPrefix;
     ETH_INDEX m_pendingViaEth = ETH_0;
+    // The own Record-Route asked for before the destination was an address.
+    bool m_bRecordRoutePending = false;
     /// A received request's context from its own headers: local is To, remote is From.
     void initReceivedContext();
     /// The top Via of a request being created: a service's keeps its place and takes the

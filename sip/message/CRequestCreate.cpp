@@ -87,6 +87,8 @@ int CRequest::create(stack::SipRequestMethod method, unsigned int cseq, CContext
         SIP_TRACE(TRACE_STACK, "%lX [CRequest::after createViaHeader]", getInstNumber());
         if (r != 0)
             return released(r);
+        if (insertPendingRecordRoute() != 0)
+            return released(-1);
     }
     if (int const r = checkAuthorizationHeaders(); r != 0)
         return released(r);

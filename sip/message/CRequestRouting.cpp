@@ -160,8 +160,13 @@ int CRequest::insertMyRecordRouteHeaderInSipMessage()
     if (!isipv4(target) && !isipv6(target))
         target = getRemoteHost();
     bool const ipv6 = isipv6(target) != 0;
-    if (!ipv6 && !isipv4(target))
-        return 0; // not resolved yet: the send road inserts it after DNS
+    if (!ipv6 && !isipv4(target)) {
+        // Not resolved yet: it goes on once the destination is an address, and the request is
+        // record-routed from now on.
+        m_bRecordRoutePending = true;
+        setRouted(1);
+        return 0;
+    }
     ETH_INDEX const eth = m_pMngData->interfaceInUse(m_Context.getEthernetInterface());
     char const* address = ipv6 ? m_pMngData->getStackIpAddress_v6(eth) : m_pMngData->getStackIpAddress(eth);
     if (!address || !*address) {
@@ -185,8 +190,16 @@ int CRequest::insertMyRecordRouteHeaderInSipMessage()
                    getInstNumber());
         return -1;
     }
+    m_bRecordRoutePending = false;
     setRouted(1);
     return 0;
+}
+
+int CRequest::insertPendingRecordRoute()
+{
+    if (!m_bRecordRoutePending || (!isipv4(getRemoteHost()) && !isipv6(getRemoteHost())))
+        return 0;
+    return insertMyRecordRouteHeaderInSipMessage();
 }
 
 char const* CRequest::createLoopDetectionHash()

@@ -147,7 +147,14 @@ int CRequest::updateRequestAfterDns()
         failed = true;
     }
     stack::SipRequestMethod const method = getMethod();
-    if (isProxiedMessage() && (method == stack::INVITE || method == stack::SUBSCRIBE)) {
+    if (m_bRecordRoutePending) {
+        if (insertPendingRecordRoute() == -1) {
+            send_alarm(ALARM_OP_FAILED,
+                       "%lX [CMessage::sendAfterDnsResolution] insertMyRecordRouteHeaderInSipMessage FAILED",
+                       getInstNumber());
+            failed = true;
+        }
+    } else if (isProxiedMessage() && (method == stack::INVITE || method == stack::SUBSCRIBE)) {
         // Our Record-Route named the stack for the old destination. It is put again only when
         // record-routing was asked for, that is when the request carries ours.
         unsigned int rr = 0;
@@ -162,7 +169,8 @@ int CRequest::updateRequestAfterDns()
                 failed = true;
             }
         }
-    } else if (!isProxiedMessage() && checkRequestFields(method, m_Context) == -1) {
+    }
+    if (!isProxiedMessage() && checkRequestFields(method, m_Context) == -1) {
         send_alarm(ALARM_OP_FAILED, "%lX [CMessage::sendAfterDnsResolution] checkRequestFields FAILED",
                    getInstNumber());
         SIP_TRACE(TRACE_STACK, "%lX [CMessage::sendAfterDnsResolution] checkRequestFields FAILED)",

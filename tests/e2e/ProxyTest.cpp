@@ -148,6 +148,46 @@ TEST_P(Proxy, PassesOnEveryRepeatOfA2xxUntilItsAck)
     EXPECT_GE(answers, 2) << log;
 }
 
+/// The proxy in front of a callee that it knows by a name, which a DNS server of the test's own
+/// resolves to loopback.
+class ProxyToAName : public ::testing::Test
+{
+protected:
+    /// Starts the proxy in front of the port, by the callee's name.
+    std::unique_ptr<Process> proxyTo(unsigned short port)
+    {
+        auto proxy = startExample(
+            "sip-proxy", {"--config", config, "--to", "sip:bob@callee.sip.test:" + std::to_string(port)},
+            proxyPort);
+        EXPECT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
+        return proxy;
+    }
+    std::string proxyAddress() const { return "127.0.0.1:" + std::to_string(proxyPort); }
+
+    std::string dnsAddress;
+    std::unique_ptr<Process> dns = startDns(
+        {"host-record=callee.sip.test,127.0.0.1", "host-record=proxy.sip.test,127.0.0.1"}, dnsAddress);
+    std::string const config = writeFile("proxy-dns.cfg", "ServerPrimaryDnsAddress " + dnsAddress + "\n");
+    unsigned short proxyPort = 0;
+};
+
+TEST_F(ProxyToAName, RecordRoutesTheInvite)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    Sipp answerer{.scenario = "answer.xml", .messages = temporaryPath("named-answerer.log")};
+    auto uas = answerer.start();
+    auto proxy = proxyTo(answerer.port);
+    Sipp caller{.scenario = "uac", .remote = proxyAddress()};
+    auto uac = caller.start();
+
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
+    EXPECT_EQ(uas->waitExit(), 0) << uas->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    std::string const received = readFile(answerer.messages);
+    EXPECT_THAT(received, HasSubstr("INVITE sip:bob@callee.sip.test:" + std::to_string(answerer.port)));
+    EXPECT_THAT(received, HasSubstr("Record-Route: <sip:" + proxyAddress() + ";lr"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, Proxy, ::testing::Values(udp, tcp),
                          [](auto const& info) { return std::string(info.param.name); });
 
