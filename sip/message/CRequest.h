@@ -180,9 +180,9 @@ public:
     stack::SipAddrSpecType getReqUriAddrType() const;
     char const* getHost() const;
     int getPort() const;
-    /// Puts the stack's own Record-Route at the top and marks the request routed: 0, or -1.
-    /// Towards a host name it is put once the name is resolved (0 and nothing now, the request
-    /// already marked).
+    /// Puts the stack's own Record-Route at the top, naming the transport the request leaves on,
+    /// and marks the request routed: 0, or -1. Towards a host name it is put once the name is
+    /// resolved (0 and nothing now, the request already marked).
     int insertMyRecordRouteHeaderInSipMessage();
     /// Puts the Record-Route that insertMyRecordRouteHeaderInSipMessage left for later, once the
     /// destination is an address: 0, or -1.
@@ -308,6 +308,8 @@ private:
     ETH_INDEX m_pendingViaEth = ETH_0;
     // The own Record-Route asked for before the destination was an address.
     bool m_bRecordRoutePending = false;
+    /// The transport towards the next hop, as the destination takes it (RFC 3263, 4.1).
+    CTransport::_TransportProtocol transportTowards(CSipAddrSpec const& next) const;
     /// A received request's context from its own headers: local is To, remote is From.
     void initReceivedContext();
     /// The top Via of a request being created: a service's keeps its place and takes the

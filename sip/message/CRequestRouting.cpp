@@ -78,18 +78,25 @@ int CRequest::locateSipServer()
         m_pTargetURI = std::make_unique<CSipAddrSpec>(line->getRequestUri());
     }
     CSipAddrSpec const& next = *m_pTargetURI;
-    // RFC 3263, 4.1: a next hop that names no transport leaves the transport asked for; TLS
-    // asked for towards a sip URI stays TLS, to the TLS port unless one is written.
-    bool const namesTransport = next.getTransportParamAsString() || next.getType() == stack::SipAddrSpecSips;
-    if (!namesTransport && m_iProtocol == CTransport::TLS) {
-        setRemotePort(next.IsPortPresent() ? next.getPort() : stack::DEFAULT_SIPS_PORT);
-    } else {
-        m_iProtocol = next.getTransportParam();
-        setRemotePort(next.getPort());
-    }
+    CTransport::_TransportProtocol const transport = transportTowards(next);
+    // TLS kept towards a sip URI that names no transport goes to the TLS port unless one is written.
+    bool const keptTls = transport == CTransport::TLS && !next.getTransportParamAsString() &&
+                         next.getType() != stack::SipAddrSpecSips;
+    setRemotePort(keptTls && !next.IsPortPresent() ? stack::DEFAULT_SIPS_PORT : next.getPort());
+    m_iProtocol = transport;
     char const* maddr = next.getMAddrParam();
     setRemoteHost(maddr ? maddr : next.getHost());
     return 0;
+}
+
+CTransport::_TransportProtocol CRequest::transportTowards(CSipAddrSpec const& next) const
+{
+    // RFC 3263, 4.1: a next hop that names no transport leaves the transport asked for; TLS
+    // asked for towards a sip URI stays TLS.
+    bool const namesTransport = next.getTransportParamAsString() || next.getType() == stack::SipAddrSpecSips;
+    if (!namesTransport && m_iProtocol == CTransport::TLS)
+        return CTransport::TLS;
+    return next.getTransportParam();
 }
 
 int CRequest::getNextRouteIndex() const
@@ -174,14 +181,18 @@ int CRequest::insertMyRecordRouteHeaderInSipMessage()
                    getInstNumber());
         return -1;
     }
-    std::string const host = ipv6 ? "[" + std::string(address) + "]" : std::string(address);
-    CSipAddrSpec uri(stack::SipAddrSpecSip, nullptr, nullptr, host.c_str(),
-                     m_pMngData->getStackPort(m_iProtocol, eth));
+    // The later requests of the dialog come back over the transport this one leaves on: the one
+    // chosen with the destination, or before that the one the next hop will give it.
     CSipReqLine const* line = getReqLine();
     CSipAddrSpec const* requestUri = line ? line->getRequestUri() : nullptr;
+    CSipAddrSpec const* next = m_pTargetURI ? m_pTargetURI.get() : requestUri;
+    CTransport::_TransportProtocol const transport =
+        *getRemoteHost() || !next ? m_iProtocol : transportTowards(*next);
+    std::string const host = ipv6 ? "[" + std::string(address) + "]" : std::string(address);
+    CSipAddrSpec uri(stack::SipAddrSpecSip, nullptr, nullptr, host.c_str(),
+                     m_pMngData->getStackPort(transport, eth));
     if (requestUri)
-        uri.setTransportParam(requestUri->getTransportParam(),
-                              requestUri->getType() != stack::SipAddrSpecSips);
+        uri.setTransportParam(transport, requestUri->getType() != stack::SipAddrSpecSips);
     uri.setlrParam();
     CSipRecordRoute mine(nullptr, &uri);
     if (setRecordRouteHeaderInSipMessage(&mine, 0, 0) != 0) {

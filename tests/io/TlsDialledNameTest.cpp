@@ -9,8 +9,12 @@
 #include "platform/transport/Harness.h"
 #include "platform/transport/TestPki.h"
 
+#include "message/MessageTesting.h"
+
+#include <sip/message/CRequest.h>
 #include <sip/platform/transport/CDosManager.h>
 #include <sip/platform/transport/CTransportTls.h>
+#include <sip/services/CProxiedRequestService.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -124,6 +128,48 @@ TEST_F(TlsDialledName, RefusesAServerCertifiedForAnotherName)
     EXPECT_EQ(ana->application->outcomes["mismatch@127.0.0.1"].failure, "send failed 503");
     EXPECT_THAT(watching->errors, Contains(HasSubstr("mismatch")));
     EXPECT_TRUE(peerSide.messages.empty());
+}
+
+TEST_F(TlsDialledName, RecordRoutesAForwardedRequestForTheTransportItLeavesOn)
+{
+    ASSERT_TRUE(dns.isRunning());
+    auto tls = server({PEER_NAME});
+    // Forwarded over TLS towards a sip URI that names no transport: it stays TLS.
+    CRequest* received =
+        new CRequest(testing_message::decode("INVITE sip:bob@127.0.0.1 SIP/2.0\n"
+                                             "Via: SIP/2.0/TLS 127.0.0.8:5061;branch=z9hG4bKup\n"
+                                             "From: <sip:ana@example.com>;tag=a1\n"
+                                             "To: <sip:bob@example.net>\n"
+                                             "Call-ID: routed@127.0.0.8\n"
+                                             "CSeq: 1 INVITE\n"
+                                             "Contact: <sips:ana@127.0.0.8>\n"
+                                             "Max-Forwards: 70\n"
+                                             "Content-Length: 0\n\n"),
+                     ana->mng.get());
+    std::string const target = std::string("sip:bob@") + PEER_NAME + ":" + std::to_string(tls->getPort());
+    CSipAddrSpec const uri(target.c_str());
+    CProxiedRequestService service(received, &uri, 1, nullptr, 0);
+    CBrvList services;
+    services.push_back(&service);
+    CContextID context;
+    CSipAddrSpec const from = ana->uri("ana");
+    ASSERT_EQ(
+        ana->application->createContext("routed@127.0.0.8", &from, nullptr, &uri, nullptr, nullptr, context),
+        0);
+    context.setTransport(CTransport::TLS);
+    ASSERT_EQ(ana->application->makeCall(context, &services), 0);
+
+    ASSERT_TRUE(transport_test::runUntil(
+        [&] {
+            settleNow(clock, {ana->application.get()});
+            return !peerSide.messages.empty();
+        },
+        std::chrono::seconds(5), &clock));
+    std::string const tlsPort = std::to_string(ana->mng->getStackPort(CTransport::TLS, ETH_0));
+    EXPECT_THAT(peerSide.messages[0].bytes,
+                HasSubstr("Record-Route: <sip:127.0.0.1:" + tlsPort + ";lr;transport=TLS>"));
+    EXPECT_THAT(peerSide.messages[0].bytes, HasSubstr("Via: SIP/2.0/TLS 127.0.0.1:" + tlsPort + ";branch="));
+    CMessage::release(received);
 }
 
 } // namespace
