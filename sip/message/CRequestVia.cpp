@@ -131,7 +131,10 @@ int CRequest::updateRequestAfterDns()
     bool failed = false;
     ETH_INDEX const eth = m_pMngData->interfaceInUse(m_Context.getEthernetInterface());
     unsigned int index = 0;
-    if (CSipVia* own = getMyViaHeader(index, 0)) {
+    // A Via asked for while the destination was a name is this hop's: one of ours further down
+    // the list is a Via of the request's earlier pass through this stack (a spiral).
+    CSipVia* own = m_bViaPending ? nullptr : getMyViaHeader(index, 0);
+    if (own) {
         std::string host;
         if (char const* nat = getNATIPAddress())
             host = nat;
