@@ -118,10 +118,15 @@ int CMessage::send()
               getRemoteHost(), getRemotePort());
     // The core keeps the address record with the context and sends to that one.
     SipEventContext* const context = sip::message::newSendContext(address, this);
+    // A send from within this message's own send (the DNS cache answered at once) leaves the
+    // outcome to that one, which reports it once.
+    bool const nested = m_bSendInProgress != 0;
     setSendInProgress(1);
     SipError err = E_NO_ERROR;
     if (sip_sendMessage(m_pSipMessage, SendOptions, context->pTranspAddr, static_cast<SipS8bit>(type),
                         context, &err)) {
+        if (nested)
+            return 0;
         if (!m_bAdnsInProgress)
             onSendSuccess();
         setSendInProgress(0);
@@ -146,6 +151,8 @@ int CMessage::send()
                                              static_cast<SipS8bit>(type), retry, &err);
         fast_memfree(5, buffer, nullptr);
         if (sent) {
+            if (nested)
+                return 0;
             setSendInProgress(0);
             if (!m_bAdnsInProgress)
                 onSendSuccess();
@@ -154,7 +161,8 @@ int CMessage::send()
     }
     if (err != E_NO_ERROR)
         SIP_TRACE(TRACE_DISPATCH, "[CMessage::send] sip_sendMessage FAILED");
-    setSendInProgress(0);
+    if (!nested)
+        setSendInProgress(0);
     return -1;
 }
 
@@ -249,13 +257,18 @@ void CMessage::sendAfterDnsResolution(sockaddr_in6 address)
 {
     if (updateAfterDnsResolution(address) != 1)
         return;
+    // Text formed before the answer goes out again as it is, a road that reports nothing; text
+    // formed now is sent by the core, and send() reports it. Inside a send of the message's own
+    // (an answer from the DNS cache), that send reports.
+    bool const reportHere = m_pszFormedMessage != nullptr && !m_bSendInProgress;
     if (send() == -1) {
         onSendFailed(DnsFailure);
         SIP_TRACE(TRACE_STACK, "%lX [CMessage::sendAfterDnsResolution] send FAILED", getInstNumber());
         return;
     }
     SIP_TRACE(TRACE_STACK, "%lX [CMessage::sendAfterDnsResolution] send SUCCESS", getInstNumber());
-    onSendSuccess();
+    if (reportHere)
+        onSendSuccess();
 }
 
 int CMessage::updateAfterDnsResolution(sockaddr_in6 address)

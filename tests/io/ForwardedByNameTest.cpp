@@ -1,5 +1,6 @@
 // Requests towards a name that a DNS server of the test's own resolves: a proxy's request that
-// passes the stack a second time (a spiral). What the next hop gets once the name is resolved.
+// passes the stack a second time (a spiral) and a plain call. What the next hop gets once the
+// name is resolved, and what the application hears of the send.
 
 #include "RunningStack.h"
 
@@ -20,6 +21,7 @@
 
 using namespace io_test;
 using namespace std::chrono_literals;
+using ::testing::ElementsAre;
 using ::testing::StartsWith;
 using transport_test::RawSocket;
 
@@ -143,6 +145,18 @@ TEST_F(ForwardedByName, ASpiralKeepsItsEarlierPassAndPutsTheNewViaOnTop)
         5s, &clock));
     ASSERT_THAT(stack->application->heard, ::testing::SizeIs(1));
     EXPECT_EQ(stack->application->heard[0].status, 180);
+}
+
+TEST_F(ForwardedByName, ReportsEachSendOnce)
+{
+    ASSERT_TRUE(dns.isRunning());
+    // The first INVITE waits for the answer; the second finds the name in the cache.
+    ASSERT_EQ(call("first@127.0.0.1"), 0);
+    ASSERT_THAT(atTheCallee(), StartsWith("INVITE sip:bob@callee.sip.test"));
+    EXPECT_THAT(stack->application->sent, ElementsAre("INVITE"));
+    ASSERT_EQ(call("second@127.0.0.1"), 0);
+    ASSERT_THAT(atTheCallee(), StartsWith("INVITE sip:bob@callee.sip.test"));
+    EXPECT_THAT(stack->application->sent, ElementsAre("INVITE", "INVITE"));
 }
 
 } // namespace

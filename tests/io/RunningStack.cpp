@@ -93,6 +93,12 @@ CCall* Application::callFactory()
     return new ApplicationCall(*this);
 }
 
+void ApplicationCall::onSendSuccess(CMessage* message)
+{
+    if (message)
+        m_application.sent.emplace_back(sip::io::methodText(message->getMethod()));
+}
+
 void Application::onRequest(CRequest& request)
 {
     stack::SipRequestMethod const method = request.getMethod();

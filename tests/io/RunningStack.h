@@ -60,6 +60,7 @@ public:
     int onReceiveResponse(CResponse* response) override;
     void onTimerFires(CMessage* message, stack::SipTransactionTimer timer) override;
     void onSendFailed(CMessage* message, stack::SipResponseValue code) override;
+    void onSendSuccess(CMessage* message) override;
 
 private:
     Application& m_application;
@@ -90,6 +91,9 @@ public:
     CBrvList const* answerWith = nullptr;
     std::vector<Heard> heard;
     std::map<std::string, Outcome> outcomes;
+    /// Each send reported successful to a call: the method of the request, or of the response's
+    /// CSeq.
+    std::vector<std::string> sent;
 
 private:
     friend class ApplicationCall;
