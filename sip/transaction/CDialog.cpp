@@ -214,12 +214,20 @@ int CDialog::eraseTransaction(char const* key)
     return 0;
 }
 
+bool CDialog::Filed::isFiledUnder(char const* wanted) const
+{
+    if (key == wanted)
+        return true;
+    char const* own = transaction ? transaction->getTransactionKey() : nullptr;
+    return own && *own && std::strcmp(own, wanted) == 0;
+}
+
 CDialog::Filed const* CDialog::filedUnder(char const* key) const
 {
     if (!key)
         return nullptr;
     auto const it = std::find_if(m_transactions.begin(), m_transactions.end(),
-                                 [key](Filed const& filed) { return filed.key == key; });
+                                 [key](Filed const& filed) { return filed.isFiledUnder(key); });
     return it == m_transactions.end() ? nullptr : &*it;
 }
 
@@ -309,7 +317,7 @@ CTransaction* CDialog::getCancelTransaction(char const* key) const
     if (!key)
         return nullptr;
     for (Filed const& filed : m_cancels)
-        if (filed.key == key)
+        if (filed.isFiledUnder(key))
             return filed.transaction.get();
     return nullptr;
 }

@@ -183,9 +183,6 @@ public:
     virtual void onSendFailed(CMessage* message, stack::SipResponseValue code);
     /// Timer C of a client INVITE fired: the call chooses between restarting it and a CANCEL.
     virtual void onTimerCFires(CTransaction* transaction);
-    /// The transaction's key changed (its request went out after a DNS answer gave it its Via
-    /// branch): the dialog files it under the new key and drops `oldKey`.
-    virtual void onTransactionKeyChanged(CTransaction* transaction, char const* oldKey);
 
     /// From the session-timer context.
     void onSessionWillExpire();
@@ -281,6 +278,11 @@ private:
         bool hasCSeq = false;
         std::string virtualCSeqKey;
         bool refusedLowCSeq = false; ///< its request was answered 500 for its CSeq
+
+        /// Whether the key finds it: the key it was filed under, which its creator's context
+        /// holds, or the transaction's own key, which its messages carry. The two differ once a
+        /// request that waited for DNS went out with its Via branch.
+        bool isFiledUnder(char const* wanted) const;
     };
     /// A sent ACK of a 2xx, kept for repeated 2xx responses.
     struct KeptAck

@@ -218,16 +218,6 @@ void CDialog::endOriginalOf(CRequest const* invite, bool client,
         original->changeState(stack::Terminated, reason);
 }
 
-void CDialog::onTransactionKeyChanged(CTransaction* transaction, char const* oldKey)
-{
-    // The request waited for DNS under its CSeq key; its responses carry the branch that came after.
-    Filed* filed = filedOf(transaction);
-    char const* key = transaction ? transaction->getTransactionKey() : nullptr;
-    if (!filed || !key || !oldKey || filed->key != oldKey)
-        return;
-    filed->key = key;
-}
-
 void CDialog::onSendSuccess(CMessage* message)
 {
     SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::onSendSuccess]", getInstNumber());

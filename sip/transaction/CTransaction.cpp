@@ -125,8 +125,7 @@ CTransaction::CTransaction(CDialog* dialog, CMngData const* mngData) : m_pParent
 CTransaction::CTransaction(CDialog* dialog, CTransaction* source)
     : m_pParent(dialog), m_bInternal(source->m_bInternal), m_pState(source->m_pState),
       m_bClient(source->m_bClient), m_delays(source->m_delays), m_bRouted(source->m_bRouted),
-      m_bProxy(source->m_bProxy), m_bCancelable(source->m_bCancelable), m_pMngData(source->m_pMngData),
-      m_strFiledKey(source->m_strFiledKey)
+      m_bProxy(source->m_bProxy), m_bCancelable(source->m_bCancelable), m_pMngData(source->m_pMngData)
 {
     count();
     if (source->m_pRSeqNumber)

@@ -157,10 +157,6 @@ public:
     int getTransactionList(CBrvList& keys) const;
     void dump(CBrvStr* out, char unused) const;
 
-    /// The key under which the caller's context filed the transaction when its request was made.
-    char const* getFiledKey() const { return m_strFiledKey.c_str(); }
-    void setFiledKey(char const* key) { m_strFiledKey = key ? key : ""; }
-
     static inline int m_iInstCpt = 0;
     static inline unsigned long m_ulCurrentNb = 0;
     static inline unsigned long m_ulMaxCurrentNb = 0;
@@ -170,8 +166,6 @@ private:
     void count();
     void hold(CMessage*& slot, CMessage* message);
     void let(CMessage*& slot);
-    /// The DNS outcome came: the dialog files the transaction again when its key changed.
-    void refileWhenKeyChanged();
 
     stack::SipTransactionStateChangingReason m_iTerminationReason = stack::NoReason;
     CDialog* m_pParent = nullptr;
@@ -192,7 +186,6 @@ private:
     std::unique_ptr<unsigned int> m_pRSeqNumber;
     CMngData const* m_pMngData = nullptr;
     int m_iInstCounter = 0;
-    std::string m_strFiledKey;
     // The method last found for the initial request, which `getMethod` confirms with one comparison.
     mutable stack::SipRequestMethod m_knownMethod = stack::NO_METHOD;
     // Last, so that it stops first: the notice never meets a half-destroyed transaction.

@@ -104,23 +104,10 @@ int CTransaction::isAResponseRetransmission(CResponse* response)
 
 // --- Send results -----------------------------------------------------------------------------
 
-void CTransaction::refileWhenKeyChanged()
-{
-    // A request that waited for DNS was filed under its CSeq key; its Via branch came with the
-    // answer, and its responses carry that branch.
-    char const* key = getTransactionKey();
-    if (!m_pParent || !key || m_strFiledKey.empty() || m_strFiledKey == key)
-        return;
-    std::string const old = m_strFiledKey;
-    m_strFiledKey = key;
-    m_pParent->onTransactionKeyChanged(this, old.c_str());
-}
-
 void CTransaction::onSendSuccess(CMessage* message)
 {
     SIP_TRACE(TRACE_DETAIL, "%4x [CTransaction::onSendSuccess] CMessage %lX send Success", getInstNumber(),
               message ? message->getInstNumber() : 0UL);
-    refileWhenKeyChanged();
     if (m_pParent)
         m_pParent->onSendSuccess(message);
 }
@@ -147,7 +134,6 @@ void CTransaction::onSendFailed(CMessage* message, stack::SipResponseValue code)
                     startTimer(stack::TimerF);
                 }
             }
-            refileWhenKeyChanged();
             return;
         }
         if (outcome == sip::transaction::Failover::ResendFailed)

@@ -59,7 +59,6 @@ int CTransInitialState::createRequest(CTransaction* transaction, stack::SipReque
     transaction->setRouted(request->isRouted());
     int const sent = sip::transaction::road().send(request);
     fillContext(context, request);
-    transaction->setFiledKey(context.getTransactionKey());
     if (sent != 0) {
         sip::transaction::dropMade(request);
         send_alarm(ALARM_OP_FAILED,

@@ -11,6 +11,7 @@ namespace e2e {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class Proxy : public ::testing::TestWithParam<Transport>
 {
@@ -186,6 +187,25 @@ TEST_F(ProxyToAName, RecordRoutesTheInvite)
     std::string const received = readFile(answerer.messages);
     EXPECT_THAT(received, HasSubstr("INVITE sip:bob@callee.sip.test:" + std::to_string(answerer.port)));
     EXPECT_THAT(received, HasSubstr("Record-Route: <sip:" + proxyAddress() + ";lr"));
+}
+
+TEST_F(ProxyToAName, PassesACancelOnAndThe487Back)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    unsigned short answerPort = 0;
+    auto answerer = startExample("sip-answer", {"--ring", "8000"}, answerPort);
+    auto proxy = proxyTo(answerPort);
+    Sipp caller{.scenario = "cancel.xml", .remote = proxyAddress()};
+    auto uac = caller.start();
+
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n"
+                                  << proxy->describe() << "\n"
+                                  << answerer->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
+    EXPECT_THAT(proxy->err(), Not(HasSubstr("could not pass the CANCEL on"))) << proxy->describe();
+    EXPECT_THAT(proxy->out(), HasSubstr("-> 127.0.0.1:" + std::to_string(answerPort) + " UDP CANCEL"));
+    EXPECT_THAT(answerer->out(), HasSubstr("SIP/2.0 487 Request Terminated"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Proxy, ::testing::Values(udp, tcp),

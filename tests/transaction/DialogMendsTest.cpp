@@ -121,18 +121,20 @@ TEST_F(DialogMends, AnUnsubscriptionsDialogEndsWithItsLastTransactionAfterTheFin
 
 namespace {
 
-TEST_F(DialogMends, ARequestThatWaitedForDnsIsFiledAgainUnderItsBranch)
+TEST_F(DialogMends, ARequestThatWaitedForDnsIsFoundByItsCSeqKeyAndByItsBranch)
 {
     CDialog* d = newDialog();
     d->setDialogState(stack::DialogConfirmed);
     auto* t = new CTransaction(d, &mngData);
     CContextID context;
     ASSERT_EQ(t->createRequest(stack::INFO, 1, context, nullptr, nullptr), 0);
-    d->addTransaction("1 INFO", t); // filed while its branch was still to come
-    EXPECT_EQ(peerResponds(d, peerResponse(200, "INFO", 1, "b1")), -1);
-    d->onTransactionKeyChanged(t, "1 INFO");
-    EXPECT_EQ(d->getTransactionByBranch("1 INFO"), nullptr);
+    // Filed under the CSeq key that its creator's context holds, while its branch was to come;
+    // its request has left with the branch, which its responses carry.
+    d->addTransaction("1 INFO", t);
+    EXPECT_EQ(d->getTransactionByBranch("1 INFO"), t);
+    EXPECT_EQ(d->getTransactionByBranch(t->getTransactionKey()), t);
     EXPECT_EQ(peerResponds(d, peerResponse(200, "INFO", 1, "b1")), 0);
+    EXPECT_EQ(d->getTransactionByBranch("1 INFO"), t);
     clock.advance(10s);
     EXPECT_EQ(d->cardTransactionMap(), 0u);
 }

@@ -236,21 +236,3 @@ TEST_F(Transaction, ReleasesItsMessagesAndCutsTheirLinks)
 }
 
 } // namespace
-
-namespace {
-
-TEST_F(Transaction, IsFiledAgainWhenItsRequestGetsItsBranchAfterDns)
-{
-    CTransaction* t = call(stack::OPTIONS);
-    EXPECT_STREQ(t->getFiledKey(), "z9hG4bKc1");
-    // The DNS answer came and the request left with its own Via: its responses carry that branch.
-    CRequest* request = t->getInitRequest();
-    request->getContext()->init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "z9hG4bKafterdns",
-                                nullptr, 0, CTransport::UDP, static_cast<ETH_INDEX>(0));
-    t->onSendSuccess(request);
-    EXPECT_THAT(dialog.refiled, ElementsAre("z9hG4bKc1 -> z9hG4bKafterdns"));
-    t->onSendSuccess(request);
-    EXPECT_EQ(dialog.refiled.size(), 1u);
-}
-
-} // namespace

@@ -157,10 +157,6 @@ public:
     }
     void onSendFailed(CMessage*, stack::SipResponseValue code) override { failures.push_back(code); }
     void onTimerCFires(CTransaction*) override { ++timerC; }
-    void onTransactionKeyChanged(CTransaction* transaction, char const* oldKey) override
-    {
-        refiled.push_back(std::string(oldKey) + " -> " + transaction->getTransactionKey());
-    }
 
     /// The reason of the last change to `to`, or -1.
     int reasonOf(stack::SipTransactionState to) const
@@ -174,7 +170,6 @@ public:
     std::unique_ptr<CTransaction> owned;
     std::vector<Change> changes;
     std::vector<stack::SipResponseValue> failures;
-    std::vector<std::string> refiled;
     int timerC = 0;
 };
 
