@@ -2,7 +2,8 @@
 // addressed to the proxy itself goes to that URI (keeping its user part when the URI has none),
 // any other one to its Request-URI; responses go back the way their request came (a repeated 2xx
 // to INVITE too, after its transaction ended), and a CANCEL is answered and passed on to the
-// INVITE it cancels.
+// INVITE it cancels. A request that comes back in a loop is answered 482, and one without hops
+// left 483.
 //
 //     build/examples/sip-proxy --listen 127.0.0.1:5070 --to sip:127.0.0.1:5060
 
@@ -12,6 +13,9 @@
 #include <string>
 
 namespace {
+
+constexpr stack::SipResponseValue LoopDetected = 482;
+constexpr stack::SipResponseValue TooManyHops = 483;
 
 /// Where the proxy forwards, and how it knows a URI of its own.
 class Forwarding
@@ -117,8 +121,12 @@ public:
     }
 
 private:
-    int forward(CRequest& request, CContextID const& received, stack::SipResponseValue& code)
+    int forward(CRequest& request, CContextID& received, stack::SipResponseValue& code)
     {
+        // RFC 3261, 16.3 step 4: a request that comes back with the hash of this hop in one of
+        // the proxy's own Vias is in a loop.
+        if (request.isProxyLoop())
+            return refuse(received, LoopDetected);
         // RFC 3261, 16.4: a Route naming this proxy is taken off before the request goes on.
         if (request.getRouteHeadersCount() > 0) {
             CSipRoute const* first = request.getRouteAtIndex(0);
@@ -141,12 +149,24 @@ private:
         CBrvList services;
         services.push_back(&service);
         if (makeGenericRequest(request.getMethod(), out, &services, 0) != 0) {
+            // RFC 3261, 16.3 step 3: a request without hops left is not forwarded.
+            CSipMaxForwards const* hops = request.getMaxForwards();
+            if (hops != nullptr && hops->getHops() == 0)
+                return refuse(received, TooManyHops);
             m_app.complain("could not forward the %s", stack::SipRequestMethodChars[request.getMethod()]);
             code = 500;
             return -1;
         }
         if (request.getMethod() == stack::INVITE)
             m_invite = std::make_unique<CContextID>(out);
+        return 0;
+    }
+
+    /// Answers the received request with the code instead of forwarding it.
+    int refuse(CContextID& received, stack::SipResponseValue code)
+    {
+        if (makeGenericResponse(code, received, nullptr, nullptr) != 0)
+            m_app.complain("could not answer %d", static_cast<int>(code));
         return 0;
     }
 

@@ -55,7 +55,12 @@ int CProxiedRequestService::lowerMaxForwards(CRequest& request) const
             "%4x [CProxiedRequestService::applyToMessage] createMaxForwardsWrapperFromMessage FAILED",
             getInstNumber());
     if (CSipMaxForwards* hops = request.getMaxForwards()) {
-        // A count of 0 stays 0: the next hop refuses it (RFC 3261, 16.6 step 3).
+        // A request without hops left is not forwarded (RFC 3261, 16.3 step 3): the proxy answers
+        // it itself, or 483.
+        if (hops->getHops() == 0)
+            return refused(ALARM_OP_FAILED,
+                           "%4x [CProxiedRequestService::applyToMessage] Max-Forwards is 0: not forwarded",
+                           getInstNumber());
         hops->decrementHops();
         return 0;
     }

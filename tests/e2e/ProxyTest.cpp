@@ -208,6 +208,33 @@ TEST_F(ProxyToAName, PassesACancelOnAndThe487Back)
     EXPECT_THAT(answerer->out(), HasSubstr("SIP/2.0 487 Request Terminated"));
 }
 
+TEST_F(ProxyToAName, AnswersARequestThatLoopsBackToItInsteadOfForwardingItForEver)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    // The proxy forwards to itself by a name: the OPTIONS comes back until the proxy sees the
+    // loop in its own Via (482), or until it has no hops left (483).
+    struct Case
+    {
+        char const* scenario;
+        char const* answer;
+    } const cases[] = {{"options-loop.xml", "SIP/2.0 482"}, {"options-last-hop.xml", "SIP/2.0 483"}};
+    for (Case const& c : cases) {
+        unsigned short const port = freePort();
+        std::string const self = "127.0.0.1:" + std::to_string(port);
+        Process proxy({example("sip-proxy"), "--listen", self, "--config", config, "--to",
+                       "sip:proxy.sip.test:" + std::to_string(port)});
+        ASSERT_TRUE(proxy.waitForOutput("forwarding to")) << proxy.describe();
+        Sipp caller{.scenario = c.scenario, .remote = self};
+        auto uac = caller.start();
+
+        EXPECT_EQ(uac->waitExit(), 0) << c.scenario << "\n" << uac->describe() << "\n" << proxy.describe();
+        EXPECT_EQ(proxy.stop(), 0) << proxy.describe();
+        EXPECT_THAT(proxy.out(),
+                    HasSubstr("-> 127.0.0.1:" + std::to_string(caller.port) + " UDP " + c.answer))
+            << proxy.describe();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, Proxy, ::testing::Values(udp, tcp),
                          [](auto const& info) { return std::string(info.param.name); });
 

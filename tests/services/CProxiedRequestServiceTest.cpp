@@ -78,17 +78,22 @@ TEST_F(ProxiedRequestService, ForwardsACopyToTheTargetUnderItsOwnViaWithTheLoopH
     EXPECT_TRUE(request->isMyViaHeader(request->getFirstViaHeader()));
 }
 
-TEST_F(ProxiedRequestService, LowersMaxForwardsOrSetsSeventy)
+TEST_F(ProxiedRequestService, LowersMaxForwardsOrSetsSeventyAndForwardsNoneWithoutHopsLeft)
 {
     struct Case
     {
         char const* extra;
         char hops;
-    } const cases[] = {{"", 70}, {"Max-Forwards: 10\n", 9}, {"Max-Forwards: 0\n", 0}};
+    } const cases[] = {{"", 70}, {"Max-Forwards: 10\n", 9}, {"Max-Forwards: 1\n", 0}};
     for (Case const& c : cases) {
         ASSERT_EQ(forward(invite(c.extra), 0), 0);
         EXPECT_EQ(CSipMaxForwards(request).getHops(), c.hops) << c.extra;
     }
+    EXPECT_EQ(forward(invite("Max-Forwards: 0\n"), 0), -1);
+    EXPECT_THAT(
+        reports.alarms,
+        Contains(HasSubstr("[CProxiedRequestService::applyToMessage] Max-Forwards is 0: not forwarded")));
+    EXPECT_EQ(received_->getProxiedRequestsCount(), 0u);
 }
 
 TEST_F(ProxiedRequestService, RecordRoutesOnceAndMarksTheReceivedRequest)
