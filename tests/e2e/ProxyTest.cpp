@@ -166,8 +166,11 @@ protected:
     std::string proxyAddress() const { return "127.0.0.1:" + std::to_string(proxyPort); }
 
     std::string dnsAddress;
+    // Answers are kept a minute: the requests after the first go from the cache, in the order they
+    // came, instead of racing each other through DNS.
     std::unique_ptr<Process> dns = startDns(
-        {"host-record=callee.sip.test,127.0.0.1", "host-record=proxy.sip.test,127.0.0.1"}, dnsAddress);
+        {"host-record=callee.sip.test,127.0.0.1", "host-record=proxy.sip.test,127.0.0.1", "local-ttl=60"},
+        dnsAddress);
     std::string const config = writeFile("proxy-dns.cfg", "ServerPrimaryDnsAddress " + dnsAddress + "\n");
     unsigned short proxyPort = 0;
 };
@@ -182,7 +185,7 @@ TEST_F(ProxyToAName, RecordRoutesTheInvite)
     auto uac = caller.start();
 
     EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
-    EXPECT_EQ(uas->waitExit(), 0) << uas->describe();
+    EXPECT_EQ(uas->waitExit(), 0) << uas->describe() << "\n" << proxy->describe();
     EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
     std::string const received = readFile(answerer.messages);
     EXPECT_THAT(received, HasSubstr("INVITE sip:bob@callee.sip.test:" + std::to_string(answerer.port)));
