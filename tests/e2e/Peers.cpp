@@ -1,8 +1,11 @@
 #include "Peers.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +16,9 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 
@@ -50,6 +55,28 @@ bool bindable(char const* host, unsigned short port, int type)
     return ok;
 }
 
+/// Reserves the port for this test process, against the tests that run beside it: the lock on
+/// a file named for the port (in /tmp/sip-e2e-ports) lasts as long as the process. False when
+/// another process holds it.
+bool reserved(unsigned short port)
+{
+    static std::vector<int> held;
+    static std::string const folder = [] {
+        mkdir("/tmp/sip-e2e-ports", 0777);
+        return std::string("/tmp/sip-e2e-ports/");
+    }();
+    std::string const path = folder + std::to_string(port);
+    int const fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    held.push_back(fd);
+    return true;
+}
+
 /// Whether /proc/net/<table> shows a socket on the port (for TCP, in state LISTEN).
 bool bound(char const* table, unsigned short port, bool listening)
 {
@@ -82,8 +109,11 @@ unsigned short freePort(char const* host)
     std::uniform_int_distribution<int> ports(10000, std::max(low, 11000) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto const port = static_cast<unsigned short>(ports(random));
+        // A test hands its ports to programs that bind them later: until then only the reservation
+        // keeps a test running beside it from drawing the same port.
         if (bindable(host, port, SOCK_DGRAM) && bindable(host, port, SOCK_STREAM) &&
-            bindable(host, port + 1, SOCK_DGRAM) && bindable(host, port + 1, SOCK_STREAM))
+            bindable(host, port + 1, SOCK_DGRAM) && bindable(host, port + 1, SOCK_STREAM) && reserved(port) &&
+            reserved(port + 1))
             return port;
     }
     return 0;
