@@ -68,6 +68,7 @@ struct Scenario
 
 Scenario const scenarios[] = {
     {"CallerHangsUp", "sip-call", "sip-answer", {"--ring", "100"}, {"INVITE", "ACK", "BYE"}, {}},
+    {"LateRepeatedAnswer", "sip-call", "answer-repeat-late.xml", {}, {"INVITE", "ACK", "BYE"}, {}},
     {"CalleeHangsUp", "hangup-awaited.xml", "answer-hangup.xml", {}, {"INVITE", "ACK"}, {"BYE"}},
     {"AnswerRepeated",
      "repeated-answer.xml",
@@ -96,6 +97,10 @@ constexpr char noRecordRouteTowardAName[] = "no Record-Route when sip-proxy forw
 constexpr char noCancelAfterDns[] = "no CANCEL passes sip-proxy after a DNS wait";
 constexpr char repeatedAnswerDropped[] =
     "toward a name, sip-proxy does not pass a repeated 2xx on (\"could not pass the 200 on\")";
+constexpr char lateRepeatTakesTheByesPlace[] =
+    "a repeat of the 2xx to INVITE that reaches sip-proxy while the caller's BYE is open is taken for the "
+    "BYE's "
+    "answer (\"could not pass the 200 on\"), and the BYE's 200 is not passed back either";
 KnownFault const knownFaults[] = {
     {"*_Name_Proxy_CallerHangsUp", noRecordRouteTowardAName},
     {"*_Srv_Proxy_CallerHangsUp", noRecordRouteTowardAName},
@@ -106,6 +111,7 @@ KnownFault const knownFaults[] = {
     {"*_Name_Proxy_AnswerRepeated", repeatedAnswerDropped},
     {"*_Srv_Proxy_AnswerRepeated", repeatedAnswerDropped},
     {"*_DeadFirst_Proxy_AnswerRepeated", repeatedAnswerDropped},
+    {"*_Proxy_LateRepeatedAnswer", lateRepeatTakesTheByesPlace},
 };
 
 struct Case
