@@ -93,24 +93,10 @@ struct KnownFault
     char const* cells;
     char const* fault;
 };
-constexpr char noRecordRouteTowardAName[] = "no Record-Route when sip-proxy forwards toward a name";
-constexpr char noCancelAfterDns[] = "no CANCEL passes sip-proxy after a DNS wait";
-constexpr char repeatedAnswerDropped[] =
-    "toward a name, sip-proxy does not pass a repeated 2xx on (\"could not pass the 200 on\")";
 constexpr char lateRepeatTakesTheByesPlace[] =
-    "a repeat of the 2xx to INVITE that reaches sip-proxy while the caller's BYE is open is taken for the "
-    "BYE's "
-    "answer (\"could not pass the 200 on\"), and the BYE's 200 is not passed back either";
+    "a repeat of the 2xx to INVITE that reaches sip-proxy while the caller's BYE is open is taken for "
+    "the BYE's answer (\"could not pass the 200 on\"), and the BYE's 200 is not passed back either";
 KnownFault const knownFaults[] = {
-    {"*_Name_Proxy_CallerHangsUp", noRecordRouteTowardAName},
-    {"*_Srv_Proxy_CallerHangsUp", noRecordRouteTowardAName},
-    {"*_DeadFirst_Proxy_CallerHangsUp", noRecordRouteTowardAName},
-    {"*_Name_Proxy_CancelWhileRinging", noCancelAfterDns},
-    {"*_Srv_Proxy_CancelWhileRinging", noCancelAfterDns},
-    {"*_DeadFirst_Proxy_CancelWhileRinging", noCancelAfterDns},
-    {"*_Name_Proxy_AnswerRepeated", repeatedAnswerDropped},
-    {"*_Srv_Proxy_AnswerRepeated", repeatedAnswerDropped},
-    {"*_DeadFirst_Proxy_AnswerRepeated", repeatedAnswerDropped},
     {"*_Proxy_LateRepeatedAnswer", lateRepeatTakesTheByesPlace},
 };
 
