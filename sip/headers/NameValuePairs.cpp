@@ -36,7 +36,7 @@ int NameValuePairs::count() const
     SipU32bit count = 0;
     SipError err = E_NO_ERROR;
     if (!m_access.count(m_header, &count, &err)) {
-        alarmAbout(m_who, ALARM_CORE_FAILED, {m_access.countLabel, m_access.countName}, err);
+        alarmAbout(m_who, m_access.level, {m_access.countLabel, m_access.countName}, err);
         return -1;
     }
     return static_cast<int>(count);
@@ -49,7 +49,7 @@ char const* NameValuePairs::valueAt(int index, CBrvStr& name) const
     NameValueRef pair;
     SipError err = E_NO_ERROR;
     if (!m_access.getAt(m_header, pair.out(), static_cast<SipU32bit>(index), &err)) {
-        alarmAbout(m_who, ALARM_CORE_FAILED, {m_access.getAtLabel, m_access.getAtName}, err);
+        alarmAbout(m_who, m_access.level, {m_access.getAtLabel, m_access.getAtName}, err);
         return nullptr;
     }
     name = pair->pName;

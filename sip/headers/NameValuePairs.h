@@ -29,13 +29,14 @@ struct NameValueListAccess
     char const* countName;
     char const* getAtName;
     char const* insertName;
-    char const* countLabel; ///< the method named when counting fails
-    char const* getAtLabel; ///< the method named when a fetch fails
+    char const* countLabel;        ///< the method named when counting fails
+    char const* getAtLabel;        ///< the method named when a fetch fails
+    int level = ALARM_CORE_FAILED; ///< the alarm level of a refused count or fetch
 };
 
 /// The name-value pairs of one header, read by index or by name and added in front. Names match
-/// whole and without regard to case. Failures of the core are alarms of level 3 in the class's
-/// own words. The caller has passed its base test.
+/// whole and without regard to case. Failures of the core are alarms in the class's own words, of
+/// level 3 unless the kind says another for counting and fetching. The caller has passed its base test.
 class NameValuePairs
 {
 public:

@@ -14,15 +14,9 @@ struct AcceptParamsTexts
 {
     SipBool (*valueSetter)(SipHeader*, char*, SipError*);
     char const* valueSetterName;
-    char const* valueGetterMethod; ///< "getCodings"
-    char const* valueSetterMethod; ///< "setCodings"
-    SipBool (*count)(SipHeader const*, SipU32bit*, SipError*);
-    SipBool (*getAt)(SipHeader const*, SipNameValuePair**, SipU32bit, SipError*);
-    SipBool (*insertAt)(SipHeader*, SipNameValuePair*, SipU32bit, SipError*);
-    char const* countName;
-    char const* getAtName;
-    char const* insertName;
-    int refusalLevel;               ///< the alarm level of a refused call (3, or 4 for Accept-Language)
+    char const* valueGetterMethod;  ///< "getCodings"
+    char const* valueSetterMethod;  ///< "setCodings"
+    NameValueListAccess pairs;      ///< its level is that of every refused call (3, or 4 for Accept-Language)
     bool dumpSkipsNameless = false; ///< the dump leaves out a parameter whose name reads empty
     char const* expectedDump;       ///< what the self-test's headers dump
 };
@@ -36,13 +30,8 @@ public:
     {
         if (!this->usable("getParamsCount"))
             return 0;
-        SipU32bit count = 0;
-        SipError err = E_NO_ERROR;
-        if (!X::acceptParams.count(this->coreHeader(), &count, &err)) {
-            this->alarm(X::acceptParams.refusalLevel, {"getParamsCount", X::acceptParams.countName}, err);
-            return 0;
-        }
-        return count;
+        int const count = pairs().count();
+        return count < 0 ? 0 : static_cast<unsigned int>(count);
     }
 
     /// The value of parameter `index` (the core's own text, null for one without value), its name
@@ -51,15 +40,7 @@ public:
     {
         if (index >= getParamsCount())
             return nullptr;
-        NameValueRef pair;
-        SipError err = E_NO_ERROR;
-        if (!X::acceptParams.getAt(this->coreHeader(), pair.out(), index, &err)) {
-            this->alarm(X::acceptParams.refusalLevel, {"getParamAtIndex", X::acceptParams.getAtName}, err);
-            return nullptr;
-        }
-        name = pair->pName;
-        // The header keeps its own reference on the pair, so the value outlives ours.
-        return pair->pValue;
+        return pairs().valueAt(static_cast<int>(index), name);
     }
 
     /// The value of the first parameter of that name (without regard to case) that has one; the
@@ -68,13 +49,7 @@ public:
     {
         if (!name || !this->usable("getParamByName"))
             return nullptr;
-        CBrvStr found;
-        for (unsigned int index = 0, count = getParamsCount(); index < count; ++index) {
-            char const* value = getParamAtIndex(index, found);
-            if (value && strcasecmp(found.chars(), name) == 0)
-                return value;
-        }
-        return nullptr;
+        return pairs().find(name);
     }
 
     /// Appends a parameter (a null or empty value leaves it without one); names already present
@@ -88,12 +63,12 @@ public:
             return -1;
         }
         NameValueRef const pair = newPair(this->who(), "addParam", name, value && *value ? value : nullptr,
-                                          {ALARM_INIT_FAILED, X::acceptParams.refusalLevel});
+                                          {ALARM_INIT_FAILED, X::acceptParams.pairs.level});
         if (!pair)
             return -1;
         SipError err = E_NO_ERROR;
-        if (!X::acceptParams.insertAt(this->coreHeader(), pair.get(), getParamsCount(), &err)) {
-            this->alarm(X::acceptParams.refusalLevel, {"addParam", X::acceptParams.insertName}, err);
+        if (!X::acceptParams.pairs.insertAt(this->coreHeader(), pair.get(), getParamsCount(), &err)) {
+            this->alarm(X::acceptParams.pairs.level, {"addParam", X::acceptParams.pairs.insertName}, err);
             return -1;
         }
         return 0;
@@ -201,8 +176,12 @@ public:
             [&](char* copy, SipError* err) {
                 return X::acceptParams.valueSetter(this->coreHeader(), copy, err);
             },
-            X::acceptParams.refusalLevel);
+            X::acceptParams.pairs.level);
     }
 
 private:
+    NameValuePairs pairs() const
+    {
+        return NameValuePairs(this->coreHeader(), X::acceptParams.pairs, this->who());
+    }
 };
