@@ -1,6 +1,7 @@
 // A request's own texts, its request line setter and the minimal test of a received request.
 
 #include <sip/message/CRequest.h>
+#include <sip/message/MessageText.h>
 #include <sip/platform/parser/SipLineFields.h>
 #include <sip/platform/parser/SipMessage.h>
 #include <sip/platform/support/MemPool.h>
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr unsigned int ReqLineBit = 0x1;
-constexpr int TextPool = 6;
 
 /// One header's text by kind, with the getter's alarm when it cannot be had.
 int headerText(CRequest const& r, en_HeaderType kind, unsigned int index, CBrvStr& out, char const* getter)
@@ -41,24 +41,10 @@ int CRequest::getReferredByAsString(CBrvStr& out) const
 
 int CRequest::getReqLineAsString(CBrvStr& out) const
 {
-    out = "";
-    if (!isValid()) {
-        send_alarm(ALARM_OP_FAILED, "%lX [CRequest::getReqLineAsString] SipMessage is not valid",
-                   getInstNumber());
-        return -1;
-    }
-    char* text = nullptr;
-    SipError err = E_NO_ERROR;
-    if (!sip_getReqLineAsString(m_pSipMessage, &text, &err)) {
-        send_alarm(ALARM_CORE_FAILED, "%lX [CRequest::%s] %s FAILED => %s", getInstNumber(),
-                   "getReqLineAsString", "sip_getReqLineAsString", stack::getVoziruErrorAsString(err));
-        return -1;
-    }
-    if (text) {
-        out = text;
-        fast_memfree(TextPool, text);
-    }
-    return 0;
+    return sip::message::startLineText(*this,
+                                       {"CRequest", "getReqLineAsString", "SipMessage is not valid",
+                                        "sip_getReqLineAsString", sip_getReqLineAsString},
+                                       out);
 }
 
 int CRequest::setReqLineInSipMessage(CSipReqLine const* line, char refresh)

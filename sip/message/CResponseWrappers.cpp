@@ -7,6 +7,7 @@
 #include <sip/headers/routing/CSipUnsupported.h>
 #include <sip/headers/routing/CSipWwwAuthenticate.h>
 #include <sip/message/CResponse.h>
+#include <sip/message/MessageText.h>
 #include <sip/platform/parser/SipLineFields.h>
 #include <sip/platform/parser/SipMessage.h>
 #include <sip/platform/parser/headers-ext/SipExtHeaderFields.h>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr unsigned int StatusLineBit = 0x1;
-constexpr int TextPool = 6;
 
 /// The text of challenge `index`, with the getter's alarms: past the count, a missing view, or a
 /// text the core cannot form.
@@ -65,24 +65,11 @@ int CResponse::getProxyAuthenticateAsString(unsigned int index, CBrvStr& out) co
 
 int CResponse::getStatusLineAsString(CBrvStr& out) const
 {
-    out = "";
-    if (!isValid()) {
-        send_alarm(ALARM_OP_FAILED, "%lX [CResponse::getStatusLineAsString] m_pSipMessage attribute is NULL",
-                   getInstNumber());
-        return -1;
-    }
-    char* text = nullptr;
-    SipError err = E_NO_ERROR;
-    if (!sip_getStatusLineAsString(m_pSipMessage, &text, &err)) {
-        send_alarm(ALARM_CORE_FAILED, "%lX [CResponse::%s] %s FAILED => %s", getInstNumber(),
-                   "getStatusLineAsString", "sip_getStatusLineAsString", stack::getVoziruErrorAsString(err));
-        return -1;
-    }
-    if (text) {
-        out = text;
-        fast_memfree(TextPool, text);
-    }
-    return 0;
+    return sip::message::startLineText(*this,
+                                       {"CResponse", "getStatusLineAsString",
+                                        "m_pSipMessage attribute is NULL", "sip_getStatusLineAsString",
+                                        sip_getStatusLineAsString},
+                                       out);
 }
 
 int CResponse::setStatusLineInSipMessage(CSipStatusLine const* line, char refresh)

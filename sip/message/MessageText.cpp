@@ -1,10 +1,17 @@
 #include <sip/message/MessageText.h>
 
+#include <sip/message/CMessage.h>
+#include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/MemPool.h>
+#include <sip/platform/support/Trace.h>
+#include <sip/stack/CoreErrors.h>
 
 namespace sip::message {
 
 namespace {
+
+/// The pool of the core's start-line texts.
+constexpr int LineTextPool = 6;
 
 /// One formation into a pool buffer of `size` bytes: true with the text.
 bool formInto(SipMessage const* message, SipU32bit options, SipU32bit size, std::string& out, SipError& err)
@@ -34,6 +41,28 @@ bool formMessageText(SipMessage const* message, SipU32bit options, std::string& 
             return true;
     }
     return false;
+}
+
+int startLineText(CMessage const& message, StartLineText const& line, CBrvStr& out)
+{
+    out = "";
+    if (!message.isValid()) {
+        send_alarm(ALARM_OP_FAILED, "%lX [%s::%s] %s", message.getInstNumber(), line.className, line.method,
+                   line.notValid);
+        return -1;
+    }
+    char* text = nullptr;
+    SipError err = E_NO_ERROR;
+    if (!line.get(message.getSipMessage(), &text, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [%s::%s] %s FAILED => %s", message.getInstNumber(), line.className,
+                   line.method, line.function, stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    if (text) {
+        out = text;
+        fast_memfree(LineTextPool, text);
+    }
+    return 0;
 }
 
 } // namespace sip::message
