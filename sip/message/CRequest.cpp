@@ -24,17 +24,16 @@ CRequest::CRequest(SipMessage* message, CMngData const* mngData) : CMessage(mess
 
 CRequest::CRequest(CResponse* previous, CDialog* dialog, CMngData const* mngData) : CMessage(dialog, mngData)
 {
-    initRequestAttributes();
-    m_bClient = 1;
-    SIP_TRACE(TRACE_LIFECYCLE, "%lX [CRequest::CRequest] Creation of a request", getInstNumber());
-    m_pPreviousResponse = previous;
-    if (previous)
-        previous->incrRef();
-    sip::message::fileLive(*stack::m_pRequests, m_ulInstNumber, this);
+    startClientRequest(previous);
 }
 
 CRequest::CRequest(CResponse* previous, CTransaction* transaction, CMngData const* mngData)
     : CMessage(transaction, mngData)
+{
+    startClientRequest(previous);
+}
+
+void CRequest::startClientRequest(CResponse* previous)
 {
     initRequestAttributes();
     m_bClient = 1;

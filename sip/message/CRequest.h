@@ -290,6 +290,12 @@ protected:
 
 private:
     void initRequestAttributes();
+    /// What a request made by the stack starts with: a client request that answers `previous`
+    /// (counted while it is held; may be null).
+    void startClientRequest(CResponse* previous);
+    /// The start of a creation step: the old attributes go and a new core request is adopted. 0, or
+    /// -1 with an alarm when the core has none to give.
+    int startCreation(stack::SipRequestMethod method, char const* step);
     /// The branch of the own Via: the cookie, the prefix, then 32 hexadecimal digits.
     std::string newBranch(char const* prefix, char const* host);
 

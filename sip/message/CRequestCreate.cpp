@@ -35,21 +35,29 @@ bool isAddressLiteral(char const* host)
 
 } // namespace
 
-int CRequest::create(stack::SipRequestMethod method, unsigned int cseq, CContextID& ctx,
-                     CBrvList const* services, CBrvList* internal, char const* requestUri)
+int CRequest::startCreation(stack::SipRequestMethod method, char const* step)
 {
     bool const known = method >= stack::UNKNOWN_METHOD && method <= stack::NOT_VALID;
-    SIP_TRACE(TRACE_STACK, "%lX [CRequest::create] REQUEST CREATION (%s)", getInstNumber(),
+    SIP_TRACE(TRACE_STACK, "%lX [CRequest::%s] REQUEST CREATION (%s)", getInstNumber(), step,
               known ? stack::SipRequestMethodChars[method] : "");
     freeAttributes();
     SipMessage* core = nullptr;
     SipError err = E_NO_ERROR;
+    // Both steps have always named themselves "create" here.
     if (!sip_initSipMessage(&core, SipMessageRequest, &err)) {
         send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::%s] %s FAILED => %s", getInstNumber(), "create",
                    "sip_initSipMessage", stack::getVoziruErrorAsString(err));
         return -1;
     }
     adoptSipMessage(core);
+    return 0;
+}
+
+int CRequest::create(stack::SipRequestMethod method, unsigned int cseq, CContextID& ctx,
+                     CBrvList const* services, CBrvList* internal, char const* requestUri)
+{
+    if (startCreation(method, "create") != 0)
+        return -1;
     m_iProtocol = ctx.getTransport();
 
     auto released = [this](int result) {
@@ -116,18 +124,8 @@ int CRequest::create(stack::SipRequestMethod method, unsigned int cseq, CContext
 
 int CRequest::createDuplicated(stack::SipRequestMethod method, unsigned int cseq, CContextID& ctx)
 {
-    bool const known = method >= stack::UNKNOWN_METHOD && method <= stack::NOT_VALID;
-    SIP_TRACE(TRACE_STACK, "%lX [CRequest::createDuplicated] REQUEST CREATION (%s)", getInstNumber(),
-              known ? stack::SipRequestMethodChars[method] : "");
-    freeAttributes();
-    SipMessage* core = nullptr;
-    SipError err = E_NO_ERROR;
-    if (!sip_initSipMessage(&core, SipMessageRequest, &err)) {
-        send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::%s] %s FAILED => %s", getInstNumber(), "create",
-                   "sip_initSipMessage", stack::getVoziruErrorAsString(err));
+    if (startCreation(method, "createDuplicated") != 0)
         return -1;
-    }
-    adoptSipMessage(core);
     auto released = [this](int result) {
         freeAttributes();
         return result;
