@@ -13,8 +13,10 @@ CReceptionContext::~CReceptionContext()
 
 void CReceptionContext::setAddress(char const* address)
 {
+    // Copied before the old one goes: the address given may be this one's own.
+    char* copy = address ? strdup(address) : nullptr;
     std::free(m_pszAddress);
-    m_pszAddress = address ? strdup(address) : nullptr;
+    m_pszAddress = copy;
 }
 
 void CReceptionContext::setMessage(CMessage* message)

@@ -224,6 +224,8 @@ void CContextID::setText(Text& field, char const* text, char const* operation)
     }
     if (stack::uri::isEmpty(text))
         field.reset();
+    else if (field)
+        field->assign(text); // the text may be this field's own
     else
         field.emplace(text);
 }

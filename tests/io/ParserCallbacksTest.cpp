@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using transport_test::AlarmCatcher;
@@ -71,6 +73,15 @@ TEST(Indications, FreeAMessageThatNoCommunicatorWaitsFor)
     withoutCommunicator.pData = &reception;
     sip_indicateFinalResponse(second, &withoutCommunicator);
     EXPECT_EQ(reception.getReceivedMessage(), nullptr);
+}
+
+TEST(ReceptionContext, TakesItsOwnAddressBack)
+{
+    std::string const address = "2001:db8:85a3:8d3:1319:8a2e:370:7348%" + std::string(30, 'e');
+    CReceptionContext reception;
+    reception.setAddress(address.c_str());
+    reception.setAddress(reception.m_pszAddress);
+    EXPECT_STREQ(reception.m_pszAddress, address.c_str());
 }
 
 } // namespace

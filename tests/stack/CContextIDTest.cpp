@@ -110,6 +110,33 @@ TEST_F(Context, TakesItsOwnValuesBack)
     EXPECT_EQ(context.isValid(), 1);
 }
 
+TEST_F(Context, TakesItsOwnLongTextsBack)
+{
+    // Texts too long to be held inside the string object itself.
+    std::string const tag(60, 't');
+    std::string const key = "z9hG4bK" + std::string(60, 'k');
+    std::string const address(60, 'a');
+    CContextID context;
+    context.init(&callId, &local, tag.c_str(), &remote, tag.c_str(), nullptr, key.c_str(), address.c_str(), 0,
+                 CTransport::UDP, ETH_0);
+    context.setLocalTag(context.getLocalTag());
+    context.setRemoteTag(context.getRemoteTag());
+    context.setTransactionKey(context.getTransactionKey());
+    context.setNATIPAddress(context.getNATIPAddress());
+    EXPECT_STREQ(context.getLocalTag(), tag.c_str());
+    EXPECT_STREQ(context.getRemoteTag(), tag.c_str());
+    EXPECT_STREQ(context.getTransactionKey(), key.c_str());
+    EXPECT_STREQ(context.getNATIPAddress(), address.c_str());
+
+    context.init(nullptr, nullptr, context.getLocalTag(), nullptr, context.getRemoteTag(), nullptr,
+                 context.getTransactionKey(), context.getNATIPAddress(), 0, CTransport::UDP, ETH_0);
+    EXPECT_STREQ(context.getLocalTag(), tag.c_str());
+    EXPECT_STREQ(context.getRemoteTag(), tag.c_str());
+    EXPECT_STREQ(context.getTransactionKey(), key.c_str());
+    EXPECT_STREQ(context.getNATIPAddress(), address.c_str());
+    EXPECT_STREQ(context.getDialogKey(), (tag + ";" + tag).c_str());
+}
+
 TEST_F(Context, DialogKeyFollowsTheTags)
 {
     CContextID context;
