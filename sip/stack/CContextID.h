@@ -22,12 +22,12 @@ class CSipCSeq;
 ///
 /// The context holds its header and URI objects and owns its texts. `init` fills it with shared
 /// wrappers (the context and the given objects, usually views into a message, see the same core
-/// data); the setters take deep copies. A copy is deep: it does not follow the message that `init`
-/// shared, nor a later setter of its source. The objects that a setter or a copy made are never
-/// changed in place, so copies of a context share them; read them through the getters, and change a
-/// field with its setter. Getters hand out objects and texts that stay valid until that field is next
-/// set or the context goes. An empty text is never stored, and a text with CR or LF is refused (the
-/// field keeps its value). No operation reports a failure.
+/// data); the setters take deep copies. A copy is deep: it shares nothing with its source, so it
+/// does not follow the message that `init` shared, nor a later change of its source, and a change
+/// made through one context's getter is not seen by the other. Getters hand out the context's own
+/// objects and texts, which stay valid until that field is next set (by its setter, `init` or
+/// `copy`) or the context goes. An empty text is never stored, and a text with CR or LF is refused
+/// (the field keeps its value). No operation reports a failure.
 class CContextID
 {
 public:
@@ -61,7 +61,8 @@ public:
     /// 1 when both tags are set.
     int dialogHasTags() const;
 
-    /// The context's own objects: a caller may change them, and only this context sees the change.
+    /// The context's own objects: a caller may change them, and only this context (with the message
+    /// that `init` shared them with) sees the change.
     CSipCallID* getCallID() const;
     void setCallID(CSipCallID const& callId);
     CSipAddrSpec* getLocalAddress() const;
@@ -117,57 +118,42 @@ private:
     static bool sameData(CSipCSeq const& held, CSipCSeq const& from);
     static bool sameData(CSipAddrSpec const&, CSipAddrSpec const&) { return false; }
 
-    /// A header or URI object of the context: one that `init` shared with the caller's (live, held
-    /// alone), or one that a setter or a copy made, which nothing changes and copies share.
+    /// A header or URI object of the context, its own: a wrapper that `init` made of the caller's
+    /// object (it sees the caller's core data), or a deep copy that a setter or a copy made.
     template <class T> class Part
     {
     public:
-        /// The object for a caller that may change it: one shared with copies is copied first, so
-        /// that a change through a getter stays this context's own, as with a deep copy.
-        T* get() const
-        {
-            if (m_live)
-                return m_live.get();
-            if (m_made && m_made.use_count() > 1)
-                m_made = std::allocate_shared<T>(sip::core::PoolAllocator<T>(), *m_made);
-            return m_made.get();
-        }
-        explicit operator bool() const { return m_live || m_made; }
-        /// The object for reading only.
-        T const* operator->() const { return m_live ? m_live.get() : m_made.get(); }
+        T* get() const { return m_object.get(); }
+        explicit operator bool() const { return m_object != nullptr; }
+        T const* operator->() const { return m_object.get(); }
         /// A wrapper that sees the given object's core data.
-        void share(T const* given)
-        {
-            // Made before the object it replaces goes, which may be its very argument.
-            auto wrapper = std::make_unique<T>(given);
-            m_made.reset();
-            m_live = std::move(wrapper);
-        }
+        void share(T const* given) { hold(make(given), true); }
         /// A deep copy of the given object.
-        void copyOf(T const& given)
-        {
-            auto copy = std::allocate_shared<T>(sip::core::PoolAllocator<T>(), given);
-            m_live.reset();
-            m_made = std::move(copy);
-        }
-        /// The other's object when nothing changes it, else a deep copy of it (or the object held,
-        /// when it already is one).
+        void copyOf(T const& given) { hold(make(given), false); }
+        /// A deep copy of the other's object; the object held stays when it is a copy of its own
+        /// that already holds the same data.
         void copyOf(Part const& other)
         {
-            if (other.m_live) {
-                if (m_made && sameData(*m_made, *other.m_live))
-                    m_live.reset();
-                else
-                    copyOf(*other.m_live);
-                return;
-            }
-            m_made = other.m_made;
-            m_live.reset();
+            if (!other.m_object)
+                hold(nullptr, false);
+            else if (!m_object || m_shared || !sameData(*m_object, *other.m_object))
+                copyOf(*other.m_object);
         }
 
     private:
-        std::unique_ptr<T> m_live;
-        mutable std::shared_ptr<T> m_made;
+        // Headers and URIs come from the core's pool (their own operator new).
+        using Held = std::unique_ptr<T>;
+
+        // Made before the object it replaces goes, which may be its very argument.
+        template <class From> static Held make(From const& given) { return std::make_unique<T>(given); }
+        void hold(Held object, bool shared)
+        {
+            m_object = std::move(object);
+            m_shared = shared;
+        }
+
+        Held m_object;
+        bool m_shared = false; ///< a wrapper of the caller's data, which a copy cannot stand for
     };
 
     Text m_natIpAddress;

@@ -247,6 +247,45 @@ TEST_F(Context, AChangeThroughAGetterStaysWithItsContextAsWithADeepCopy)
     EXPECT_STREQ(third.getRemoteAddress()->getHost(), "boston.com");
 }
 
+TEST_F(Context, AGettersObjectStaysTheSourcesOwnAcrossCopies)
+{
+    CSipCSeq const cseq(9, stack::INVITE, nullptr);
+    CContextID live;
+    fill(live, &cseq, nullptr);
+    CContextID source(live);
+    CSipCallID* callId = source.getCallID();
+    CSipAddrSpec* localAddress = source.getLocalAddress();
+    CSipAddrSpec* remoteAddress = source.getRemoteAddress();
+    CSipCSeq* number = source.getCSeq();
+    {
+        CContextID const copy(source);
+        CContextID assigned;
+        assigned = source;
+        // Changed through pointers taken before the copies: the copies keep what they took.
+        callId->setValue("f81d4fae7dec@host.example.com");
+        localAddress->setHost("chicago.com");
+        remoteAddress->setHost("boston.com");
+        ASSERT_EQ(number->setCSeqNumber(10), 0);
+        for (CContextID const* other : {&copy, static_cast<CContextID const*>(&assigned)}) {
+            EXPECT_STREQ(other->getCallID()->getValue(), "a84b4c76e66710@pc33.atlanta.com");
+            EXPECT_STREQ(other->getLocalAddress()->getHost(), "atlanta.com");
+            EXPECT_STREQ(other->getRemoteAddress()->getHost(), "biloxi.com");
+            EXPECT_STREQ(other->getCSeq()->getKey(), "9 INVITE");
+        }
+    }
+    // The source still hands out the objects that were changed, after its copies are gone.
+    EXPECT_EQ(source.getCallID(), callId);
+    EXPECT_EQ(source.getLocalAddress(), localAddress);
+    EXPECT_EQ(source.getRemoteAddress(), remoteAddress);
+    EXPECT_EQ(source.getCSeq(), number);
+    EXPECT_STREQ(source.getCallID()->getValue(), "f81d4fae7dec@host.example.com");
+    EXPECT_STREQ(source.getLocalAddress()->getHost(), "chicago.com");
+    EXPECT_STREQ(source.getRemoteAddress()->getHost(), "boston.com");
+    unsigned int value = 0;
+    ASSERT_EQ(source.getCSeq()->getCSeqNumber(value), 0);
+    EXPECT_EQ(value, 10u);
+}
+
 TEST_F(Context, CopyingAgainTakesWhatChangedInTheSource)
 {
     CSipCSeq cseq(9, stack::INVITE, nullptr);
