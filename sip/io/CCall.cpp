@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 unsigned int CCall::m_ulCurrentNb = 0;
 unsigned int CCall::m_ulMaxCurrentNb = 0;
@@ -94,20 +95,19 @@ void CCall::set_m_callID(char const* callId)
     m_callID = CSipCallID(callId);
 }
 
+// The new reference first: the message given may be the one held, by its last reference.
 void CCall::setLastCreatedRequest(CRequest* request)
 {
-    CMessage::release(m_pLastCreatedRequest);
-    m_pLastCreatedRequest = request;
     if (request != nullptr)
         request->incrRef();
+    CMessage::release(std::exchange(m_pLastCreatedRequest, request));
 }
 
 void CCall::setLastCreatedResponse(CResponse* response)
 {
-    CMessage::release(m_pLastCreatedResponse);
-    m_pLastCreatedResponse = response;
     if (response != nullptr)
         response->incrRef();
+    CMessage::release(std::exchange(m_pLastCreatedResponse, response));
 }
 
 void CCall::letGoOfLastCreatedRequest(CRequest const* request)

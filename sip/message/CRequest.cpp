@@ -142,9 +142,10 @@ SipReqLine* CRequest::getReqLineFromSipMessage() const
 
 void CRequest::setCancelledRequest(CRequest* r)
 {
-    CMessage::release(std::exchange(m_pCancelledRequest, r));
+    // The new reference first: the request given may be the one held, by its last reference.
     if (r)
         r->incrRef();
+    CMessage::release(std::exchange(m_pCancelledRequest, r));
 }
 
 void CRequest::addProxiedRequest(CRequest* r)

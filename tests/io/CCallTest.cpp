@@ -8,6 +8,8 @@
 #include <sip/headers/routing/CSipWwwAuthenticate.h>
 #include <sip/io/CCall.h>
 #include <sip/io/CCallManager.h>
+#include <sip/message/CRequest.h>
+#include <sip/message/CResponse.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/Timer.h>
 #include <sip/platform/support/Trace.h>
@@ -96,6 +98,26 @@ TEST_F(Call, CountsItsLiveCallsAndDrawsRollingNumbers)
         EXPECT_EQ(calls[i]->getInstNumber() - 0x1100, previous == 255 ? 0 : previous + 1);
     }
     EXPECT_EQ(calls[256]->getInstNumber(), calls[0]->getInstNumber());
+}
+
+TEST_F(Call, KeepsTheLastCreatedMessagesItIsGivenBack)
+{
+    CCall call("c1", nullptr, &mng);
+    auto* request = new CRequest(nullptr, static_cast<CTransaction*>(nullptr), &mng);
+    auto* response = new CResponse(request, static_cast<CTransaction*>(nullptr), &mng);
+    call.setLastCreatedRequest(request);
+    call.setLastCreatedResponse(response);
+    CMessage::release(response); // the call holds the last references
+    CMessage::release(request);
+    unsigned long const requests = CRequest::getCurrentRequestsNb();
+    unsigned long const responses = CResponse::getCurrentResponsesNb();
+    call.setLastCreatedRequest(call.getLastCreatedRequest());
+    call.setLastCreatedResponse(call.getLastCreatedResponse());
+    EXPECT_EQ(CRequest::getCurrentRequestsNb(), requests);
+    EXPECT_EQ(CResponse::getCurrentResponsesNb(), responses);
+    ASSERT_EQ(call.getLastCreatedRequest(), request);
+    EXPECT_EQ(request->getRef(), 2); // the call's and the response's
+    EXPECT_EQ(response->getRef(), 1);
 }
 
 TEST_F(Call, RaisesDegradedModeAboveTheThresholdAndLowersItBelowNinetyFivePercent)

@@ -48,6 +48,20 @@ TEST(RequestLinks, HoldTheirMessagesAlive)
     EXPECT_EQ(received->getRef(), 2); // the response's link
 }
 
+TEST(RequestLinks, KeepTheRequestTheyAreGivenBack)
+{
+    CRequest cancel(decode(request("CANCEL")), &configuration());
+    auto* invite = new CRequest(decode(request("INVITE")), &configuration());
+    cancel.setCancelledRequest(invite);
+    CMessage::release(invite); // the link holds the last reference
+    unsigned long const live = CRequest::getCurrentRequestsNb();
+    cancel.setCancelledRequest(cancel.getCancelledRequest());
+    EXPECT_EQ(CRequest::getCurrentRequestsNb(), live);
+    ASSERT_EQ(cancel.getCancelledRequest(), invite);
+    EXPECT_EQ(invite->getRef(), 1);
+    EXPECT_EQ(invite->getMethod(), stack::INVITE);
+}
+
 TEST(RequestNat, AnEmptyAddressIsNone)
 {
     CRequest request(nullptr, &configuration());
