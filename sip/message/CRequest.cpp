@@ -2,6 +2,7 @@
 
 #include <sip/message/CResponse.h>
 #include <sip/message/LiveMessages.h>
+#include <sip/message/MessageOwners.h>
 #include <sip/message/WrapperCache.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
@@ -24,20 +25,22 @@ CRequest::CRequest(SipMessage* message, CMngData const* mngData) : CMessage(mess
 
 CRequest::CRequest(CResponse* previous, CDialog* dialog, CMngData const* mngData) : CMessage(dialog, mngData)
 {
-    startClientRequest(previous);
+    // A request of a record-routed dialog is routed too, so a proxy keeps its session timer.
+    startClientRequest(previous, dialog ? sip::message::owners().dialogIsRouted(dialog) : 0);
 }
 
 CRequest::CRequest(CResponse* previous, CTransaction* transaction, CMngData const* mngData)
     : CMessage(transaction, mngData)
 {
-    startClientRequest(previous);
+    startClientRequest(previous, transaction ? sip::message::owners().transactionIsRouted(transaction) : 0);
 }
 
-void CRequest::startClientRequest(CResponse* previous)
+void CRequest::startClientRequest(CResponse* previous, char routed)
 {
     initRequestAttributes();
     m_bClient = 1;
     SIP_TRACE(TRACE_LIFECYCLE, "%lX [CRequest::CRequest] Creation of a request", getInstNumber());
+    m_bRouted = routed;
     m_pPreviousResponse = previous;
     if (previous)
         previous->incrRef();

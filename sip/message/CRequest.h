@@ -36,7 +36,8 @@ class CRequest : public CMessage
 public:
     /// A received request around its core message (the request adopts the caller's reference).
     CRequest(SipMessage* message, CMngData const* mngData);
-    /// A request to send for a dialog or a transaction, following `previous` (counted; may be null).
+    /// A request to send for a dialog or a transaction, following `previous` (counted; may be null);
+    /// routed when its dialog or transaction is.
     CRequest(CResponse* previous, CDialog* dialog, CMngData const* mngData);
     CRequest(CResponse* previous, CTransaction* transaction, CMngData const* mngData);
     ~CRequest() override;
@@ -46,6 +47,8 @@ public:
     /// for this one, the context this one was received under, that of the request a CANCEL cancels,
     /// else the request's own seen from the other party. 0, or -1 without a valid context.
     int getProxyContext(CContextID& out) const override;
+    /// 1 when this stack record-routes the request: its dialog or transaction was at its
+    /// construction, or its own Record-Route was put in since.
     char isRouted() const override { return m_bRouted; }
     void setRouted(char routed) { m_bRouted = routed; }
     void freeAttributes() override;
@@ -291,8 +294,8 @@ protected:
 private:
     void initRequestAttributes();
     /// What a request made by the stack starts with: a client request that answers `previous`
-    /// (counted while it is held; may be null).
-    void startClientRequest(CResponse* previous);
+    /// (counted while it is held; may be null), routed as its dialog or transaction is.
+    void startClientRequest(CResponse* previous, char routed);
     /// The start of a creation step: the old attributes go and a new core request is adopted. 0, or
     /// -1 with an alarm when the core has none to give.
     int startCreation(stack::SipRequestMethod method, char const* step);

@@ -21,6 +21,10 @@ struct MessageOwners
     char (*transactionIsAProxy)(CTransaction*) = [](CTransaction*) -> char {
         return 0;
     };
+    /// 1 when the transaction belongs to an exchange that this stack record-routes.
+    char (*transactionIsRouted)(CTransaction*) = [](CTransaction*) -> char {
+        return 0;
+    };
     /// The termination reason of the transaction (stack::SipTransactionStateChangingReason).
     int (*transactionReason)(CTransaction*) = [](CTransaction*) {
         return 0;
@@ -31,6 +35,9 @@ struct MessageOwners
         [](CTransaction*, CMessage*, stack::SipResponseValue) {
         };
     char (*dialogIsAProxy)(CDialog*) = [](CDialog*) -> char {
+        return 0;
+    };
+    char (*dialogIsRouted)(CDialog*) = [](CDialog*) -> char {
         return 0;
     };
     int (*dialogAppliTraceEnabled)(CDialog*) = [](CDialog*) {

@@ -36,6 +36,9 @@ void installReports()
         owners.dialogIsAProxy = [](CDialog* dialog) {
             return dialog->isAProxy();
         };
+        owners.dialogIsRouted = [](CDialog* dialog) {
+            return dialog->isRouted();
+        };
         owners.dialogAppliTraceEnabled = [](CDialog* dialog) {
             return dialog->isAppliTraceEnabled() ? 1 : 0;
         };

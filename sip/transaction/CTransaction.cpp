@@ -29,6 +29,9 @@ void installOwners()
         owners.transactionIsAProxy = [](CTransaction* t) {
             return t->isAProxy();
         };
+        owners.transactionIsRouted = [](CTransaction* t) {
+            return t->isRouted();
+        };
         owners.transactionReason = [](CTransaction* t) {
             return static_cast<int>(t->getTerminationReason());
         };

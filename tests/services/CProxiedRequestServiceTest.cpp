@@ -7,6 +7,10 @@
 #include <sip/headers/session/CSipMinSE.h>
 #include <sip/headers/session/CSipSessionExpires.h>
 #include <sip/services/CProxiedRequestService.h>
+#include <sip/transaction/CDialog.h>
+#include <sip/transaction/CTransaction.h>
+
+#include <utility>
 
 using namespace testing_services;
 using ::testing::Contains;
@@ -152,6 +156,32 @@ TEST_F(ProxiedRequestService, KeepsTheSessionIntervalOfARoutedRequestWithinItsBo
     ASSERT_EQ(forward(invite("Session-Expires: 60\nMin-SE: 30\n"), 0, 600), 0);
     EXPECT_EQ(header(SipHdrTypeSessionExpires), "Session-Expires: 60");
     EXPECT_EQ(header(SipHdrTypeMinSE), "Min-SE: 30");
+}
+
+TEST_F(ProxiedRequestService, BoundsTheSessionIntervalOfARequestOfARecordRoutedDialog)
+{
+    // A re-INVITE of a dialog that the proxy record-routed carries its Record-Route already.
+    CDialog dialog(nullptr, &mngData, 1);
+    dialog.setRouted(1);
+    CTransaction transaction(&dialog, &mngData);
+    for (bool inTransaction : {false, true}) {
+        CMessage::release(std::exchange(request, nullptr));
+        CMessage::release(received_);
+        received_ = received<CRequest>(invite("Session-Expires: 60\n"));
+        CSipAddrSpec const uri("sip:bob@192.0.2.20");
+        CProxiedRequestService service(received_, &uri, 0, nullptr, 0);
+        request = inTransaction ? new CRequest(nullptr, &transaction, &mngData)
+                                : new CRequest(nullptr, &dialog, &mngData);
+        EXPECT_EQ(request->isRouted(), 1) << inTransaction;
+        CBrvList services;
+        services.push_back(&service);
+        CContextID ctx = context;
+        ASSERT_EQ(request->create(stack::INVITE, 8, ctx, &services, nullptr, "sip:ignored@192.0.2.99"), 0);
+        EXPECT_EQ(header(SipHdrTypeSessionExpires), "Session-Expires: 90") << inTransaction;
+    }
+    // The messages go before their dialog and transaction.
+    CMessage::release(std::exchange(request, nullptr));
+    CMessage::release(std::exchange(received_, nullptr));
 }
 
 TEST_F(ProxiedRequestService, RefusesWithoutReceivedRequestAndForAResponse)
