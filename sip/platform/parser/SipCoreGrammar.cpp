@@ -82,10 +82,45 @@ bool readNameAddr(Scanner& in, SipNameAddrParts& parts)
     return true;
 }
 
+namespace {
+
+/// Whether a display name reads back as it stands: one quoted string, or tokens and blanks
+/// (display-name = *(token LWS) / quoted-string, RFC 3261, 25.1).
+bool readsAsItStands(std::string_view name)
+{
+    if (name.front() == '"') {
+        Scanner in(name);
+        std::string_view quoted;
+        return in.takeQuoted(quoted) && in.done();
+    }
+    for (char c : name)
+        if (!is(c, Token | Blank))
+            return false;
+    return true;
+}
+
+/// Any other name is written as one quoted string, its quotes and backslashes escaped.
+void appendDisplayName(std::string_view name, std::string& out)
+{
+    if (readsAsItStands(name)) {
+        out += name;
+        return;
+    }
+    out += '"';
+    for (char c : name) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+} // namespace
+
 void formNameAddr(char const* displayName, SipAddrSpec const* addr, std::string& out)
 {
     if (displayName && *displayName) {
-        out += displayName;
+        appendDisplayName(displayName, out);
         out += ' ';
     }
     out += '<';

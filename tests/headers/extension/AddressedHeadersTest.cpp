@@ -3,6 +3,7 @@
 
 #include "ExtensionTesting.h"
 
+#include <sip/headers/core/CSipTo.h>
 #include <sip/headers/extension/CSipAssertedId.h>
 #include <sip/headers/extension/CSipDiversion.h>
 #include <sip/headers/extension/CSipHistoryInfo.h>
@@ -73,6 +74,44 @@ TEST(AssertedId, LiveViewsReadEachIdentity)
     EXPECT_FALSE(CSipAssertedId(received.get(), 2).isValid());
     first.setDisplayName("\"C. Jennings\"");
     EXPECT_THAT(received.formed(), HasSubstr("\"C. Jennings\" <sip:fluffy@cisco.example.com>"));
+}
+
+TEST(DisplayNames, GoOutSoThatTheyReadBackAsTheyWereGiven)
+{
+    struct Case
+    {
+        char const* given;
+        char const* wire;
+    };
+    Case const cases[] = {
+        {"Smith, John", "\"Smith, John\""},
+        {"Dr. Who (office)", "\"Dr. Who (office)\""},
+        {"a<b", "\"a<b\""},
+        {"Zo\xc3\xab", "\"Zo\xc3\xab\""},
+        {"say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\""},
+        // Tokens and blanks, and a name the caller quoted, go as they are.
+        {"John Smith", "John Smith"},
+        {"\"Smith, John\"", "\"Smith, John\""},
+    };
+    for (Case const& c : cases) {
+        Received const received(
+            Received::request("P-Asserted-Identity: <sip:alice@atlanta.example.com>\r\n"));
+        CSipAssertedId identity(received.get(), 0);
+        CSipTo to(received.get());
+        ASSERT_EQ(identity.setDisplayName(c.given), 0) << c.given;
+        ASSERT_EQ(to.setDisplayName(c.given), 0) << c.given;
+        EXPECT_STREQ(identity.getDisplayName(), c.given) << "stored as given";
+        std::string const text = received.formed();
+        std::string const wire = c.wire;
+        EXPECT_THAT(text,
+                    HasSubstr("\r\nP-Asserted-Identity: " + wire + " <sip:alice@atlanta.example.com>\r\n"));
+        EXPECT_THAT(text, HasSubstr("\r\nTo: " + wire + " <sip:bob@biloxi.example.com>\r\n"));
+        Received const back(text);
+        ASSERT_NE(back.get(), nullptr) << text;
+        EXPECT_STREQ(CSipAssertedId(back.get(), 0).getDisplayName(), c.wire);
+        EXPECT_STREQ(CSipTo(back.get()).getDisplayName(), c.wire);
+        EXPECT_FALSE(CSipAssertedId(back.get(), 1).isValid()) << "one identity";
+    }
 }
 
 TEST(HistoryInfo, ANewEntryIsValidWithAnEmptyUri)
