@@ -89,6 +89,9 @@ TEST_F(TransferService, ReadsReplacesInAnyLetterCaseBesideOtherUriHeadersAndNone
     } const cases[] = {
         {"<sip:carol@192.0.2.30?subject=hi&rePlaces=x%40h%3bto-tag%3dt%3bfrom-tag%3df>",
          "Replaces: x@h;to-tag=t;from-tag=f\n"},
+        // The other pieces go with it: early-only keeps a confirmed dialog from being replaced.
+        {"<sip:carol@192.0.2.30?Replaces=x%40h%3bto-tag%3dt%3bearly-only%3bfrom-tag%3df%3bx%3d1%3b%20y>",
+         "Replaces: x@h;to-tag=t;from-tag=f;early-only;x=1\n"},
         {"<sip:carol@192.0.2.30>", nullptr},
         {"<sip:carol@192.0.2.30?Replaces=x%40h%0d%0aX-Evil%3a%201%3bto-tag%3dt>", nullptr},
         {"<sip:carol@192.0.2.30?subject=a%01b&Replaces=x%40h%3bto-tag%3dt%3bfrom-tag%3df>", nullptr},

@@ -4,6 +4,8 @@
 #include <sip/stack/CSipAddrSpec.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <string_view>
 #include <strings.h>
 
@@ -20,7 +22,40 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
+/// Whether every character is alphanumeric or one of the marks.
+bool madeOf(std::string_view text, std::string_view marks)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || marks.find(c) != std::string_view::npos;
+    });
+}
+
+constexpr std::string_view tokenMarks = "-.!%*_+`'~";
+
+/// generic-param = token [ "=" gen-value ], gen-value = token / host / quoted-string (RFC 3261,
+/// 25.1); an empty value stands for none.
+bool isGenericParam(std::string_view name, std::string_view value)
+{
+    if (!madeOf(name, tokenMarks))
+        return false;
+    bool const quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+    return value.empty() || quoted || madeOf(value, "-.!%*_+`'~:[]");
+}
+
 } // namespace
+
+ParamListAccess const CSipReplaces::paramAccess{
+    .count = sip_getParamCountFromReplacesHdr,
+    .getAt = sip_getParamAtIndexFromReplacesHdr,
+    .insertAt = sip_insertParamAtIndexInReplacesHdr,
+    .deleteAt = sip_deleteParamAtIndexInReplacesHdr,
+    .countName = "sip_getParamCountFromReplacesHdr",
+    .getAtName = "sip_getParamAtIndexFromReplacesHdr",
+    .getAtNameInSet = "sip_getParamAtIndexFromReplacesHdr",
+    .insertName = "sip_insertParamAtIndexInReplacesHdr",
+    .deleteName = "sip_deleteParamAtIndexInReplacesHdr",
+    .setLabel = "initParamsFromBody",
+};
 
 CSipReplaces::CSipReplaces(char const* callId, char const* toTag, char const* fromTag)
 {
@@ -128,10 +163,26 @@ void CSipReplaces::initParamsFromBody(char const* body)
             setToTag(std::string(piece.substr(7)).c_str());
         else if (startsWithNoCase(piece, "from-tag="))
             setFromTag(std::string(piece.substr(9)).c_str());
+        else
+            // "early-only" among them: without it the peer may replace a confirmed dialog
+            // (RFC 3891, 3).
+            keepParam(piece);
         if (end == std::string_view::npos)
             break;
         rest.remove_prefix(end + 1);
     }
+}
+
+void CSipReplaces::keepParam(std::string_view piece)
+{
+    std::size_t const equals = piece.find('=');
+    std::string_view const name = piece.substr(0, equals);
+    std::string_view const value =
+        equals == std::string_view::npos ? std::string_view() : piece.substr(equals + 1);
+    if (!isGenericParam(name, value))
+        return;
+    HeaderParams(coreHeader(), paramAccess, who())
+        .add(std::string(name).c_str(), std::string(value).c_str(), true);
 }
 
 void CSipReplaces::dump(CBrvStr* out) const

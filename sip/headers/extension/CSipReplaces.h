@@ -1,6 +1,9 @@
 #pragma once
 
 #include <sip/headers/HeaderFamily.h>
+#include <sip/headers/HeaderParams.h>
+
+#include <string_view>
 
 class CSipAddrSpec;
 
@@ -44,14 +47,19 @@ public:
     int setFromTag(char const* fromTag);
 
     /// Fills the fields from a Replaces value: "call-id;to-tag=...;from-tag=..." (leading blanks
-    /// skipped, other pieces ignored, a later tag winning). A value holding a control character
-    /// leaves the header without core header: it came from a peer and cannot be sent.
+    /// skipped, a later tag winning). Every other piece that is a parameter ("early-only", "x=1")
+    /// is kept as one, in order, after the others; a piece that is none is ignored. A value
+    /// holding a control character leaves the header without core header: it came from a peer
+    /// and cannot be sent.
     void initParamsFromBody(char const* body);
 
     /// "Replaces: ", the Call-ID, ";from-tag=" and the from-tag, ";to-tag=" and the to-tag.
     void dump(CBrvStr* out) const;
 
 private:
+    static const ParamListAccess paramAccess;
+    /// Keeps a piece "name" or "name=value" as a parameter; ignores one whose name is no token.
+    void keepParam(std::string_view piece);
     int setField(SipBool (*setter)(SipHeader*, char*, SipError*), char const* text,
                  sip::headers::CoreCall call);
 };
