@@ -94,7 +94,10 @@ int CTransCompletedState::sendAck(CTransaction* transaction)
     // Without an ACK Timer D still runs, so that the transaction ends (RFC 3261, 17.1.1.2).
     if (!ack)
         return 0;
-    ack->getContext()->setEthernetInterface(context.getEthernetInterface());
+    // It leaves by the interface of its INVITE; a received response names none.
+    CRequest* invite = transaction->getInitRequest();
+    ack->getContext()->setEthernetInterface(invite ? invite->getContext()->getEthernetInterface()
+                                                   : context.getEthernetInterface());
     transaction->setAckRequest(ack);
     int const sent = road().send(ack);
     CMessage::release(ack);

@@ -109,6 +109,17 @@ TEST_F(ClientInvite, AcksAFailureWithTheInvitesHeadersAndTheResponsesTo)
     EXPECT_EQ(ack->getRemotePort(), t->getInitRequest()->getRemotePort());
 }
 
+TEST_F(ClientInvite, AcksAFailureByTheInterfaceOfItsInvite)
+{
+    wire.useStackAck();
+    CTransaction* t = call(stack::INVITE);
+    t->getInitRequest()->getContext()->setEthernetInterface(ETH_1);
+    // The 486 comes in with a context of interface 0, as the communicator makes it.
+    EXPECT_EQ(peerResponds(t, responseText(486, "INVITE", 1, "z9hG4bKc1")), 0);
+    ASSERT_NE(t->getAckRequest(), nullptr);
+    EXPECT_EQ(t->getAckRequest()->getContext()->getEthernetInterface(), ETH_1);
+}
+
 TEST_F(ClientInvite, EndsAtOnceAfterTheAckOverTcp)
 {
     wire.transport = CTransport::TCP;
