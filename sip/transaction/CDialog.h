@@ -375,8 +375,10 @@ private:
                                       CBrvList const* services, CBrvList& internalServices, char internal,
                                       int& result);
     CTransaction* getInviteByCSeq(unsigned int cseq) const;
+    /// The ACK of the 2xx, sent and kept when the send succeeded (`expires`: with its expiry
+    /// timer), and also when it did not and `keepUnsent` says so.
     int sendAckOf2xx(CTransaction* invite, CResponse* final, CContextID& context, CBrvList const* services,
-                     CBrvList& internalServices, bool expires, CRequest*& created);
+                     CBrvList& internalServices, bool expires, bool keepUnsent, CRequest*& created);
     void letGoOfAck(CRequest* ack);
     int sendStandAloneAck(CContextID& context, CBrvList const* services);
     int answerInInitialDialog(CTransaction* transaction, stack::SipResponseValue code, CContextID& context,

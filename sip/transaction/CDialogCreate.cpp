@@ -290,7 +290,8 @@ int CDialog::createAckRequest(CContextID& context, CBrvList const* services, CBr
             result = 0;
         } else if (final) {
             buildServicesForAck(internalServices, invite);
-            result = sendAckOf2xx(invite, final, context, services, internalServices, !m_bProxy, created);
+            result =
+                sendAckOf2xx(invite, final, context, services, internalServices, !m_bProxy, false, created);
         } else if (m_bProxy) {
             SIP_TRACE(TRACE_DEBUG,
                       "%4x [CDialog::createAckRequest] the proxy is trying to forward a stand alone ACK "
@@ -320,7 +321,8 @@ int CDialog::createAckRequest(CContextID& context, CBrvList const* services, CBr
             return -1;
         SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::createAckRequest], trans found for vCSeq %4x ", getInstNumber(),
                   opposite->getInstNumber());
-        result = sendAckOf2xx(opposite, final, context, services, internalServices, false, created);
+        // A proxy keeps the ACK it forwards for the other side whatever the send gave.
+        result = sendAckOf2xx(opposite, final, context, services, internalServices, false, true, created);
     }
     if (result == 0)
         setLastCreatedRequest(created);
@@ -344,7 +346,7 @@ CTransaction* CDialog::getInviteByCSeq(unsigned int cseq) const
 }
 
 int CDialog::sendAckOf2xx(CTransaction* invite, CResponse* final, CContextID& context,
-                          CBrvList const* services, CBrvList& internalServices, bool expires,
+                          CBrvList const* services, CBrvList& internalServices, bool expires, bool keepUnsent,
                           CRequest*& created)
 {
     // RFC 3261, 13.2.2.4: the ACK of a 2xx is a request of the dialog, outside the INVITE transaction.
@@ -367,8 +369,7 @@ int CDialog::sendAckOf2xx(CTransaction* invite, CResponse* final, CContextID& co
         }
     if (result == 0 && failed)
         result = -1;
-    if (result == 0 || (!expires && !failed)) {
-        // A proxy keeps what it forwards whatever the send gave; it runs no expiry.
+    if (result == 0 || (keepUnsent && !failed)) {
         m_keptAcks.push_back({ack, nullptr});
         if (expires)
             startAckExpiryTimer(ack, invite);

@@ -79,6 +79,30 @@ TEST_F(DialogMends, TheAckOfA2xxIsKeptForRepeatsAndLetGoOnceWhenItsSendFails)
     clock.advance(40s);
 }
 
+TEST_F(DialogMends, AProxyKeepsNoAckOfA2xxThatItCouldNotForward)
+{
+    CDialog* initial = newDialog(1);
+    CContextID invite;
+    ASSERT_EQ(send(initial, stack::INVITE, invite), 0);
+    Received<CResponse> ok(peerResponse(200, "INVITE", 1, "b1"), CTransport::UDP, &mngData);
+    ASSERT_EQ(initial->receiveResponse(ok.get()), 0);
+    CDialog* confirmed = call->getInDialogMap(ok->getContext()->getDialogKey());
+    ASSERT_NE(confirmed, nullptr);
+    auto const saved = sip::transaction::road().send;
+    sip::transaction::road().send = [](CMessage*) {
+        return -1;
+    };
+    CContextID context(*ok->getContext());
+    EXPECT_NE(confirmed->createRequest(stack::ACK, context, nullptr, 0), 0);
+    sip::transaction::road().send = saved;
+    EXPECT_EQ(confirmed->getKeptAckNumber(), 0u);
+    // A repeated 2xx finds no ACK to send again.
+    clock.advance(1s);
+    peerResponds(confirmed, peerResponse(200, "INVITE", 1, "b1"));
+    EXPECT_EQ(wire.count("ACK"), 0);
+    clock.advance(40s);
+}
+
 TEST_F(DialogMends, ARepeatedInitialSubscribeGetsIts200Again)
 {
     CDialog* initial = newDialog();
