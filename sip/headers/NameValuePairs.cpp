@@ -69,6 +69,22 @@ char const* NameValuePairs::find(char const* name) const
     return nullptr;
 }
 
+char const* NameValuePairs::findFirst(char const* name) const
+{
+    for (int index = 0, n = count(); index < n; ++index) {
+        NameValueRef pair;
+        SipError err = E_NO_ERROR;
+        if (!m_access.getAt(m_header, pair.out(), static_cast<SipU32bit>(index), &err)) {
+            alarmAbout(m_who, ALARM_CORE_FAILED, {m_access.getAtLabel, m_access.getAtName}, err);
+            return nullptr;
+        }
+        // The header keeps its own reference on the pair, so the value outlives ours.
+        if (pair->pName && strcasecmp(pair->pName, name) == 0)
+            return pair->pValue;
+    }
+    return nullptr;
+}
+
 int NameValuePairs::addFirst(char const* name, char* value, char const* method)
 {
     std::unique_ptr<char, decltype(&std::free)> const given(value, &std::free);

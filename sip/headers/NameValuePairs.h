@@ -51,6 +51,9 @@ public:
     char const* valueAt(int index, CBrvStr& name) const;
     /// The value of the first pair of that name that has a value; the whole list is searched.
     char const* find(char const* name) const;
+    /// The value of the first pair of that name, null when it has none; later pairs of the name
+    /// are never looked at.
+    char const* findFirst(char const* name) const;
     /// Adds the pair in front of all others; nothing is looked up first. `value` is a malloc text
     /// that is taken over in any case. 0, or -1 when the core refuses (alarmed, nothing changed).
     int addFirst(char const* name, char* value, char const* method);

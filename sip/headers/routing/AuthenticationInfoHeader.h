@@ -36,12 +36,13 @@ public:
     int setNextNonce(char const* value) { return setParam(stack::NEXT_NONCE_PARAM_LABEL, value, 1); }
 
     /// The value of the first pair of that name (without regard to case), as stored and owned by
-    /// the header; null when there is none.
+    /// the header; null when there is none or it has no value (a later pair of the name is never
+    /// looked at).
     char const* getParam(char const* label) const
     {
         if (!usable("getParam") || !labelGiven("getParam", label))
             return nullptr;
-        return pairs().find(label);
+        return pairs().findFirst(label);
     }
     /// Adds the pair in front of all others, the value quoted first when `quoted` is not 0. 0, or
     /// -1 (nothing changed) when the core refuses.

@@ -26,7 +26,7 @@ char const* CSipAuthenticateHeader::getParam(char const* label) const
         SIP_TRACE(TRACE_STACK, "[CSipAuthenticateHeader::getParam] pcszParamLabel parameter is not valid");
         return nullptr;
     }
-    return sip::headers::digestParams(getCoreHeader(), who()).find(label);
+    return sip::headers::digestParam(getCoreHeader(), who(), label);
 }
 
 int CSipAuthenticateHeader::setParam(char const* label, char const* value, char quoted)

@@ -47,7 +47,7 @@ char const* CSipAuthorizationHeader::getParam(char const* label) const
 {
     if (!label || !credential() || !challengeOf(getCoreHeader()))
         return nullptr;
-    return sip::headers::digestParams(getCoreHeader(), who()).find(label);
+    return sip::headers::digestParam(getCoreHeader(), who(), label);
 }
 
 int CSipAuthorizationHeader::setParam(char const* label, char const* value, char quoted)

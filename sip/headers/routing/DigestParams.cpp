@@ -67,6 +67,14 @@ HeaderParams digestParams(SipHeader* header, Who const& who)
     return HeaderParams(header, challengeParams, who);
 }
 
+char const* digestParam(SipHeader* header, Who const& who, char const* label)
+{
+    HeaderParams const params = digestParams(header, who);
+    unsigned int index = 0;
+    SipParam const* first = params.peek(label, index);
+    return first ? params.firstValue(first, "getParam") : nullptr;
+}
+
 char* digestForm(char const* value, char quoted)
 {
     return quoted ? getQuotedString(value) : getUnquotedString(value);

@@ -18,6 +18,11 @@ SipGenericChallenge* challengeOf(SipHeader const* header);
 /// parameter goes after the others.
 HeaderParams digestParams(SipHeader* header, Who const& who);
 
+/// The first value of the first auth parameter of that name, names compared without regard to
+/// case; null when that parameter has no value, or there is none. A later parameter of the same
+/// name is never looked at.
+char const* digestParam(SipHeader* header, Who const& who, char const* label);
+
 /// The value as the digest setters store it: `quoted` non-zero gives a quoted string, zero the
 /// plain text; a malloc text that the caller frees.
 char* digestForm(char const* value, char quoted);

@@ -4,6 +4,7 @@
 
 #include "../HeaderTesting.h"
 
+#include <sip/headers/CoreRef.h>
 #include <sip/headers/routing/CSipAuthenticationInfo.h>
 #include <sip/headers/routing/CSipAuthorization.h>
 #include <sip/headers/routing/CSipProxyAuthenticate.h>
@@ -20,6 +21,8 @@ using testing_headers::Reports;
 using testing_headers::Request;
 
 namespace {
+
+using NameValueRef = CoreRef<SipNameValuePair, sip_freeSipNameValuePair>;
 
 /// The names of a header's digest parameters, in order.
 template <class X> std::vector<std::string> labelsOf(X const& header)
@@ -156,6 +159,30 @@ TEST(Challenge, OnlyTheFirstOfTwoNamesakesIsChangedAndAValuelessOneGetsItsValue)
     auto const* second = static_cast<SipParam const*>(held->slParam.elements[2]);
     EXPECT_TRUE(second->slValue.elements.empty()) << "the second realm is left alone";
     EXPECT_STREQ(CSipWwwAuthenticate(request.get()).getRealm(), "\"a\"");
+}
+
+TEST(Challenge, AValuelessFirstNamesakeHidesTheLaterOnes)
+{
+    // "realm" without value, then "realm" with one: the first is the one read.
+    auto appendBoth = [](SipGenericChallenge* held) {
+        SipError err;
+        for (char const* value : {static_cast<char const*>(nullptr), "\"b\""}) {
+            ParamRef param;
+            ASSERT_TRUE(sip_initSipParam(param.out(), &err));
+            sip_setNameInSipParam(param.get(), strdup("realm"), &err);
+            if (value)
+                sip_insertValueAtIndexInSipParam(param.get(), strdup(value), 0, &err);
+            sip_insertAuthorizationParamAtIndexInChallenge(held, param.get(), held->slParam.elements.size(),
+                                                           &err);
+        }
+    };
+    CSipWwwAuthenticate challenge;
+    appendBoth(static_cast<SipChallengeHeader*>(challenge.getCoreHeader()->pHeader)->pChallenge);
+    EXPECT_EQ(challenge.getRealm(), nullptr);
+    CSipProxyAuthorization credential;
+    appendBoth(
+        static_cast<SipCredentialHeader*>(credential.getCoreHeader()->pHeader)->pCredential->u.pChallenge);
+    EXPECT_EQ(credential.getRealm(), nullptr);
 }
 
 TEST(Challenge, DumpJoinsParametersAndAppendsFurtherChallenges)
@@ -297,6 +324,19 @@ TEST(AuthenticationInfo, EverySetterAddsInFrontSoTheLastOneIsRead)
          static_cast<SipNameValueListHeader*>(info.getCoreHeader()->pHeader)->slNameValue.elements)
         names.push_back(static_cast<SipNameValuePair*>(element)->pName);
     EXPECT_THAT(names, ElementsAre("cnonce", "rspauth", "nextnonce", "nextnonce"));
+}
+
+TEST(AuthenticationInfo, AValuelessFirstNamesakeHidesTheLaterOnes)
+{
+    CSipAuthenticationInfo info;
+    info.setNextNonce("later");
+    SipError err;
+    NameValueRef valueless;
+    ASSERT_TRUE(sip_initSipNameValuePair(valueless.out(), &err));
+    sip_setNameInNameValuePair(valueless.get(), strdup("nextnonce"), &err);
+    ASSERT_TRUE(sip_insertNameValuePairAtIndexInAuthenticationInfoHdr(info.getCoreHeader(), valueless.get(),
+                                                                      0, &err));
+    EXPECT_EQ(info.getNextNonce(), nullptr);
 }
 
 TEST(AuthenticationInfo, QopIsQuotedAndTheCountIsNot)
