@@ -402,6 +402,8 @@ WrapperKind const wrapperKinds[WrappedCount] = {
      .setter = "setPAccessNetworkInfpHeaderInSipMessage",
      .coreLabel = "setPAccessNetworkInfoHeaderInSipMessage",
      .nullText = "pPAccessInfo paramater is null"},
+
+    // A request's: an invalid message is an alarm, a null header a trace.
     {.type = SipHdrTypeResourcePriority,
      .word = Word::Request,
      .bit = 0x800,
@@ -410,9 +412,8 @@ WrapperKind const wrapperKinds[WrappedCount] = {
      .build = "createResourcePriorityWrappersFromMessage",
      .setter = "setResourcePriorityHeaderInSipMessage",
      .coreLabel = "setResourcePriorityHeaderInSipMessage",
-     .nullText = "pResourcePriority paramater is null"},
-
-    // A request's: an invalid message is an alarm, a null header a trace.
+     .nullText = "pResourcePriority paramater is null",
+     .invalidAlarms = true},
     {.type = SipHdrTypeRoute,
      .word = Word::Request,
      .bit = 0x100,

@@ -7,6 +7,7 @@
 #include <sip/headers/core/CSipReferredBy.h>
 #include <sip/headers/core/CSipReqLine.h>
 #include <sip/headers/extension/CSipReplaces.h>
+#include <sip/headers/extension/CSipResourcePriority.h>
 #include <sip/headers/routing/CSipAuthorization.h>
 #include <sip/headers/routing/CSipMaxForwards.h>
 #include <sip/headers/routing/CSipProxyRequire.h>
@@ -225,6 +226,25 @@ TEST(RequestHeaders, RefuseAnInvalidRequestAndANullHeader)
                     EndsWith("[CRequest::setReferToHeaderInSipMessage] ReferTo parameter is NULL"),
                     EndsWith("[CRequest::setReqLineHeaderInSipMessage] pcReqLine parameter is NULL")));
     EXPECT_EQ(bye->getHeaderCountFromSipMessage(SipHdrTypeReferTo), 0u);
+}
+
+TEST(RequestHeaders, ResourcePriorityAlarmsAnInvalidRequestAndTracesANullHeader)
+{
+    Reports reports;
+    CRequest invalid(nullptr, &configuration());
+    CSipResourcePriority const priority("wps", "2");
+    EXPECT_EQ(invalid.getResourcePriorityHeadersCount(), 0u);
+    EXPECT_EQ(invalid.setResourcePriorityHeaderInSipMessage(&priority, 0, 1), -1);
+    auto bye = received<CRequest>(request("BYE"));
+    EXPECT_EQ(bye->setResourcePriorityHeaderInSipMessage(nullptr, 0, 1), -1);
+    EXPECT_THAT(
+        reports.alarms,
+        ElementsAre(EndsWith("[CRequest::createResourcePriorityWrappersFromMessage] SipMessage is "
+                             "not initialized"),
+                    EndsWith("[CRequest::setResourcePriorityHeaderInSipMessage] SipMessage is not valid")));
+    EXPECT_THAT(reports.traces,
+                Contains(EndsWith("[CRequest::setResourcePriorityHeaderInSipMessage] pResourcePriority "
+                                  "paramater is null")));
 }
 
 TEST(WrapperTable, GivesEachKindItsOwnBitInItsWords)
