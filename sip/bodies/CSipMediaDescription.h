@@ -63,8 +63,9 @@ public:
     unsigned int getFormatsCount() const;
     /// The wrapper's own token, valid until its format list changes.
     int getFormatAtIndex(unsigned int index, char*& format) const;
+    /// Null, empty and line-breaking formats are refused: -1, nothing changed.
     int appendFormat(char const* format);
-    /// Past the end it appends.
+    /// Past the end it appends; refuses what appendFormat refuses.
     int setFormatAtIndex(unsigned int index, char const* format);
     int removeAllFormats();
     /// Appends the tokens of the structure's format text to the list.

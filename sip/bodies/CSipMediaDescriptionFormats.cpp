@@ -67,9 +67,19 @@ int CSipMediaDescription::writeFormatString()
         [media](char* copy, SipError* err) { return sdp_setFormatInMedia(media, copy, err); });
 }
 
+namespace {
+
+/// A format is one token of the m= line (RFC 4566, 5.14): an empty one would not be written.
+bool isFormat(char const* format)
+{
+    return format && *format && !sip::bodies::breaksLine(format);
+}
+
+} // namespace
+
 int CSipMediaDescription::appendFormat(char const* format)
 {
-    if (!m_pSdpMedia || !format || sip::bodies::breaksLine(format))
+    if (!m_pSdpMedia || !isFormat(format))
         return -1;
     m_formats.emplace_back(format);
     if (writeFormatString() == 0)
@@ -82,7 +92,7 @@ int CSipMediaDescription::appendFormat(char const* format)
 
 int CSipMediaDescription::setFormatAtIndex(unsigned int index, char const* format)
 {
-    if (!m_pSdpMedia || !format || sip::bodies::breaksLine(format))
+    if (!m_pSdpMedia || !isFormat(format))
         return -1;
     if (index >= m_formats.size())
         return appendFormat(format);

@@ -103,6 +103,12 @@ TEST_F(SdpMediaLines, FormatsAreSplitAtBlanksAndWrittenBackWhole)
     EXPECT_EQ(media.setFormatAtIndex(0, own), 0) << "its own token handed back";
     EXPECT_STREQ(media.getCoreSdpMedia()->pFormat, "0 9 101 13");
     EXPECT_EQ(media.appendFormat("x\r\na=evil"), -1);
+    // An empty token would vanish from the line and leave the count one too high.
+    EXPECT_EQ(media.appendFormat(""), -1);
+    EXPECT_EQ(media.setFormatAtIndex(1, ""), -1);
+    EXPECT_EQ(media.setFormatAtIndex(4, ""), -1);
+    EXPECT_EQ(media.getFormatsCount(), 4u);
+    EXPECT_STREQ(media.getCoreSdpMedia()->pFormat, "0 9 101 13");
     EXPECT_TRUE(media.isValid()) << "a refused format leaves the wrapper as it was";
     EXPECT_EQ(media.removeAllFormats(), 0);
     EXPECT_EQ(media.getFormatsCount(), 0u);
