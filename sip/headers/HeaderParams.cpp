@@ -83,6 +83,8 @@ char const* HeaderParams::find(char const* name) const
 
 int HeaderParams::set(char const* name, char const* value)
 {
+    if (!hasName(name, m_access.setLabel))
+        return -1;
     bool const nameOnly = value && !*value && m_access.emptyLeavesName;
     bool const removing = !nameOnly && (!value || !*value);
     bool refused = false;
@@ -133,6 +135,15 @@ ParamRef HeaderParams::fetch(char const* name, unsigned int& index) const
         static_cast<SipU32bit>(count()), fetcher(m_header, m_access), sip_freeSipParam,
         [name](SipParam const& candidate) { return named(&candidate, name); }, index,
         [this](SipError err) { alarm(m_access.getLabel, m_access.getAtName, err); }));
+}
+
+bool HeaderParams::hasName(char const* name, char const* method) const
+{
+    // ";=v" or a lone ";" is no generic-param (RFC 3261, 25.1): the header would not parse.
+    if (name && *name)
+        return true;
+    sip::headers::traceAbout(m_who, method, "Empty parameter name");
+    return false;
 }
 
 char const* HeaderParams::firstValue(SipParam const* param, char const* method) const
@@ -208,6 +219,8 @@ int HeaderParams::setValue(SipParam* param, char const* value)
 
 int HeaderParams::add(char const* name, char const* value, bool last)
 {
+    if (!hasName(name, m_access.setLabel))
+        return -1;
     ParamRef param;
     SipError err = E_NO_ERROR;
     if (!sip_initSipParam(param.out(), &err)) {

@@ -52,7 +52,7 @@ public:
     /// A non-empty value replaces the first value of the parameter of that name, or adds the
     /// parameter first (last); a null or empty value removes it (nothing to remove is no failure),
     /// or, for a kind whose "" leaves the name, "" strips its values or adds it without value.
-    /// 0 or -1.
+    /// An empty name is refused. 0 or -1.
     int set(char const* name, char const* value);
 
     /// The first parameter of that name, with or without value, counted for the caller; its
@@ -67,7 +67,7 @@ public:
     /// The name of the parameter at that index, the header's own text; null past the end.
     char const* nameAt(int index) const;
     /// Adds a parameter in front of the others, or after them, whatever the header holds already;
-    /// a null or empty value leaves it without value. 0 or -1.
+    /// a null or empty value leaves it without value. An empty name is refused. 0 or -1.
     int add(char const* name, char const* value, bool last);
     /// Removes the parameter at that index: 0, or -1 for an index out of range or a refusal.
     int removeAt(int index);
@@ -75,6 +75,8 @@ public:
     int setValue(SipParam* param, char const* value);
 
 private:
+    /// A parameter needs a name: false, traced, for a null or empty one.
+    bool hasName(char const* name, char const* method) const;
     void alarm(char const* method, char const* function, SipError err, int level = ALARM_CORE_FAILED) const
     {
         sip::headers::alarmAbout(m_who, level, {method, function}, err);

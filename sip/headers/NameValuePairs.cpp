@@ -88,6 +88,10 @@ char const* NameValuePairs::findFirst(char const* name) const
 int NameValuePairs::addFirst(char const* name, char* value, char const* method)
 {
     std::unique_ptr<char, decltype(&std::free)> const given(value, &std::free);
+    if (!name || !*name) {
+        sip::headers::traceAbout(m_who, method, "Empty parameter name");
+        return -1;
+    }
     NameValueRef const pair = newPair(m_who, method, name, value);
     if (!pair)
         return -1;

@@ -55,7 +55,8 @@ public:
     /// are never looked at.
     char const* findFirst(char const* name) const;
     /// Adds the pair in front of all others; nothing is looked up first. `value` is a malloc text
-    /// that is taken over in any case. 0, or -1 when the core refuses (alarmed, nothing changed).
+    /// that is taken over in any case. 0, or -1 when the name is empty (traced) or the core
+    /// refuses (alarmed), nothing changed.
     int addFirst(char const* name, char* value, char const* method);
 
 private:

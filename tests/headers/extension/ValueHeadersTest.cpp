@@ -214,6 +214,20 @@ TEST(Reason, ParametersAreReplacedInPlaceAndRemoved)
     EXPECT_THAT(received.formed(), HasSubstr("\r\nReason: Q.850;cause=17;x\r\n"));
 }
 
+TEST(HeaderParameters, AnEmptyNameIsRefusedAndNothingReachesTheWire)
+{
+    Received const received(Received::request("Reason: SIP;cause=200\r\nAnswer-Mode: a1\r\n"));
+    CSipReason reason(received.get(), 0);
+    CSipAnswerMode mode(received.get());
+    EXPECT_EQ(reason.setParam("", "v"), -1);
+    EXPECT_EQ(reason.setParam("", nullptr), -1);
+    EXPECT_EQ(mode.addAnswerModeParam(""), -1);
+    EXPECT_EQ(reason.getParamsCount(), 1);
+    EXPECT_EQ(mode.getAnswerModeParamCount(), 0u);
+    EXPECT_THAT(received.formed(), HasSubstr("\r\nReason: SIP;cause=200\r\n"));
+    EXPECT_THAT(received.formed(), HasSubstr("\r\nAnswer-Mode: a1\r\n"));
+}
+
 TEST(Reason, ComparesProtocolWithCaseAndOnlyCountsTheOtherParameters)
 {
     CSipReason a("SIP", 200, "x");
