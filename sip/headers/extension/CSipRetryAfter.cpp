@@ -22,20 +22,15 @@ ParamListAccess const CSipRetryAfter::paramAccess{
 
 namespace {
 
-/// The text as one comment (RFC 3261, 25.1): "(" in front unless it starts with one, ")" after
-/// unless it ends with one; then a ")" that would end the comment early is escaped, and the
-/// parentheses left open are closed.
+/// The text as one comment (RFC 3261, 25.1): "(" in front unless it starts with one; then a ")"
+/// that would end the comment early is escaped, a backslash left alone at the end is doubled, and
+/// the parentheses left open are closed (so a text that ends with ")" gets none after it).
 std::string asComment(std::string_view text)
 {
     std::string wrapped;
-    if (text.empty() || text.front() != '(') {
+    if (text.empty() || text.front() != '(')
         wrapped = "(";
-        wrapped += text;
-        if (text.empty() || text.back() != ')')
-            wrapped += ')';
-    } else {
-        wrapped = text;
-    }
+    wrapped += text;
     std::string comment;
     int depth = 0;
     for (std::size_t i = 0; i < wrapped.size(); ++i) {

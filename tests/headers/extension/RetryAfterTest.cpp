@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, RetryAfterComment,
                                 // Left open or closed early, a comment would break the header.
                                 CommentCase{"(busy", "(busy)"}, CommentCase{"((in a call)", "((in a call))"},
                                 CommentCase{"a)b", "(a\\)b)"}, CommentCase{"(a)(b)", "(a\\)(b))"},
-                                CommentCase{"ends\\", "(ends\\))"}));
+                                // A closing backslash is the text's own, not an escape of the end.
+                                CommentCase{"ends\\", "(ends\\\\)"}, CommentCase{"(ends\\", "(ends\\\\)"}));
 
 TEST(RetryAfter, DumpsTheStoredCommentInsideParentheses)
 {
