@@ -31,6 +31,17 @@ void AddrSpecSlot::share(SipAddrSpec*& field, SipAddrSpec* address)
     install(field, AddrSpecRef::share(address));
 }
 
+void AddrSpecSlot::shareAsView(SipAddrSpec*& field, std::unique_ptr<CSipAddrSpec> uri)
+{
+    if (!uri || !uri->getCoreAddrSpec())
+        return;
+    AddrSpecRef address = AddrSpecRef::share(uri->getCoreAddrSpec());
+    m_view.reset();
+    sip_freeSipAddrSpec(field);
+    field = address.release();
+    m_view = std::move(uri);
+}
+
 bool AddrSpecSlot::holdsAddress(CSipAddrSpec const& uri, Who const& who, UriSetterNames names)
 {
     if (uri.getCoreAddrSpec())

@@ -48,6 +48,9 @@ public:
                                int urlLevel = ALARM_INIT_FAILED);
     /// The field shares the URI's address (its count raised); the view is rebuilt.
     void share(SipAddrSpec*& field, SipAddrSpec* address);
+    /// The field shares the address of `uri`, an object made for the header, which becomes the
+    /// view itself. Nothing changes when `uri` holds no address.
+    void shareAsView(SipAddrSpec*& field, std::unique_ptr<CSipAddrSpec> uri);
 
     /// The header's URI becomes a deep copy of `uri`: 0; -1 with a trace when `uri` holds no
     /// address, with an alarm when the core refuses, and the old URI stays.

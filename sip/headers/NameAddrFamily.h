@@ -119,6 +119,22 @@ protected:
             return -1;
         return m_uri.setShared(*field(), uri, this->who(), names);
     }
+    /// The header takes the address of a URI object made for it, which becomes its view: one URI
+    /// object, not a second one over the same address. Nothing when it holds no address.
+    void takeUri(std::unique_ptr<CSipAddrSpec> uri)
+    {
+        if (this->holdsBody())
+            m_uri.shareAsView(*field(), std::move(uri));
+    }
+    /// A new, empty sip URI for a header that holds none yet, with its view: false after the
+    /// alarm when the core refuses.
+    bool putEmptyUri(char const* label)
+    {
+        if (!AddrSpecSlot::putEmptySipUri(*field(), this->who(), label))
+            return false;
+        m_uri.rebuild(field());
+        return true;
+    }
 
     /// The display name as it stands (quotes included), the core's own text; null when none.
     char const* displayName() const

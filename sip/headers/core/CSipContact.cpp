@@ -43,20 +43,21 @@ CSipContact::CSipContact(char star)
         contact->dType = SipContactWildCard;
         return;
     }
-    if (!AddrSpecSlot::putEmptySipUri(contact->pAddrSpec, who(), "CSipContact")) {
+    if (!putEmptyUri("CSipContact"))
         dropCoreHeader();
-        return;
-    }
-    CSipAddrSpec const empty(static_cast<SipAddrSpec const*>(contact->pAddrSpec));
-    setUriShared(empty, {"CSipContact", "pcAddrSpec"});
 }
 
-CSipContact::CSipContact(char const* displayName, CSipAddrSpec const* uri) : CSipContact(char(0))
+CSipContact::CSipContact(char const* displayName, CSipAddrSpec const* uri)
+    : NameAddrFamily(WithoutUri{}, SipHdrTypeContactNormal)
 {
     if (!holdsBody())
         return;
     if (uri && uri->getCoreAddrSpec())
         setUriShared(*uri, {"CSipContact", "pcAddrSpec"});
+    else if (!putEmptyUri("CSipContact")) {
+        dropCoreHeader();
+        return;
+    }
     if (displayName)
         setDisplayName(displayName);
 }
@@ -96,9 +97,8 @@ CSipContact::CSipContact(char const* text) : NameAddrFamily(WithoutUri{}, SipHdr
         uriText = rest.substr(0, semicolon);
         rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon);
     }
-    CSipAddrSpec const uri(uriText.c_str());
-    if (uri.getCoreAddrSpec())
-        setUriShared(uri, {"CSipContact", "pcAddrSpec"});
+    // The URI read from the text is the header's view itself.
+    takeUri(std::make_unique<CSipAddrSpec>(uriText.c_str()));
     // Only q and expires are read; anything else ends the parameters.
     for (rest = trimmedLeft(rest); !rest.empty(); rest = trimmedLeft(rest)) {
         bool const q = rest.starts_with(";q=");

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 using namespace testing;
@@ -67,6 +69,34 @@ TEST(Contact, NormalFormStartsWithAnEmptySipUri)
         EXPECT_EQ(contact.getDisplayName(), nullptr);
         EXPECT_THAT(storedKinds(contact), IsEmpty());
     }
+}
+
+TEST(Contact, EachConstructionMakesOneUriObject)
+{
+    CSipAddrSpec const uri("sip:alice@10.1.1.1");
+    struct Case
+    {
+        char const* what;
+        std::function<std::unique_ptr<CSipContact>()> make;
+        unsigned long uris;
+    };
+    Case const cases[] = {
+        {"star", [] { return std::make_unique<CSipContact>(char(1)); }, 0},
+        {"normal", [] { return std::make_unique<CSipContact>(char(0)); }, 1},
+        {"without URI", [] { return std::make_unique<CSipContact>("Alice", nullptr); }, 1},
+        {"with a URI", [&] { return std::make_unique<CSipContact>("Alice", &uri); }, 1},
+        {"from a text", [] { return std::make_unique<CSipContact>("\"Alice\" <sip:alice@10.1.1.1>;q=0.5"); },
+         1},
+    };
+    for (Case const& c : cases) {
+        unsigned long const before = CSipAddrSpec::getTotalNb();
+        auto const contact = c.make();
+        EXPECT_EQ(CSipAddrSpec::getTotalNb() - before, c.uris) << c.what;
+        EXPECT_TRUE(contact->isValid()) << c.what;
+    }
+    CSipContact const text("<sip:bob@10.1.1.2:5070>");
+    EXPECT_EQ(text.getAddrSpec()->getPort(), 5070);
+    EXPECT_STREQ(text.getAddrSpec()->getHost(), "10.1.1.2");
 }
 
 TEST(Contact, ValueConstructorSharesItsUri)
