@@ -373,9 +373,9 @@ int CRequest::createCallId(CContextID& ctx)
         }
         return 0;
     }
+    // The core message receives the header here, as in the Call-ID step.
     CSipCallID const made(value.c_str());
-    SipError err = E_NO_ERROR;
-    if (!made.getCoreHeader() || !sip_setHeader(m_pSipMessage, made.getCoreHeader(), &err))
+    if (putHeader(*this, made, CallIdBit, "createCallIdHeader") != 0)
         return -1;
     markWrappersStale(Wrapped::CallId);
     return 0;
