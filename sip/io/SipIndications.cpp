@@ -182,6 +182,7 @@ int sip_willParseSdpLine(char const*, void*)
 // The core releases every context that a send gave it here, exactly once: the message stays.
 void sip_freeEventContext(SipEventContext* context)
 {
+    SIP_TRACE(TRACE_STACK, "[sip_freeEventContext]");
     sip::message::releaseSendContext(context);
 }
 

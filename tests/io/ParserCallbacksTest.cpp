@@ -1,3 +1,4 @@
+#include "platform/support/TraceRecorder.h"
 #include "platform/transport/Harness.h"
 
 #include <sip/io/CReceptionContext.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::IsEmpty;
 using transport_test::AlarmCatcher;
 
@@ -73,6 +75,13 @@ TEST(Indications, FreeAMessageThatNoCommunicatorWaitsFor)
     withoutCommunicator.pData = &reception;
     sip_indicateFinalResponse(second, &withoutCommunicator);
     EXPECT_EQ(reception.getReceivedMessage(), nullptr);
+}
+
+TEST(Indications, TheReleaseOfASendContextIsTraced)
+{
+    TraceRecorder traces;
+    sip_freeEventContext(nullptr);
+    EXPECT_THAT(traces.traces, ElementsAre(EndsWith("[sip_freeEventContext]")));
 }
 
 TEST(ReceptionContext, TakesItsOwnAddressBack)
