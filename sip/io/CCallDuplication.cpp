@@ -247,13 +247,9 @@ CDialog* CCall::fileDuplicatedDialog(char const* key, unsigned int localCSeq, un
     dialog->setDialogKey(key);
     dialog->setInitialMethod(method);
     dialog->updateRouteSet(routeSet);
-    if (sessionExpires != NO_SESSION_TIMER) {
-        SIP_TRACE(TRACE_DEBUG,
-                  "%4x [CCall::updateStableCall] Create session timer context. TTL = %d, refresher = %d",
-                  getInstNumber(), sessionExpires, refresher);
+    if (sessionExpires != NO_SESSION_TIMER)
         dialog->setSessionTimerContext(
             new CSessionTimerContext(dialog, sessionExpires, refresher, dialog->isAProxy()));
-    }
     insertInDialogMap(key, dialog);
     m_cOnlyInitialDialog = 0;
     return dialog;
@@ -385,6 +381,10 @@ int CCall::updateStableCall(CContextID&, char const* localTag, char const* remot
                   getInstNumber());
         return -1;
     }
+    if (sessionExpires != NO_SESSION_TIMER)
+        SIP_TRACE(TRACE_DEBUG,
+                  "%4x [CCall::updateStableCall] Create session timer context. TTL = %d, refresher = %d",
+                  getInstNumber(), sessionExpires, refresher);
     // The CSeqs are those of the initial dialog, not the given ones.
     CDialog const* dialog = fileDuplicatedDialog(key.c_str(), initial->getHighestLocalCSeqNumber(),
                                                  initial->getHighestRemoteCSeqNumber(), stack::INVITE,

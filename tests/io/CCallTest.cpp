@@ -2,6 +2,7 @@
 // and what its hooks do when a derived call overrides none of them.
 
 #include "CallManagerTesting.h"
+#include "platform/support/TraceRecorder.h"
 
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/headers/routing/CSipProxyAuthenticate.h>
@@ -389,6 +390,24 @@ TEST_F(Call, RecreatesConfirmedDialogsAboveTheExportedCSeq)
                                600, "presence", "", 1);
     ASSERT_NE(call.getInDialogMap("a2;b2"), nullptr);
     EXPECT_EQ(call.getInDialogMap("a2;b2")->getInitialMethod(), stack::SUBSCRIBE);
+}
+
+TEST_F(Call, TracesATimedDialogItRecreatesUnderTheOperationThatMadeIt)
+{
+    TraceRecorder traces;
+    CCall call("c1", nullptr, &mng);
+    CContextID context;
+    call.duplicateStableCall(context, "sip:ana@127.0.0.1", "a1", "sip:bob@127.0.0.1", "b1", 20, 7, nullptr,
+                             stack::INVITE, 1800, 1);
+    ASSERT_NE(call.getInDialogMap("a1;b1"), nullptr);
+    EXPECT_NE(call.getInDialogMap("a1;b1")->getSessionTimerContext(), nullptr);
+    EXPECT_FALSE(traces.traced("[CCall::updateStableCall]"));
+
+    CContextID other = contextWith("a1", "b9");
+    call.attachDialog(dialogIn(call, stack::DialogInitial), &other, 1);
+    EXPECT_EQ(call.updateStableCall(other, "a1", "b9", 40, 41, nullptr, 90, 0), 0);
+    EXPECT_TRUE(
+        traces.traced("[CCall::updateStableCall] Create session timer context. TTL = 90, refresher = 0"));
 }
 
 TEST_F(Call, UpdatesAStableCallFromItsInitialDialogWhenNoDialogHasTheKey)
