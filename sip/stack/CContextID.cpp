@@ -2,12 +2,14 @@
 
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/headers/core/CSipCallID.h>
+#include <sip/platform/parser/SipAddr.h>
 #include <sip/platform/parser/SipCoreHeaders.h>
 #include <sip/platform/support/SameText.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CSipAddrSpecEscaping.h>
 #include <sip/stack/SipMethods.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -81,6 +83,34 @@ template <class Body, class X> std::pair<Body const*, Body const*> bodiesOf(X co
     return {static_cast<Body const*>(x->pHeader), static_cast<Body const*>(y->pHeader)};
 }
 
+bool sameTexts(SipList const& a, SipList const& b)
+{
+    return std::equal(a.elements.begin(), a.elements.end(), b.elements.begin(), b.elements.end(),
+                      [](void const* x, void const* y) {
+                          return sameText(static_cast<char const*>(x), static_cast<char const*>(y));
+                      });
+}
+
+bool sameParams(SipList const& a, SipList const& b)
+{
+    return std::equal(a.elements.begin(), a.elements.end(), b.elements.begin(), b.elements.end(),
+                      [](void const* x, void const* y) {
+                          auto const* p = static_cast<SipParam const*>(x);
+                          auto const* q = static_cast<SipParam const*>(y);
+                          return sameText(p->pName, q->pName) && sameTexts(p->slValue, q->slValue);
+                      });
+}
+
+bool sameUrl(SipUrl const* a, SipUrl const* b)
+{
+    if (!a || !b)
+        return a == b;
+    bool const samePort = a->dPort && b->dPort ? *a->dPort == *b->dPort : a->dPort == b->dPort;
+    return samePort && sameText(a->pHost, b->pHost) && sameText(a->pUser, b->pUser) &&
+           sameText(a->pPassword, b->pPassword) && sameText(a->pHeader, b->pHeader) &&
+           sameParams(a->slParam, b->slParam);
+}
+
 } // namespace
 
 // A context is copied from a message's own again and again as the transaction answers (100, 180,
@@ -89,6 +119,19 @@ bool CContextID::sameData(CSipCallID const& held, CSipCallID const& from)
 {
     auto const [a, b] = bodiesOf<SipCallIdHeader>(held, from);
     return a && sameText(a->pValue, b->pValue);
+}
+
+bool CContextID::sameData(CSipAddrSpec const& held, CSipAddrSpec const& from)
+{
+    // Texts as the core holds them, escapes included: the same text, not an equivalent URI.
+    // A copy would not carry the application's data.
+    SipAddrSpec const* a = held.getCoreAddrSpec();
+    SipAddrSpec const* b = from.getCoreAddrSpec();
+    if (!a || !b || a->dType != b->dType || held.getClientData())
+        return false;
+    if (a->dType == SipAddrSipUri || a->dType == SipAddrSipSUri)
+        return sameUrl(a->u.pSipUrl, b->u.pSipUrl);
+    return a->dType == SipAddrReqUri && sameText(a->u.pUri, b->u.pUri);
 }
 
 bool CContextID::sameData(CSipCSeq const& held, CSipCSeq const& from)

@@ -116,7 +116,7 @@ private:
     // Whether a deep copy of `from` would hold what `held` holds, so that it need not be made.
     static bool sameData(CSipCallID const& held, CSipCallID const& from);
     static bool sameData(CSipCSeq const& held, CSipCSeq const& from);
-    static bool sameData(CSipAddrSpec const&, CSipAddrSpec const&) { return false; }
+    static bool sameData(CSipAddrSpec const& held, CSipAddrSpec const& from);
 
     /// A header or URI object of the context, its own: a wrapper that `init` made of the caller's
     /// object (it sees the caller's core data), or a deep copy that a setter or a copy made.

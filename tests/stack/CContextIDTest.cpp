@@ -4,6 +4,7 @@
 
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/headers/core/CSipCallID.h>
+#include <sip/platform/support/CBrvStr.h>
 
 #include <string>
 
@@ -307,6 +308,22 @@ TEST_F(Context, CopyingAgainTakesWhatChangedInTheSource)
     cseq.setCSeqMethod(stack::BYE, nullptr);
     target = live;
     EXPECT_EQ(target.getCSeq()->getCSeqMethod(), stack::BYE);
+
+    // The same URI again leaves the target its object; a URI that differs in any part is taken.
+    CSipAddrSpec const* kept = target.getLocalAddress();
+    target = live;
+    EXPECT_EQ(target.getLocalAddress(), kept);
+    for (char const* text :
+         {"sip:alice@atlanta.com:5070", "sip:alice@atlanta.com;transport=tcp", "sip:alice@atlanta.com;lr",
+          "sip:alice@atlanta.com?subject=x", "sip:al%69ce@atlanta.com", "sip:alice:pw@atlanta.com",
+          "sip:alice@Atlanta.com", "sips:alice@atlanta.com", "tel:+15551234", "sip:atlanta.com"}) {
+        CSipAddrSpec const uri(text);
+        live.init(nullptr, &uri, "a1", nullptr, "b2", nullptr, nullptr, nullptr, 0, CTransport::UDP, ETH_0);
+        target = live;
+        CBrvStr copied;
+        target.getLocalAddress()->getAddrSpecAsString(copied, 0);
+        EXPECT_STREQ(copied.chars(), text);
+    }
 }
 
 TEST_F(Context, InvalidPartsAreReportedInOrder)
