@@ -13,66 +13,114 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class Proxy : public ::testing::TestWithParam<Transport>
+/// sip-proxy on a free loopback port in front of a callee, and the calls through it that the
+/// fixtures share. A fixture says how the proxy reaches the callee and over which transport.
+class ProxyInFront
 {
 protected:
+    virtual ~ProxyInFront() = default;
+    virtual Transport transport() const = 0;
+    /// The proxy's --to for the callee's port.
+    virtual std::string calleeUri(unsigned short port) const = 0;
+    /// The proxy's arguments before --to.
+    virtual std::vector<std::string> proxyOptions() const { return {}; }
+
     /// Starts the proxy in front of the port.
     std::unique_ptr<Process> proxyTo(unsigned short port)
     {
-        auto proxy = startExample(
-            "sip-proxy", {"--to", "sip:127.0.0.1:" + std::to_string(port) + GetParam().uriParam}, proxyPort);
+        std::vector<std::string> arguments = proxyOptions();
+        arguments.insert(arguments.end(), {"--to", calleeUri(port)});
+        auto proxy = startExample("sip-proxy", arguments, proxyPort);
         EXPECT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
         return proxy;
     }
     std::string proxyAddress() const { return "127.0.0.1:" + std::to_string(proxyPort); }
 
+    /// The proxy and the callee of a call through it, both ended.
+    struct Ended
+    {
+        unsigned short calleePort = 0;
+        std::unique_ptr<Process> proxy;
+        std::unique_ptr<Process> callee;
+        /// What the callee received, when it is SIPp.
+        std::string received;
+    };
+
+    /// SIPp's caller calls SIPp's answerer through the proxy; the answerer writes what it receives
+    /// to the log. Each of the three ends well.
+    Ended sippCallsSippsAnswerer(char const* log)
+    {
+        Sipp answerer{.scenario = "answer.xml", .transport = transport(), .messages = temporaryPath(log)};
+        auto uas = answerer.start();
+        auto proxy = proxyTo(answerer.port);
+        Sipp caller{.scenario = "uac", .transport = transport(), .remote = proxyAddress()};
+        auto uac = caller.start();
+
+        EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
+        EXPECT_EQ(uas->waitExit(), 0) << uas->describe() << "\n" << proxy->describe();
+        EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+        return {answerer.port, std::move(proxy), std::move(uas), readFile(answerer.messages)};
+    }
+
+    /// SIPp cancels through the proxy a call to sip-answer, which rings for the milliseconds
+    /// given: each ends well, and sip-answer ends the INVITE with 487.
+    Ended sippCancelsACallToSipAnswer(char const* ring)
+    {
+        unsigned short answerPort = 0;
+        auto answerer = startExample("sip-answer", {"--ring", ring}, answerPort);
+        auto proxy = proxyTo(answerPort);
+        Sipp caller{.scenario = "cancel.xml", .transport = transport(), .remote = proxyAddress()};
+        auto uac = caller.start();
+
+        EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n"
+                                      << proxy->describe() << "\n"
+                                      << answerer->describe();
+        EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+        EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
+        EXPECT_THAT(answerer->out(), HasSubstr("SIP/2.0 487 Request Terminated"));
+        return {answerPort, std::move(proxy), std::move(answerer), {}};
+    }
+
     unsigned short proxyPort = 0;
+};
+
+/// The proxy in front of a callee at its address, over the transport of the test.
+class Proxy : public ::testing::TestWithParam<Transport>, protected ProxyInFront
+{
+protected:
+    Transport transport() const override { return GetParam(); }
+    std::string calleeUri(unsigned short port) const override
+    {
+        return "sip:127.0.0.1:" + std::to_string(port) + GetParam().uriParam;
+    }
 };
 
 TEST_P(Proxy, CarriesSippsCallToSippsAnswererAndRecordRoutesIt)
 {
     ASSERT_TRUE(haveSipp()) << noSipp;
-    Sipp answerer{
-        .scenario = "answer.xml", .transport = GetParam(), .messages = temporaryPath("answerer.log")};
-    auto uas = answerer.start();
-    auto proxy = proxyTo(answerer.port);
-    Sipp caller{.scenario = "uac", .transport = GetParam(), .remote = proxyAddress()};
-    auto uac = caller.start();
+    Ended const call = sippCallsSippsAnswerer("answerer.log");
 
-    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
-    EXPECT_EQ(uas->waitExit(), 0) << uas->describe();
-    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
     // The INVITE reached the answerer with the proxy's Record-Route and Via on top.
-    std::string const received = readFile(answerer.messages);
-    EXPECT_THAT(received, HasSubstr("INVITE sip:service@127.0.0.1:" + std::to_string(answerer.port)));
-    EXPECT_THAT(received, HasSubstr("Record-Route: <sip:" + proxyAddress()));
-    EXPECT_THAT(received,
+    EXPECT_THAT(call.received, HasSubstr("INVITE sip:service@127.0.0.1:" + std::to_string(call.calleePort)));
+    EXPECT_THAT(call.received, HasSubstr("Record-Route: <sip:" + proxyAddress()));
+    EXPECT_THAT(call.received,
                 HasSubstr("Via: SIP/2.0/" + std::string(GetParam().tcp ? "TCP " : "UDP ") + proxyAddress()));
     for (char const* method : {"INVITE", "ACK", "BYE"})
-        EXPECT_THAT(proxy->out(), HasSubstr(std::string("-> 127.0.0.1:") + std::to_string(answerer.port) +
-                                            (GetParam().tcp ? " TCP " : " UDP ") + method));
+        EXPECT_THAT(call.proxy->out(),
+                    HasSubstr(std::string("-> 127.0.0.1:") + std::to_string(call.calleePort) +
+                              (GetParam().tcp ? " TCP " : " UDP ") + method));
 }
 
 TEST_P(Proxy, PassesACancelOnAndThe487Back)
 {
     ASSERT_TRUE(haveSipp()) << noSipp;
     // The answerer rings long enough for the CANCEL to find the INVITE unanswered.
-    unsigned short answerPort = 0;
-    auto answerer = startExample("sip-answer", {"--ring", "10000"}, answerPort);
-    auto proxy = proxyTo(answerPort);
-    Sipp caller{.scenario = "cancel.xml", .transport = GetParam(), .remote = proxyAddress()};
-    auto uac = caller.start();
+    Ended const call = sippCancelsACallToSipAnswer("10000");
 
-    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n"
-                                  << proxy->describe() << "\n"
-                                  << answerer->describe();
-    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
-    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
     std::string const toAnswerer =
-        "127.0.0.1:" + std::to_string(answerPort) + (GetParam().tcp ? " TCP " : " UDP ");
-    EXPECT_THAT(proxy->out(), HasSubstr("-> " + toAnswerer + "CANCEL"));
-    EXPECT_THAT(proxy->out(), HasSubstr("<- " + toAnswerer + "SIP/2.0 487"));
-    EXPECT_THAT(answerer->out(), HasSubstr("SIP/2.0 487 Request Terminated"));
+        "127.0.0.1:" + std::to_string(call.calleePort) + (GetParam().tcp ? " TCP " : " UDP ");
+    EXPECT_THAT(call.proxy->out(), HasSubstr("-> " + toAnswerer + "CANCEL"));
+    EXPECT_THAT(call.proxy->out(), HasSubstr("<- " + toAnswerer + "SIP/2.0 487"));
 }
 
 TEST_P(Proxy, CarriesSipCallToSipAnswerAndBack)
@@ -151,19 +199,15 @@ TEST_P(Proxy, PassesOnEveryRepeatOfA2xxUntilItsAck)
 
 /// The proxy in front of a callee that it knows by a name, which a DNS server of the test's own
 /// resolves to loopback.
-class ProxyToAName : public ::testing::Test
+class ProxyToAName : public ::testing::Test, protected ProxyInFront
 {
 protected:
-    /// Starts the proxy in front of the port, by the callee's name.
-    std::unique_ptr<Process> proxyTo(unsigned short port)
+    Transport transport() const override { return udp; }
+    std::string calleeUri(unsigned short port) const override
     {
-        auto proxy = startExample(
-            "sip-proxy", {"--config", config, "--to", "sip:bob@callee.sip.test:" + std::to_string(port)},
-            proxyPort);
-        EXPECT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
-        return proxy;
+        return "sip:bob@callee.sip.test:" + std::to_string(port);
     }
-    std::string proxyAddress() const { return "127.0.0.1:" + std::to_string(proxyPort); }
+    std::vector<std::string> proxyOptions() const override { return {"--config", config}; }
 
     std::string dnsAddress;
     // Answers are kept a minute: the requests after the first go from the cache, in the order they
@@ -172,43 +216,26 @@ protected:
         {"host-record=callee.sip.test,127.0.0.1", "host-record=proxy.sip.test,127.0.0.1", "local-ttl=60"},
         dnsAddress);
     std::string const config = writeFile("proxy-dns.cfg", "ServerPrimaryDnsAddress " + dnsAddress + "\n");
-    unsigned short proxyPort = 0;
 };
 
 TEST_F(ProxyToAName, RecordRoutesTheInvite)
 {
     ASSERT_TRUE(haveSipp()) << noSipp;
-    Sipp answerer{.scenario = "answer.xml", .messages = temporaryPath("named-answerer.log")};
-    auto uas = answerer.start();
-    auto proxy = proxyTo(answerer.port);
-    Sipp caller{.scenario = "uac", .remote = proxyAddress()};
-    auto uac = caller.start();
+    Ended const call = sippCallsSippsAnswerer("named-answerer.log");
 
-    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
-    EXPECT_EQ(uas->waitExit(), 0) << uas->describe() << "\n" << proxy->describe();
-    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
-    std::string const received = readFile(answerer.messages);
-    EXPECT_THAT(received, HasSubstr("INVITE sip:bob@callee.sip.test:" + std::to_string(answerer.port)));
-    EXPECT_THAT(received, HasSubstr("Record-Route: <sip:" + proxyAddress() + ";lr"));
+    EXPECT_THAT(call.received,
+                HasSubstr("INVITE sip:bob@callee.sip.test:" + std::to_string(call.calleePort)));
+    EXPECT_THAT(call.received, HasSubstr("Record-Route: <sip:" + proxyAddress() + ";lr"));
 }
 
 TEST_F(ProxyToAName, PassesACancelOnAndThe487Back)
 {
     ASSERT_TRUE(haveSipp()) << noSipp;
-    unsigned short answerPort = 0;
-    auto answerer = startExample("sip-answer", {"--ring", "8000"}, answerPort);
-    auto proxy = proxyTo(answerPort);
-    Sipp caller{.scenario = "cancel.xml", .remote = proxyAddress()};
-    auto uac = caller.start();
+    Ended const call = sippCancelsACallToSipAnswer("8000");
 
-    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n"
-                                  << proxy->describe() << "\n"
-                                  << answerer->describe();
-    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
-    EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
-    EXPECT_THAT(proxy->err(), Not(HasSubstr("could not pass the CANCEL on"))) << proxy->describe();
-    EXPECT_THAT(proxy->out(), HasSubstr("-> 127.0.0.1:" + std::to_string(answerPort) + " UDP CANCEL"));
-    EXPECT_THAT(answerer->out(), HasSubstr("SIP/2.0 487 Request Terminated"));
+    EXPECT_THAT(call.proxy->err(), Not(HasSubstr("could not pass the CANCEL on"))) << call.proxy->describe();
+    EXPECT_THAT(call.proxy->out(),
+                HasSubstr("-> 127.0.0.1:" + std::to_string(call.calleePort) + " UDP CANCEL"));
 }
 
 TEST_F(ProxyToAName, AnswersARequestThatLoopsBackToItInsteadOfForwardingItForEver)
