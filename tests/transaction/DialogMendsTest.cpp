@@ -5,12 +5,68 @@
 
 #include <sip/transaction/TransactionRoad.h>
 
+#include <optional>
+
 using namespace testing;
 using namespace testing_dialog_story;
 
 namespace {
 
-using DialogMends = DialogStory;
+/// While it lives, the transactions send through `send` instead of the wire.
+class SendRoadSwapped
+{
+public:
+    explicit SendRoadSwapped(int (*send)(CMessage*)) : m_saved(sip::transaction::road().send)
+    {
+        sip::transaction::road().send = send;
+    }
+    ~SendRoadSwapped() { sip::transaction::road().send = m_saved; }
+    SendRoadSwapped(SendRoadSwapped const&) = delete;
+    SendRoadSwapped& operator=(SendRoadSwapped const&) = delete;
+
+private:
+    int (*m_saved)(CMessage*);
+};
+
+class DialogMends : public DialogStory
+{
+protected:
+    /// The initial dialog sends an INVITE and the peer answers 200 (kept in `ok`): the confirmed
+    /// dialog that the 200 made, null when there is none.
+    CDialog* confirmedByA200(CDialog* initial)
+    {
+        CContextID invite;
+        if (send(initial, stack::INVITE, invite) != 0) {
+            ADD_FAILURE() << "the INVITE was not sent";
+            return nullptr;
+        }
+        m_ok.emplace(peerResponse(200, "INVITE", 1, "b1"), CTransport::UDP, &mngData);
+        ok = m_ok->get();
+        if (initial->receiveResponse(ok) != 0) {
+            ADD_FAILURE() << "the 200 was not taken";
+            return nullptr;
+        }
+        return call->getInDialogMap(ok->getContext()->getDialogKey());
+    }
+    /// A confirmed dialog in which our OPTIONS (its identity in `ours`) and the peer's INFO both
+    /// carry CSeq 5: the peer's transaction, null when one of them is missing.
+    CTransaction* bothSidesAtCSeq5(CDialog* d, CContextID& ours)
+    {
+        d->setDialogState(stack::DialogConfirmed);
+        d->setHighestLocalCSeqNumber(4);
+        if (send(d, stack::OPTIONS, ours) != 0 ||
+            peerSends(d, peerRequest("INFO", 5, "z9hG4bKn5", "b1")) != 0) {
+            ADD_FAILURE() << "the OPTIONS or the INFO was not taken";
+            return nullptr;
+        }
+        return d->getTransactionByBranch("z9hG4bKn5");
+    }
+
+    CResponse* ok = nullptr;
+
+private:
+    std::optional<Received<CResponse>> m_ok;
+};
 
 TEST_F(DialogMends, OnlyThePrackOfTheWaitingProvisionalResponseEndsTheWait)
 {
@@ -44,11 +100,7 @@ TEST_F(DialogMends, OnlyThePrackOfTheWaitingProvisionalResponseEndsTheWait)
 TEST_F(DialogMends, TheAckOfA2xxIsKeptForRepeatsAndLetGoOnceWhenItsSendFails)
 {
     CDialog* initial = newDialog();
-    CContextID invite;
-    ASSERT_EQ(send(initial, stack::INVITE, invite), 0);
-    Received<CResponse> ok(peerResponse(200, "INVITE", 1, "b1"), CTransport::UDP, &mngData);
-    ASSERT_EQ(initial->receiveResponse(ok.get()), 0);
-    CDialog* confirmed = call->getInDialogMap(ok->getContext()->getDialogKey());
+    CDialog* confirmed = confirmedByA200(initial);
     ASSERT_NE(confirmed, nullptr);
     CContextID context(*ok->getContext());
     ASSERT_EQ(confirmed->createRequest(stack::ACK, context, nullptr, 0), 0);
@@ -66,14 +118,14 @@ TEST_F(DialogMends, TheAckOfA2xxIsKeptForRepeatsAndLetGoOnceWhenItsSendFails)
     unsigned int const cseq = confirmed->getHighestLocalCSeqNumber();
     Received<CResponse> again(peerResponse(200, "INVITE", cseq, "b1"), CTransport::UDP, &mngData);
     ASSERT_EQ(confirmed->receiveResponse(again.get()), 0);
-    auto const saved = sip::transaction::road().send;
-    sip::transaction::road().send = [](CMessage* message) {
-        message->onSendFailed(503);
-        return -1;
-    };
     CContextID ackContext(*again->getContext());
-    EXPECT_NE(confirmed->createRequest(stack::ACK, ackContext, nullptr, 0), 0);
-    sip::transaction::road().send = saved;
+    {
+        SendRoadSwapped failing([](CMessage* message) {
+            message->onSendFailed(503);
+            return -1;
+        });
+        EXPECT_NE(confirmed->createRequest(stack::ACK, ackContext, nullptr, 0), 0);
+    }
     EXPECT_THAT(call->notes, Contains("send failed 503"));
     EXPECT_EQ(confirmed->getKeptAckNumber(), 0u);
     clock.advance(40s);
@@ -81,20 +133,13 @@ TEST_F(DialogMends, TheAckOfA2xxIsKeptForRepeatsAndLetGoOnceWhenItsSendFails)
 
 TEST_F(DialogMends, AProxyKeepsNoAckOfA2xxThatItCouldNotForward)
 {
-    CDialog* initial = newDialog(1);
-    CContextID invite;
-    ASSERT_EQ(send(initial, stack::INVITE, invite), 0);
-    Received<CResponse> ok(peerResponse(200, "INVITE", 1, "b1"), CTransport::UDP, &mngData);
-    ASSERT_EQ(initial->receiveResponse(ok.get()), 0);
-    CDialog* confirmed = call->getInDialogMap(ok->getContext()->getDialogKey());
+    CDialog* confirmed = confirmedByA200(newDialog(1));
     ASSERT_NE(confirmed, nullptr);
-    auto const saved = sip::transaction::road().send;
-    sip::transaction::road().send = [](CMessage*) {
-        return -1;
-    };
     CContextID context(*ok->getContext());
-    EXPECT_NE(confirmed->createRequest(stack::ACK, context, nullptr, 0), 0);
-    sip::transaction::road().send = saved;
+    {
+        SendRoadSwapped failing([](CMessage*) { return -1; });
+        EXPECT_NE(confirmed->createRequest(stack::ACK, context, nullptr, 0), 0);
+    }
     EXPECT_EQ(confirmed->getKeptAckNumber(), 0u);
     // A repeated 2xx finds no ACK to send again.
     clock.advance(1s);
@@ -141,10 +186,6 @@ TEST_F(DialogMends, AnUnsubscriptionsDialogEndsWithItsLastTransactionAfterTheFin
     EXPECT_EQ(call->getDialogCount(), 0u);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(DialogMends, ARequestThatWaitedForDnsIsFoundByItsCSeqKeyAndByItsBranch)
 {
     CDialog* d = newDialog();
@@ -166,12 +207,9 @@ TEST_F(DialogMends, ARequestThatWaitedForDnsIsFoundByItsCSeqKeyAndByItsBranch)
 TEST_F(DialogMends, ATransactionLeavesOnlyItsOwnEntries)
 {
     CDialog* d = newDialog();
-    d->setDialogState(stack::DialogConfirmed);
-    d->setHighestLocalCSeqNumber(4);
     CContextID ours;
-    ASSERT_EQ(send(d, stack::OPTIONS, ours), 0); // CSeq 5
-    ASSERT_EQ(peerSends(d, peerRequest("INFO", 5, "z9hG4bKn5", "b1")), 0);
-    CTransaction* theirs = d->getTransactionByBranch("z9hG4bKn5");
+    CTransaction* theirs = bothSidesAtCSeq5(d, ours);
+    ASSERT_NE(theirs, nullptr);
     EXPECT_EQ(peerResponds(d, peerResponse(200, "OPTIONS", 5, "b1")), 0);
     clock.advance(10s); // our OPTIONS ends
     EXPECT_EQ(d->getTransactionByCSeq(5), theirs);
@@ -235,11 +273,7 @@ TEST_F(DialogMends, AnInviteWhose200CouldNotBeSentCanStillBeCancelled)
 TEST_F(DialogMends, AConfirmedDialogThatOutlivesItsInitialDialogNoLongerTurnsToIt)
 {
     CDialog* initial = newDialog();
-    CContextID invite;
-    ASSERT_EQ(send(initial, stack::INVITE, invite), 0);
-    Received<CResponse> ok(peerResponse(200, "INVITE", 1, "b1"), CTransport::UDP, &mngData);
-    ASSERT_EQ(initial->receiveResponse(ok.get()), 0);
-    CDialog* confirmed = call->getInDialogMap(ok->getContext()->getDialogKey());
+    CDialog* confirmed = confirmedByA200(initial);
     ASSERT_NE(confirmed, nullptr);
     EXPECT_EQ(confirmed->getInitialDialog(), initial);
     dialog.reset();
@@ -251,12 +285,9 @@ TEST_F(DialogMends, AConfirmedDialogThatOutlivesItsInitialDialogNoLongerTurnsToI
 TEST_F(DialogMends, AnErasedTransactionLeavesOnlyItsOwnEntriesAndStillGoesAtItsEnd)
 {
     CDialog* d = newDialog();
-    d->setDialogState(stack::DialogConfirmed);
-    d->setHighestLocalCSeqNumber(4);
     CContextID ours;
-    ASSERT_EQ(send(d, stack::OPTIONS, ours), 0); // CSeq 5
-    ASSERT_EQ(peerSends(d, peerRequest("INFO", 5, "z9hG4bKn5", "b1")), 0);
-    CTransaction* theirs = d->getTransactionByBranch("z9hG4bKn5");
+    CTransaction* theirs = bothSidesAtCSeq5(d, ours);
+    ASSERT_NE(theirs, nullptr);
     EXPECT_EQ(d->eraseTransaction(ours.getTransactionKey()), 0);
     EXPECT_EQ(d->getTransactionByBranch(ours.getTransactionKey()), nullptr);
     EXPECT_EQ(d->getTransactionByCSeq(5), theirs);
