@@ -2,9 +2,7 @@
 // to the next target, a stack of our own, and the call completes there. The records may not be
 // cached (TTL 0), so that the list that routed the INVITE is long expired when Timer B fires.
 
-#include "RunningStack.h"
-
-#include "platform/transport/DnsServer.h"
+#include "LoopbackName.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,12 +56,8 @@ protected:
                                       "host-record=alive.sip.test,127.0.0.1",
                                   },
                                   0};
-    std::unique_ptr<RunningStack> ana = std::make_unique<RunningStack>([this](LoopbackConfiguration& mng) {
-        mng.useAdns(1);
-        mng.setPrimaryDnsServerAd(dns.address().c_str());
-        mng.setSecondaryDnsServerAd(dns.address().c_str());
-        mng.setPrimaryDnsType(1);
-    });
+    std::unique_ptr<RunningStack> ana =
+        std::make_unique<RunningStack>([this](LoopbackConfiguration& mng) { resolveThrough(mng, dns, 1); });
 };
 
 TEST_P(CallByNameFailover, MovesTheInviteToTheNextTargetWhenTimerBFires)

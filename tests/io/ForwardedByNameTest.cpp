@@ -2,10 +2,9 @@
 // passes the stack a second time (a spiral) and a plain call. What the next hop gets once the
 // name is resolved, and what the application hears of the send.
 
-#include "RunningStack.h"
+#include "LoopbackName.h"
 
 #include "message/MessageTesting.h"
-#include "platform/transport/DnsServer.h"
 #include "platform/transport/Harness.h"
 
 #include <sip/message/CRequest.h>
@@ -26,9 +25,6 @@ using ::testing::StartsWith;
 using transport_test::RawSocket;
 
 namespace {
-
-constexpr char CALLEE_NAME[] = "callee.sip.test";
-constexpr char CALLEE_ADDRESS[] = "127.0.0.61";
 
 bool readable(RawSocket const& socket)
 {
@@ -56,10 +52,7 @@ protected:
         settleNow(clock, {});
     }
 
-    std::string target() const
-    {
-        return std::string("sip:bob@") + CALLEE_NAME + ":" + std::to_string(callee.port());
-    }
+    std::string target() const { return "sip:bob@" + calleeName.name + ":" + std::to_string(callee.port()); }
     /// Places a call to the target with the services under the Call-ID.
     int call(std::string const& callId, CBrvList const* services = nullptr)
     {
@@ -85,20 +78,16 @@ protected:
     }
 
     CTestClock clock;
-    RawSocket const callee = RawSocket::udp(CALLEE_ADDRESS);
-    transport_test::DnsServer dns{{std::string("host-record=") + CALLEE_NAME + "," + CALLEE_ADDRESS}};
-    std::unique_ptr<RunningStack> stack = std::make_unique<RunningStack>([this](LoopbackConfiguration& mng) {
-        mng.useAdns(1);
-        mng.setPrimaryDnsServerAd(dns.address().c_str());
-        mng.setSecondaryDnsServerAd(dns.address().c_str());
-        mng.setPrimaryDnsType(0);
-    });
+    LoopbackName const calleeName{"callee.sip.test", "127.0.0.61"};
+    RawSocket const callee = RawSocket::udp(calleeName.address.c_str());
+    std::unique_ptr<RunningStack> stack =
+        std::make_unique<RunningStack>([this](LoopbackConfiguration& mng) { calleeName.prepare(mng); });
     CRequest* received = nullptr;
 };
 
 TEST_F(ForwardedByName, ASpiralKeepsItsEarlierPassAndPutsTheNewViaOnTop)
 {
-    ASSERT_TRUE(dns.isRunning());
+    ASSERT_TRUE(calleeName.dns.isRunning());
     // The INVITE comes back from the next proxy with the Via of its first pass through this stack.
     std::string const ownSentBy = "127.0.0.1:" + std::to_string(stack->port());
     received = new CRequest(testing_message::decode("INVITE sip:bob@" + ownSentBy +
@@ -149,7 +138,7 @@ TEST_F(ForwardedByName, ASpiralKeepsItsEarlierPassAndPutsTheNewViaOnTop)
 
 TEST_F(ForwardedByName, ReportsEachSendOnce)
 {
-    ASSERT_TRUE(dns.isRunning());
+    ASSERT_TRUE(calleeName.dns.isRunning());
     // The first INVITE waits for the answer; the second finds the name in the cache.
     ASSERT_EQ(call("first@127.0.0.1"), 0);
     ASSERT_THAT(atTheCallee(), StartsWith("INVITE sip:bob@callee.sip.test"));

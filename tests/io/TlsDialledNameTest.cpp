@@ -3,9 +3,8 @@
 // for the peer's parameters with the dialled name, and a server whose certificate names another
 // host is refused and reported to the call as unavailable.
 
-#include "RunningStack.h"
+#include "LoopbackName.h"
 
-#include "platform/transport/DnsServer.h"
 #include "platform/transport/Harness.h"
 #include "platform/transport/TestPki.h"
 
@@ -28,9 +27,6 @@ using ::testing::HasSubstr;
 using transport_test::TestPki;
 
 namespace {
-
-constexpr char PEER_NAME[] = "tls-peer.sip.test";
-constexpr char PEER_ADDRESS[] = "127.0.0.54";
 
 /// A configuration whose application hears what the TLS transport asks and reports.
 class WatchingConfiguration : public LoopbackConfiguration
@@ -62,10 +58,7 @@ protected:
                 mng.setTransportServerPrivateKeyPath(stackIdentity.key.c_str());
                 mng.setTransportCACertificatePath(pki.caFile().c_str());
                 mng.setTransportCheckCACertificate(1);
-                mng.useAdns(1);
-                mng.setPrimaryDnsServerAd(dns.address().c_str());
-                mng.setSecondaryDnsServerAd(dns.address().c_str());
-                mng.setPrimaryDnsType(0);
+                peerName.prepare(mng);
             },
             std::move(configuration));
     }
@@ -75,8 +68,8 @@ protected:
     {
         identity = pki.issue("peer", names);
         int result = -1;
-        return std::make_unique<CTransportTls>(PEER_ADDRESS, "", 0, &peerSide, result, 0, 0, 0, 0, 0, 0, 1,
-                                               false, 0, 0, identity.certificate.c_str(),
+        return std::make_unique<CTransportTls>(peerName.address.c_str(), "", 0, &peerSide, result, 0, 0, 0, 0,
+                                               0, 0, 1, false, 0, 0, identity.certificate.c_str(),
                                                identity.key.c_str(), pki.caFile().c_str(), 1);
     }
 
@@ -84,7 +77,7 @@ protected:
     bool callByName(CTransportTls const& tls, std::string const& callId, std::function<bool()> const& done)
     {
         std::string const uri =
-            std::string("sip:bob@") + PEER_NAME + ":" + std::to_string(tls.getPort()) + ";transport=tls";
+            "sip:bob@" + peerName.name + ":" + std::to_string(tls.getPort()) + ";transport=tls";
         if (ana->call(CSipAddrSpec(uri.c_str()), callId) != 0)
             return false;
         return transport_test::runUntil(
@@ -96,10 +89,10 @@ protected:
     }
 
     CTestClock clock;
+    LoopbackName const peerName{"tls-peer.sip.test", "127.0.0.54"};
     TestPki pki;
     TestPki::Issued stackIdentity = pki.issue("stack", {"127.0.0.1"});
     TestPki::Issued identity;
-    transport_test::DnsServer dns{{std::string("host-record=") + PEER_NAME + "," + PEER_ADDRESS}};
     transport_test::RecordingReceiver peerSide;
     WatchingConfiguration* watching = nullptr;
     std::unique_ptr<RunningStack> ana;
@@ -107,20 +100,20 @@ protected:
 
 TEST_F(TlsDialledName, VerifiesTheServerByTheNameThatWasCalled)
 {
-    ASSERT_TRUE(dns.isRunning());
+    ASSERT_TRUE(peerName.dns.isRunning());
     // The certificate names the host only, not its address.
-    auto tls = server({PEER_NAME});
+    auto tls = server({peerName.name});
 
     ASSERT_TRUE(callByName(*tls, "dialled@127.0.0.1", [&] { return !peerSide.messages.empty(); }));
-    EXPECT_THAT(peerSide.messages[0].bytes, HasSubstr("INVITE sip:bob@" + std::string(PEER_NAME)));
-    EXPECT_THAT(watching->names, Contains(PEER_NAME));
+    EXPECT_THAT(peerSide.messages[0].bytes, HasSubstr("INVITE sip:bob@" + peerName.name));
+    EXPECT_THAT(watching->names, Contains(peerName.name));
     EXPECT_TRUE(watching->errors.empty());
 }
 
 TEST_F(TlsDialledName, RefusesAServerCertifiedForAnotherName)
 {
-    ASSERT_TRUE(dns.isRunning());
-    auto tls = server({"other.sip.test", PEER_ADDRESS});
+    ASSERT_TRUE(peerName.dns.isRunning());
+    auto tls = server({"other.sip.test", peerName.address});
 
     ASSERT_TRUE(callByName(*tls, "mismatch@127.0.0.1", [&] {
         return !ana->application->outcomes["mismatch@127.0.0.1"].failure.empty();
@@ -132,8 +125,8 @@ TEST_F(TlsDialledName, RefusesAServerCertifiedForAnotherName)
 
 TEST_F(TlsDialledName, RecordRoutesAForwardedRequestForTheTransportItLeavesOn)
 {
-    ASSERT_TRUE(dns.isRunning());
-    auto tls = server({PEER_NAME});
+    ASSERT_TRUE(peerName.dns.isRunning());
+    auto tls = server({peerName.name});
     // Forwarded over TLS towards a sip URI that names no transport: it stays TLS.
     CRequest* received =
         new CRequest(testing_message::decode("INVITE sip:bob@127.0.0.1 SIP/2.0\n"
@@ -146,7 +139,7 @@ TEST_F(TlsDialledName, RecordRoutesAForwardedRequestForTheTransportItLeavesOn)
                                              "Max-Forwards: 70\n"
                                              "Content-Length: 0\n\n"),
                      ana->mng.get());
-    std::string const target = std::string("sip:bob@") + PEER_NAME + ":" + std::to_string(tls->getPort());
+    std::string const target = "sip:bob@" + peerName.name + ":" + std::to_string(tls->getPort());
     CSipAddrSpec const uri(target.c_str());
     CProxiedRequestService service(received, &uri, 1, nullptr, 0);
     CBrvList services;
