@@ -2,14 +2,14 @@
 // numbering, the construction modes, assignment, the equality gate, refused texts and a header's
 // own values handed back to it.
 
+#include "FamilyChecks.h"
 #include "HeaderSamples.h"
 #include "routing/RoutingSamples.h"
 
 #include <gmock/gmock.h>
 
 using namespace testing;
-using testing_headers::Reports;
-using testing_headers::Request;
+using namespace testing_headers;
 
 template <class X> class EveryHeader : public Test
 {
@@ -45,20 +45,7 @@ TYPED_TEST_P(EveryHeader, CountsEveryModeAndNumbersObjectsFromItsBase)
 
 TYPED_TEST_P(EveryHeader, RollingCounterRunsTo256ThenStartsAgainAtZero)
 {
-    using X = TypeParam;
-    std::vector<std::unique_ptr<X>> objects;
-    std::vector<unsigned int> numbers;
-    for (int i = 0; i < 258; ++i) {
-        objects.push_back(std::make_unique<X>());
-        numbers.push_back(objects.back()->getInstNumber() - X::INSTANCE_BASE);
-    }
-    // Wherever the counter stood, 256 is followed by 0 and then 1.
-    auto at256 = std::find(numbers.begin(), numbers.end(), 256u);
-    ASSERT_NE(at256, numbers.end());
-    if (at256 + 2 < numbers.end()) {
-        EXPECT_EQ(at256[1], 0u);
-        EXPECT_EQ(at256[2], 1u);
-    }
+    checkRollingCounter<TypeParam>();
 }
 
 TYPED_TEST_P(EveryHeader, DeepCopiesAreIndependentAndSharedWrappersSeeEdits)
@@ -141,55 +128,20 @@ TYPED_TEST_P(EveryHeader, ACoreHeaderOfAnotherKindGivesNoHeader)
 
 TYPED_TEST_P(EveryHeader, AssignmentCopiesTheValueAndKeepsTheNumber)
 {
-    using X = TypeParam;
-    using S = Sample<X>;
-    X source = S::make();
-    X target;
-    unsigned int const number = target.getInstNumber();
-    target = source;
-    EXPECT_EQ(S::text(target), S::text(source));
-    EXPECT_EQ(target.getInstNumber(), number);
-
-    X& self = target;
-    target = self;
-    EXPECT_EQ(S::text(target), S::text(source));
-    target.copy(target);
-    EXPECT_EQ(S::text(target), S::text(source));
-
-    X shared(&source);
-    shared = X(source);
-    ASSERT_EQ(S::setText(source, S::otherText), 0);
-    EXPECT_NE(S::text(shared), S::otherText) << "assignment ends the sharing";
+    checkAssignment<Sample<TypeParam>, TypeParam>();
 }
 
 TYPED_TEST_P(EveryHeader, EqualityGateRefusesAnInvalidOperandWithOneTrace)
 {
     using X = TypeParam;
     using S = Sample<X>;
-    X valid = S::make();
     Request empty;
-    X invalid(empty.get());
-    EXPECT_TRUE(valid == X(valid));
-    EXPECT_FALSE(valid != X(valid));
-    this->reports.clear();
-    EXPECT_FALSE(valid == invalid);
-    EXPECT_FALSE(invalid == valid);
-    EXPECT_TRUE(valid != invalid);
-    // One gate trace for each comparison (after the number for the classes that print one); the
-    // validity test of some classes traces too.
-    EXPECT_EQ(std::count_if(this->reports.traces.begin(), this->reports.traces.end(),
-                            [](std::string const& trace) { return trace.ends_with(S::gateTrace); }),
-              3);
+    checkEqualityGate(S::make(), X(empty.get()), this->reports, S::gateTrace);
 }
 
 TYPED_TEST_P(EveryHeader, OwnValueHandedBackIsKept)
 {
-    using X = TypeParam;
-    using S = Sample<X>;
-    X header = S::make();
-    std::string const before = S::text(header);
-    EXPECT_EQ(S::setOwnText(header), 0);
-    EXPECT_EQ(S::text(header), before);
+    checkOwnValueKept<Sample<TypeParam>, TypeParam>();
 }
 
 /// The dump of one header: the single form, or the first of a list line.
@@ -245,16 +197,7 @@ TYPED_TEST_SUITE_P(EveryTextSetter);
 
 TYPED_TEST_P(EveryTextSetter, TextWithALineBreakIsRefusedAndTheOldValueStays)
 {
-    using X = TypeParam;
-    using S = Sample<X>;
-    X header = S::make();
-    std::string const before = S::text(header);
-    for (char const* text : {"evil\r\nVia: SIP/2.0/UDP x", "evil\nx", "evil\rx"}) {
-        this->reports.clear();
-        EXPECT_EQ(S::setText(header, text), -1);
-        EXPECT_EQ(S::text(header), before);
-        EXPECT_THAT(this->reports.alarms, ElementsAre(StartsWith("3 ")));
-    }
+    checkLineBreakRefused<Sample<TypeParam>, TypeParam>(this->reports, StartsWith("3 "));
 }
 
 REGISTER_TYPED_TEST_SUITE_P(EveryTextSetter, TextWithALineBreakIsRefusedAndTheOldValueStays);

@@ -3,10 +3,10 @@
 // gate, refused texts and a header's own value handed back to it.
 
 #include "ExtensionSamples.h"
+#include "headers/FamilyChecks.h"
 
 using namespace testing;
-using testing_headers::Received;
-using testing_headers::Reports;
+using namespace testing_headers;
 
 template <class X> class EveryExtensionHeader : public Test
 {
@@ -40,19 +40,7 @@ TYPED_TEST_P(EveryExtensionHeader, CountsAndNumbersEveryMode)
 
 TYPED_TEST_P(EveryExtensionHeader, RollingCounterRunsTo256ThenZero)
 {
-    using X = TypeParam;
-    std::vector<std::unique_ptr<X>> objects;
-    std::vector<unsigned int> numbers;
-    for (int i = 0; i < 258; ++i) {
-        objects.push_back(std::make_unique<X>());
-        numbers.push_back(objects.back()->getInstNumber() - X::INSTANCE_BASE);
-    }
-    auto at256 = std::find(numbers.begin(), numbers.end(), 256u);
-    ASSERT_NE(at256, numbers.end());
-    if (at256 + 2 < numbers.end()) {
-        EXPECT_EQ(at256[1], 0u);
-        EXPECT_EQ(at256[2], 1u);
-    }
+    checkRollingCounter<TypeParam>();
 }
 
 TYPED_TEST_P(EveryExtensionHeader, LiveViewReadsTheWireAndEditsReachTheMessage)
@@ -104,12 +92,7 @@ TYPED_TEST_P(EveryExtensionHeader, WithoutCoreHeaderNothingIsValidOrSet)
 
 TYPED_TEST_P(EveryExtensionHeader, OwnValueHandedBackIsKept)
 {
-    using X = TypeParam;
-    using S = ExtSample<X>;
-    X header = S::make();
-    std::string const before = S::text(header);
-    EXPECT_EQ(S::setOwnText(header), 0);
-    EXPECT_EQ(S::text(header), before);
+    checkOwnValueKept<ExtSample<TypeParam>, TypeParam>();
 }
 
 REGISTER_TYPED_TEST_SUITE_P(EveryExtensionHeader, CountsAndNumbersEveryMode, RollingCounterRunsTo256ThenZero,
@@ -126,22 +109,7 @@ TYPED_TEST_SUITE_P(AssignedExtensionHeader);
 
 TYPED_TEST_P(AssignedExtensionHeader, AssignmentCopiesKeepsTheNumberAndEndsSharing)
 {
-    using X = TypeParam;
-    using S = ExtSample<X>;
-    X source = S::make();
-    X target;
-    unsigned int const number = target.getInstNumber();
-    target = source;
-    EXPECT_EQ(S::text(target), S::text(source));
-    EXPECT_EQ(target.getInstNumber(), number);
-    X& self = target;
-    target = self;
-    EXPECT_EQ(S::text(target), S::text(source));
-
-    X shared(&source);
-    shared = X(source);
-    ASSERT_EQ(S::setText(source, S::otherText), 0);
-    EXPECT_NE(S::text(shared), S::otherText);
+    checkAssignment<ExtSample<TypeParam>, TypeParam>();
 }
 
 REGISTER_TYPED_TEST_SUITE_P(AssignedExtensionHeader, AssignmentCopiesKeepsTheNumberAndEndsSharing);
@@ -156,15 +124,7 @@ TYPED_TEST_P(ComparedExtensionHeader, GateRefusesAnInvalidOperandWithItsTrace)
 {
     using X = TypeParam;
     using S = ExtSample<X>;
-    X const valid = S::make();
-    X const invalid = S::view(this->empty);
-    EXPECT_TRUE(valid == X(valid));
-    EXPECT_FALSE(valid != X(valid));
-    this->reports.clear();
-    EXPECT_FALSE(valid == invalid);
-    EXPECT_FALSE(invalid == valid);
-    EXPECT_TRUE(valid != invalid);
-    EXPECT_THAT(this->reports.traces, Contains(EndsWith(S::gate)).Times(3));
+    checkEqualityGate(S::make(), S::view(this->empty), this->reports, S::gate);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ComparedExtensionHeader, GateRefusesAnInvalidOperandWithItsTrace);
@@ -184,17 +144,9 @@ TYPED_TEST_SUITE_P(ExtensionTextSetter);
 
 TYPED_TEST_P(ExtensionTextSetter, ALineBreakIsRefusedAndTheOldValueStays)
 {
-    using X = TypeParam;
-    using S = ExtSample<X>;
-    X header = S::make();
-    std::string const before = S::text(header);
-    for (char const* text : {"evil\r\nVia: SIP/2.0/UDP x", "evil\nx", "evil\rx"}) {
-        this->reports.clear();
-        EXPECT_EQ(S::setText(header, text), -1);
-        EXPECT_EQ(S::text(header), before);
-        // Accept-Language reports a refusal at level 4, the others at level 3.
-        EXPECT_THAT(this->reports.alarms, ElementsAre(AnyOf(StartsWith("3 "), StartsWith("4 "))));
-    }
+    // Accept-Language reports a refusal at level 4, the others at level 3.
+    checkLineBreakRefused<ExtSample<TypeParam>, TypeParam>(this->reports,
+                                                           AnyOf(StartsWith("3 "), StartsWith("4 ")));
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ExtensionTextSetter, ALineBreakIsRefusedAndTheOldValueStays);
