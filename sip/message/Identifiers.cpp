@@ -4,7 +4,10 @@
 #include <sip/platform/support/Md5Digest.h>
 #include <sip/platform/support/Random.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <iterator>
 
 namespace sip::message {
 
@@ -23,16 +26,28 @@ std::string const& processSalt()
 
 } // namespace
 
+TagSeed tagSeed(unsigned long counter, unsigned long seconds)
+{
+    // By hand: a format call costs more than the digest of the text.
+    TagSeed seed;
+    char* end = std::to_chars(seed.text, std::end(seed.text), counter, 16).ptr;
+    std::transform(seed.text, end, seed.text,
+                   [](char c) { return c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c; });
+    end = std::to_chars(end, std::end(seed.text), seconds).ptr;
+    seed.size = static_cast<std::size_t>(end - seed.text);
+    return seed;
+}
+
 std::string newTag(unsigned long counter, TagSide side)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%lX%lu", counter, GetSeconds());
-    MD5Context md5;
+    // One context for every tag of the process: making and freeing one costs as much as a digest.
+    static MD5Context md5;
+    TagSeed const seed = tagSeed(counter, GetSeconds());
     md5.init();
-    md5.update(text);
+    md5.update(seed.view());
     md5.update(processSalt());
-    char const mark[] = {static_cast<char>(side), '\0'};
-    md5.update(mark);
+    char const mark = static_cast<char>(side);
+    md5.update(&mark, 1);
     return md5.hexDigest();
 }
 

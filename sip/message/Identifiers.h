@@ -2,7 +2,9 @@
 
 // The texts that tags and Call-IDs are hashed from.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace sip::message {
 
@@ -12,6 +14,16 @@ enum class TagSide : char
     From = 'F',
     To = 'T'
 };
+
+/// The text that a tag is hashed from first: the counter in upper-case hexadecimal ("%lX") and the
+/// seconds in decimal ("%lu"), with nothing between them.
+struct TagSeed
+{
+    char text[48];
+    std::size_t size;
+    std::string_view view() const { return {text, size}; }
+};
+TagSeed tagSeed(unsigned long counter, unsigned long seconds);
 
 /// The 32 hexadecimal digits of a new tag: MD5 of the counter ("%lX"), the seconds ("%lu"), a
 /// random value drawn once per process, so that tags of two processes (or a guess from the
