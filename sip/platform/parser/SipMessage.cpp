@@ -127,6 +127,9 @@ SipBool sip_initSipMessage(SipMessage** message, en_SipMessageType type, SipErro
     if (!*message)
         return fail(err, E_NO_MEMORY);
     (*message)->dType = type;
+    // A message made here gets its headers one by one: room for those of a typical answer at once,
+    // rather than a new array at the second, third, fifth and ninth.
+    (*message)->slHeaders.elements.reserve(8);
     return succeed(err);
 }
 
