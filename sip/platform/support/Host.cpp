@@ -25,7 +25,9 @@ bool readIpv6(std::string_view literal, in6_addr& address)
         }
         literal = literal.substr(1, literal.size() - 2);
     }
-    if (literal.size() >= INET6_ADDRSTRLEN) {
+    // Every text form of an IPv6 address has a colon: a host name or an IPv4 address, which
+    // most hosts asked about are, is turned away without a copy.
+    if (literal.size() >= INET6_ADDRSTRLEN || literal.find(':') == std::string_view::npos) {
         return false;
     }
     std::string const bare(literal);
