@@ -92,6 +92,9 @@ SipBool sip_listDeleteAll(SipList* list, SipError* err)
 {
     if (!list)
         return fail(err, E_INV_PARAM);
+    // Most lists emptied are empty already: those of a structure about to be filled by a copy.
+    if (list->elements.empty())
+        return succeed(err);
     decltype(list->elements) gone;
     gone.swap(list->elements);
     if (list->freeElement)

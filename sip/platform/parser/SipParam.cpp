@@ -17,6 +17,7 @@ bool breaksLine(char const* text)
 bool cloneTexts(SipList& to, SipList const& from)
 {
     sip_listDeleteAll(&to, nullptr);
+    to.elements.reserve(from.elements.size());
     for (void* element : from.elements)
         to.elements.push_back(copyText(static_cast<char const*>(element)));
     return true;
@@ -25,6 +26,7 @@ bool cloneTexts(SipList& to, SipList const& from)
 bool cloneParams(SipList& to, SipList const& from)
 {
     sip_listDeleteAll(&to, nullptr);
+    to.elements.reserve(from.elements.size());
     for (void* element : from.elements) {
         SipParam* copy = new SipParam;
         sip_cloneSipParam(copy, static_cast<SipParam const*>(element), nullptr);
@@ -36,6 +38,7 @@ bool cloneParams(SipList& to, SipList const& from)
 bool cloneNameValues(SipList& to, SipList const& from)
 {
     sip_listDeleteAll(&to, nullptr);
+    to.elements.reserve(from.elements.size());
     for (void* element : from.elements) {
         SipNameValuePair* copy = new SipNameValuePair;
         sip_cloneSipNameValuePair(copy, static_cast<SipNameValuePair const*>(element), nullptr);
