@@ -7,6 +7,7 @@
 
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
+#include <sip/message/MessageText.h>
 #include <sip/stack/CMngData.h>
 #include <sip/stack/CoreErrors.h>
 
@@ -45,7 +46,7 @@ inline SipMessage* decode(std::string const& text)
     SipError err;
     if (!sip_decodeMessageWithoutCallback(bytes.c_str(), &core, 0, static_cast<SipU32bit>(bytes.size()),
                                           &remainder, &context, &err)) {
-        ADD_FAILURE() << "not decoded: " << stack::getVoziruErrorAsString(err);
+        ADD_FAILURE() << "not decoded (" << stack::getVoziruErrorAsString(err) << "):\n" << text;
         return nullptr;
     }
     std::free(remainder);
@@ -89,6 +90,14 @@ public:
         adoptSipMessage(decode(text));
     }
 };
+
+/// The wire text of a message, as it is formed to be sent.
+inline std::string formed(CMessage const& m)
+{
+    std::string text;
+    EXPECT_TRUE(sip::message::formMessageText(m.getSipMessage(), 0x5d, text));
+    return text;
+}
 
 /// A short request of the method, with the given extra header lines.
 inline std::string request(std::string const& method, std::string const& extra = "")

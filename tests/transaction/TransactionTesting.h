@@ -4,6 +4,8 @@
 // clock, the messages a peer sends, and a dialog that follows its transactions as the real one
 // does (it deletes a transaction on the notice of its end).
 
+#include "message/MessageTesting.h"
+
 #include <sip/headers/core/CSipFrom.h>
 #include <sip/headers/core/CSipTo.h>
 #include <sip/headers/core/CSipVia.h>
@@ -31,33 +33,8 @@ namespace testing_transaction {
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
-/// The wire text with CRLF line ends.
-inline std::string onTheWire(std::string const& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
-inline SipMessage* decode(std::string const& text)
-{
-    std::string const bytes = onTheWire(text);
-    SipMessage* core = nullptr;
-    char* remainder = nullptr;
-    SipEventContext context{};
-    SipError err;
-    if (!sip_decodeMessageWithoutCallback(bytes.c_str(), &core, 0, static_cast<SipU32bit>(bytes.size()),
-                                          &remainder, &context, &err)) {
-        ADD_FAILURE() << "not decoded:\n" << text;
-        return nullptr;
-    }
-    std::free(remainder);
-    return core;
-}
+using testing_message::decode;
+using testing_message::onTheWire;
 
 /// A request as the peer (or the stack) sends it.
 inline std::string requestText(std::string const& method, unsigned int cseq = 1,
