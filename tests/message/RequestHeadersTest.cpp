@@ -27,14 +27,6 @@ using sip::message::Wrapped;
 
 namespace {
 
-/// The wire text of a message, as it is formed to be sent.
-std::string formed(CMessage const& m)
-{
-    std::string text;
-    EXPECT_TRUE(sip::message::formMessageText(m.getSipMessage(), 0x5d, text));
-    return text;
-}
-
 TEST(RequestHeaders, PutBySettersGoOnTheWireAndAreReadBack)
 {
     auto refer = received<CRequest>(request("REFER"));

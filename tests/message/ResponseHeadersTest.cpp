@@ -23,13 +23,6 @@ using sip::message::Wrapped;
 
 namespace {
 
-std::string formed(CMessage const& m)
-{
-    std::string text;
-    EXPECT_TRUE(sip::message::formMessageText(m.getSipMessage(), 0x5d, text));
-    return text;
-}
-
 /// A short response to an INVITE, with the given extra header lines.
 std::string response(std::string const& status, std::string const& extra = "")
 {
