@@ -8,7 +8,26 @@ using namespace testing_dialog_story;
 
 namespace {
 
-using DialogTimers = DialogStory;
+class DialogTimers : public DialogStory
+{
+protected:
+    /// A record-routed proxy's confirmed dialog that answered the peer's INVITE (CSeq 3) 200 and
+    /// waits for its ACK: null when it does not.
+    CDialog* proxyWaitingForTheAck()
+    {
+        CDialog* d = newDialog(1);
+        d->setDialogState(stack::DialogConfirmed);
+        d->setInitialMethod(stack::INVITE);
+        d->setRouted(1);
+        std::string const invite = peerRequest("INVITE", 3, "z9hG4bKi3", "b1");
+        if (peerSends(d, invite) != 0 || answer(d, 200, invite) != 0) {
+            ADD_FAILURE() << "the INVITE was not taken or not answered";
+            return nullptr;
+        }
+        EXPECT_TRUE(d->isAckTimerRunning());
+        return d;
+    }
+};
 
 TEST_F(DialogTimers, ASubscriptionLivesWhileRefreshedAndEndsItsDialogWhenLeftToExpire)
 {
@@ -67,14 +86,8 @@ TEST_F(DialogTimers, TheSessionTimerOfA2xxWarnsTheRefresherAndTellsTheExpiry)
 TEST_F(DialogTimers, ARecordRoutedProxyWaitsForTheAckOfItsForwarded2xx)
 {
     for (bool const acked : {true, false}) {
-        CDialog* d = newDialog(1);
-        d->setDialogState(stack::DialogConfirmed);
-        d->setInitialMethod(stack::INVITE);
-        d->setRouted(1);
-        std::string const invite = peerRequest("INVITE", 3, "z9hG4bKi3", "b1");
-        ASSERT_EQ(peerSends(d, invite), 0);
-        ASSERT_EQ(answer(d, 200, invite), 0);
-        EXPECT_TRUE(d->isAckTimerRunning());
+        CDialog* d = proxyWaitingForTheAck();
+        ASSERT_NE(d, nullptr);
         clock.advance(10s);
         if (acked)
             peerSends(d, peerRequest("ACK", 3, "z9hG4bKa3", "b1"));
@@ -87,13 +100,8 @@ TEST_F(DialogTimers, ARecordRoutedProxyWaitsForTheAckOfItsForwarded2xx)
 
 TEST_F(DialogTimers, AProxysAckWaitEndsTheDialogOfTheOtherSideToo)
 {
-    CDialog* d = newDialog(1);
-    d->setDialogState(stack::DialogConfirmed);
-    d->setInitialMethod(stack::INVITE);
-    d->setRouted(1);
-    std::string const invite = peerRequest("INVITE", 3, "z9hG4bKi3", "b1");
-    ASSERT_EQ(peerSends(d, invite), 0);
-    ASSERT_EQ(answer(d, 200, invite), 0);
+    CDialog* d = proxyWaitingForTheAck();
+    ASSERT_NE(d, nullptr);
     // The proxy's dialog on the other side of the 2xx has this one's tags, exchanged.
     CContextID sent;
     d->getLastCreatedResponse()->getContext(sent);
