@@ -56,14 +56,8 @@ TEST_P(ValidTortureOverUdp, ReachesTheDispatcherOnce)
 
 // dblreq holds a REGISTER with its Content-Length and then an INVITE in the same datagram: the
 // rest of the datagram after a request that says its length is not read.
-INSTANTIATE_TEST_SUITE_P(Rfc4475, ValidTortureOverUdp,
-                         ::testing::Values("wsinv.dat", "intmeth.dat", "esc01.dat", "escnull.dat",
-                                           "esc02.dat", "lwsdisp.dat", "longreq.dat", "dblreq.dat",
-                                           "semiuri.dat", "transports.dat", "mpart01.dat", "unreason.dat",
-                                           "noreason.dat"),
-                         [](auto const& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Rfc4475, ValidTortureOverUdp, ::testing::ValuesIn(torture_messages::valid),
+                         torture_messages::testName);
 
 TEST_F(Receiving, NotesOnARequestWhereItCameFrom)
 {

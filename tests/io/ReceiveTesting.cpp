@@ -7,9 +7,6 @@
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace io_test {
 
 namespace {
@@ -71,19 +68,6 @@ ReceiveRoad::~ReceiveRoad()
 bool ReceiveRoad::requestsReach(std::size_t count)
 {
     return transport_test::runUntil([&] { return dispatcher.requests.size() >= count; });
-}
-
-std::optional<std::string> torture(std::string const& file)
-{
-    std::ifstream in(std::string(SIP_TEST_DATA) + "/rfc4475/" + file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string result = text.str();
-    if (file == "baddn.dat")
-        result += "\r\n";
-    return result;
 }
 
 std::string answeredAt(std::string text, int port)

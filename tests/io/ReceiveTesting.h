@@ -5,6 +5,8 @@
 
 #include "IoTesting.h"
 
+#include "platform/parser/TortureMessages.h"
+
 #include <sip/io/CDispatcher.h>
 
 #include <optional>
@@ -57,7 +59,7 @@ public:
 
 /// A torture message of RFC 4475 as the file holds it (`baddn.dat` given its closing blank line);
 /// nothing when the data is absent.
-std::optional<std::string> torture(std::string const& file);
+using torture_messages::torture;
 
 /// The text with the sent-by of its top Via (and no received parameter) naming a loopback peer at
 /// the port, so that a stateless answer comes back to it.

@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "TortureMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,7 @@
 
 namespace {
 
-std::optional<std::string> torture(std::string const& file)
-{
-    auto text = readData("rfc4475/" + file);
-    // This file lacks the blank line that ends its headers.
-    if (text && file == "baddn.dat")
-        *text += "\r\n";
-    return text;
-}
+using torture_messages::torture;
 
 class ValidTorture : public ::testing::TestWithParam<char const*>
 {};
@@ -35,14 +29,8 @@ TEST_P(ValidTorture, DecodesAndDecodesAgainFromItsOwnText)
     EXPECT_TRUE(second.remainder.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rfc4475, ValidTorture,
-                         ::testing::Values("wsinv.dat", "intmeth.dat", "esc01.dat", "escnull.dat",
-                                           "esc02.dat", "lwsdisp.dat", "longreq.dat", "dblreq.dat",
-                                           "semiuri.dat", "transports.dat", "mpart01.dat", "unreason.dat",
-                                           "noreason.dat"),
-                         [](auto const& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Rfc4475, ValidTorture, ::testing::ValuesIn(torture_messages::valid),
+                         torture_messages::testName);
 
 // Invalid messages refused here; a bad Date is kept as text, and the two CSeq mismatches are the
 // receiving side's to find.
