@@ -36,18 +36,25 @@ TEST(ContactText, StarIsWrittenAlone)
     EXPECT_EQ(lineOf(star), "Contact: *\r\n");
 }
 
-TEST(ContactText, BareUriIsWrittenWithoutAngles)
+TEST(ContactText, AnglesComeWithANameOrUriParametersAndTheTraceFormHasAFixedOrder)
 {
-    CSipContact const contact("<sip:10.1.1.1>");
-    EXPECT_EQ(dumpOf(contact), "Contact: sip:10.1.1.1");
-    EXPECT_EQ(lineOf(contact), "Contact: sip:10.1.1.1\r\n");
-}
-
-TEST(ContactText, TraceFormHasAFixedOrderAndTheLineTheStoredOne)
-{
-    CSipContact const contact("Office <sip:10.1.1.1>;q=0.5;expires=60");
-    EXPECT_EQ(dumpOf(contact), "Contact: Office <sip:10.1.1.1>;q=0.5;expires=60");
-    EXPECT_EQ(lineOf(contact), "Contact: Office <sip:10.1.1.1>;expires=60;q=0.5\r\n");
+    struct Case
+    {
+        char const* given;
+        char const* dump; // the trace form
+        char const* line; // the wire form, parameters as stored
+    } const cases[] = {
+        {"<sip:10.1.1.1>", "Contact: sip:10.1.1.1", "Contact: sip:10.1.1.1\r\n"},
+        {"Office <sip:10.1.1.1>;q=0.5;expires=60", "Contact: Office <sip:10.1.1.1>;q=0.5;expires=60",
+         "Contact: Office <sip:10.1.1.1>;expires=60;q=0.5\r\n"},
+        {"<sip:10.1.1.1;transport=tcp>", "Contact: <sip:10.1.1.1;transport=tcp>",
+         "Contact: <sip:10.1.1.1;transport=tcp>\r\n"},
+    };
+    for (Case const& c : cases) {
+        CSipContact const contact(c.given);
+        EXPECT_EQ(dumpOf(contact), c.dump) << c.given;
+        EXPECT_EQ(lineOf(contact), c.line) << c.given;
+    }
 }
 
 TEST(ContactText, TraceFormLabelsThePlainExtensionAndDecodesCapabilities)
@@ -73,13 +80,6 @@ TEST(ContactText, ADisplayNameWithALeadingBlankLosesOneBlankOnTheLineOnly)
     body->pDispName = strdup(""); // an empty name, as a peer's "" <sip:h> may leave it
     EXPECT_EQ(dumpOf(contact), "Contact:  <sip:h>");
     EXPECT_EQ(lineOf(contact), "Contact: <sip:h>\r\n");
-}
-
-TEST(ContactText, UriParametersBringAnglesInBothForms)
-{
-    CSipContact const contact("<sip:10.1.1.1;transport=tcp>");
-    EXPECT_EQ(dumpOf(contact), "Contact: <sip:10.1.1.1;transport=tcp>");
-    EXPECT_EQ(lineOf(contact), "Contact: <sip:10.1.1.1;transport=tcp>\r\n");
 }
 
 TEST(ContactText, LaterElementsAreAppendedInBothForms)
