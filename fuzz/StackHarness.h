@@ -71,7 +71,7 @@ class Wire : public CTransport
 public:
     explicit Wire(CMessageReceiver* receiver) : CTransport(PEER, 0, receiver, 0, 0, {}) {}
     _TransportProtocol getProtocol() const override { return UDP; }
-    int send(char const* host, int port, Tcl_Obj* message, char, int) override
+    int send(char const* host, int port, Tcl_Obj* message, char, int, SendId sendId = 0) override
     {
         std::string_view const bytes = sip::transport::messageBytes(message);
         if (failures > 0) {
@@ -81,6 +81,7 @@ public:
         last.assign(bytes);
         lastHost = host ? host : "";
         lastPort = port;
+        lastSendId = sendId;
         if (show)
             std::fprintf(stderr, "-> %s:%d\n%.*s\n", host, port, static_cast<int>(bytes.size()),
                          bytes.data());
@@ -120,6 +121,7 @@ public:
     std::string last;
     std::string lastHost;
     int lastPort = 0;
+    SendId lastSendId = 0;
     /// The first line of each message sent while the current script played.
     std::vector<std::string> firstLines;
     std::string lastRequest;
@@ -515,12 +517,11 @@ private:
     {
         if (m_wire->last.empty())
             return;
-        Tcl_Obj* message = sip::transport::newMessageObject(m_wire->last);
+        std::string const bytes = m_wire->last;
         std::string const host = m_wire->lastHost;
         int const port = m_wire->lastPort;
         for (auto protocol : {CTransport::TCP, CTransport::TLS})
-            ioCom()->onMessageNotSent(message, host.c_str(), port, protocol);
-        Tcl_DecrRefCount(message);
+            ioCom()->onMessageNotSent(m_wire->lastSendId, bytes, host.c_str(), port, protocol);
     }
 
     void closeConnection(CTransport::_TransportProtocol protocol, unsigned short port)

@@ -107,9 +107,9 @@ public:
     int onGetSSLCtxParam(char const* remoteAddress, int* mutualAuth, int* tlsEnabled, int* checkCA,
                          char* peerName) override;
     void sipTlsErrorEvent(char const* address, char const* error) override;
-    /// A connection failed after `send` took a message: the message falls back to UDP when the
-    /// send road had switched it to TCP, and is otherwise reported failed with 503.
-    void onMessageNotSent(Tcl_Obj* message, char const* address, int port,
+    /// A connection failed after `send` took a message: the message of that send falls back to UDP
+    /// when the send road had switched it to TCP, and is otherwise reported failed with 503.
+    void onMessageNotSent(CTransport::SendId sendId, std::string_view bytes, char const* address, int port,
                           CTransport::_TransportProtocol protocol) override;
 
     // Receive road
@@ -254,15 +254,14 @@ private:
         void operator()(CAdnsMngt* manager) const;
     };
     /// A message that a connection took: if the connection fails before writing it, the message
-    /// is found again by its bytes.
+    /// is found again by the name of its send.
     struct InFlight
     {
+        CTransport::SendId sendId;
         std::function<std::shared_ptr<sip::io::Outgoing>()> find;
         std::string host;
         int port;
         CTransport::_TransportProtocol protocol;
-        std::size_t length;
-        std::size_t hash;
         bool switchedFromUdp;
         /// Where the message goes over UDP if it falls back.
         int destinationPort;
@@ -316,15 +315,15 @@ private:
     /// The send of a message whose destination is a host name: a DNS answer in the cache sends it at
     /// once, a lookup under way holds it until its end. 1, or -1 with the error set.
     int sendOnceResolved(sip::io::Outgoing& message, CMngData const& mng, SipError* err);
-    int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
-                   bool ipv6, ETH_INDEX eth, bool switched);
-    int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
-                ETH_INDEX eth);
+    int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, CTransport::SendId sendId, char const* host,
+                   int port, int remotePort, bool ipv6, ETH_INDEX eth, bool switched);
+    int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, CTransport::SendId sendId, char const* host,
+                int port, int remotePort, ETH_INDEX eth);
     /// Puts a message that the switch moved to TCP back on UDP: the answer of the UDP send.
     int fallBackToUdp(sip::io::Outgoing& message, char const* host, int port, bool ipv6, ETH_INDEX eth);
     /// Whether the message fell back to UDP before, so that the switch leaves it there.
     bool hasFallenBack(sip::io::Outgoing& message) const;
-    void remember(sip::io::Outgoing& message, char const* host, int port,
+    void remember(sip::io::Outgoing& message, CTransport::SendId sendId, char const* host, int port,
                   CTransport::_TransportProtocol protocol, bool switched);
 
     // Statistics
@@ -370,9 +369,11 @@ private:
     CBrvMapByStr m_remotePortMap;
     CBrvMapByStr m_contactPortMap;
     std::deque<InFlight> m_inFlight;
+    /// The name of the last send (`CTransport::SendId`); the next one is one more.
+    CTransport::SendId m_lastSendId = 0;
     std::list<DnsWait> m_dnsWaits;
-    /// The hashes of the last messages that fell back to UDP, as they were sent there.
-    std::deque<std::size_t> m_fellBack;
+    /// The last messages that fell back to UDP.
+    std::deque<std::weak_ptr<void const>> m_fellBack;
     /// The stream messages that wait for their next bytes, by connection ("protocol|host|port").
     std::map<std::string, sip::transport::StreamFrame> m_heldMessages;
 };

@@ -9,7 +9,6 @@
 #include <sip/platform/support/Trace.h>
 #include <sip/platform/transport/CAdnsMngt.h>
 #include <sip/platform/transport/CTransport.h>
-#include <sip/platform/transport/MessageBytes.h>
 #include <sip/stack/CMngData.h>
 #include <sip/stack/Logger.h>
 #include <sip/stack/ParamLabels.h>
@@ -20,7 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -98,9 +97,10 @@ bool hasIpv6Address(CMngData const& mng, ETH_INDEX eth)
     return address != nullptr && isipv6(address) != 0;
 }
 
-std::size_t hashOf(std::string_view bytes)
+/// Whether two tokens stand for the same message.
+bool sameMessage(std::weak_ptr<void const> const& a, std::weak_ptr<void const> const& b)
 {
-    return std::hash<std::string_view>{}(bytes);
+    return !a.owner_before(b) && !b.owner_before(a);
 }
 
 int fail(SipError* err, SipError code)
@@ -271,18 +271,21 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
         }
     }
 
+    // A connection that fails before writing the bytes names them so, whatever else reads the same.
+    CTransport::SendId const sendId = ++m_lastSendId;
     int answer = -1;
     if (protocol == CTransport::TCP) {
         SIP_TRACE(TRACE_DEBUG, "TCP Message: Create ByteArray Object");
         HeldObject const object(
             Tcl_NewByteArrayObj(reinterpret_cast<unsigned char const*>(text), static_cast<int>(textLength)));
-        answer = sendStream(message, object.get(), host.c_str(), port, remotePort, ipv6, eth, switched);
+        answer =
+            sendStream(message, object.get(), sendId, host.c_str(), port, remotePort, ipv6, eth, switched);
     } else {
         HeldObject const object(Tcl_NewStringObj(text, static_cast<int>(textLength)));
         if (protocol == CTransport::UDP)
             answer = udp->send(host.c_str(), port, object.get(), 1, message.localPort());
         else if (protocol == CTransport::TLS && !ipv6)
-            answer = sendTls(message, object.get(), host.c_str(), port, remotePort, eth);
+            answer = sendTls(message, object.get(), sendId, host.c_str(), port, remotePort, eth);
     }
 
     if (answer == VIA_NOT_FOUND)
@@ -295,17 +298,17 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
     return 1;
 }
 
-int CIOCom::sendStream(Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
-                       bool ipv6, ETH_INDEX eth, bool switched)
+int CIOCom::sendStream(Outgoing& message, Tcl_Obj* object, CTransport::SendId sendId, char const* host,
+                       int port, int remotePort, bool ipv6, ETH_INDEX eth, bool switched)
 {
     SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork tcp Port =%d", port);
     if (int const mapped = getFromMapByContactPort(host, port); mapped != 0) {
         SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork tcp: map port from %d to %d for %s", port, mapped, host);
         if (CTransport* tcp = getTransportTcp(0, eth)) {
-            int const answer = tcp->send(host, mapped, object, 0, 1);
+            int const answer = tcp->send(host, mapped, object, 0, 1, sendId);
             if (answer >= 0) {
                 SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork return success connection reuse");
-                remember(message, host, mapped, CTransport::TCP, false);
+                remember(message, sendId, host, mapped, CTransport::TCP, false);
                 return answer;
             }
         }
@@ -319,21 +322,21 @@ int CIOCom::sendStream(Outgoing& message, Tcl_Obj* object, char const* host, int
     // A response goes to the source port of its request over the connection that brought it; only
     // then to the port it names, where a connection may be opened (RFC 3261, 18.2.2).
     bool const mayOpen = message.isRequest() || port == remotePort;
-    int answer = tcp->send(host, port, object, mayOpen ? 1 : 0, message.localPort());
+    int answer = tcp->send(host, port, object, mayOpen ? 1 : 0, message.localPort(), sendId);
     int sentTo = port;
     if (!mayOpen && answer < 0) {
-        answer = tcp->send(host, remotePort, object, 1, message.localPort());
+        answer = tcp->send(host, remotePort, object, 1, message.localPort(), sendId);
         sentTo = remotePort;
     }
     if (answer < 0 && switched)
         return fallBackToUdp(message, host, port, ipv6, eth);
     if (answer >= 0)
-        remember(message, host, sentTo, CTransport::TCP, switched);
+        remember(message, sendId, host, sentTo, CTransport::TCP, switched);
     return answer;
 }
 
-int CIOCom::sendTls(Outgoing& message, Tcl_Obj* object, char const* host, int port, int remotePort,
-                    ETH_INDEX eth)
+int CIOCom::sendTls(Outgoing& message, Tcl_Obj* object, CTransport::SendId sendId, char const* host, int port,
+                    int remotePort, ETH_INDEX eth)
 {
     CTransport* tls = getTransportTls(eth);
     int const mapped = getFromMapByContactPort(host, port);
@@ -343,9 +346,9 @@ int CIOCom::sendTls(Outgoing& message, Tcl_Obj* object, char const* host, int po
         return -1;
     if (mapped != 0) {
         SIP_TRACE(TRACE_DEBUG, "sip_sendToNetwork: map port from %d to %d for %s", port, mapped, host);
-        int const answer = tls->send(host, mapped, object, 0, message.isAVekSip());
+        int const answer = tls->send(host, mapped, object, 0, message.isAVekSip(), sendId);
         if (answer >= 0) {
-            remember(message, host, mapped, CTransport::TLS, false);
+            remember(message, sendId, host, mapped, CTransport::TLS, false);
             return answer;
         }
         unBindPort(host, mapped);
@@ -353,14 +356,14 @@ int CIOCom::sendTls(Outgoing& message, Tcl_Obj* object, char const* host, int po
     // As over TCP: a response goes to the source port of its request over the connection that
     // brought it; only then to the port it names, where a connection may be opened (RFC 3261, 18.2.2).
     bool const mayOpen = message.isRequest() || port == remotePort;
-    int answer = tls->send(host, port, object, mayOpen ? 1 : 0, -1);
+    int answer = tls->send(host, port, object, mayOpen ? 1 : 0, -1, sendId);
     int sentTo = port;
     if (!mayOpen && answer < 0) {
-        answer = tls->send(host, remotePort, object, 1, -1);
+        answer = tls->send(host, remotePort, object, 1, -1, sendId);
         sentTo = remotePort;
     }
     if (answer >= 0)
-        remember(message, host, sentTo, CTransport::TLS, false);
+        remember(message, sendId, host, sentTo, CTransport::TLS, false);
     return answer;
 }
 
@@ -372,10 +375,11 @@ int CIOCom::fallBackToUdp(Outgoing& message, char const* host, int port, bool ip
         return VIA_NOT_FOUND;
     char const* text = message.preformed();
     std::size_t const length = message.preformedLength();
-    // Its retransmissions are the same bytes: they stay on UDP (RFC 3261, 18.1.1).
+    // Its retransmissions stay on UDP (RFC 3261, 18.1.1).
+    std::erase_if(m_fellBack, [](std::weak_ptr<void const> const& gone) { return gone.expired(); });
     if (m_fellBack.size() >= MAX_IN_FLIGHT)
         m_fellBack.pop_front();
-    m_fellBack.push_back(hashOf(std::string_view(text, length)));
+    m_fellBack.push_back(message.identity());
     if (isTraceEnabled(TRACE_SEND)) {
         trace_out("MTU - TCP CONNECTION FAILURE : SENDING OVER UDP(%s:%d) (BUFF LEN = %d)\n"
                   "----------------------utf8-----------------------\n%s"
@@ -393,29 +397,26 @@ int CIOCom::fallBackToUdp(Outgoing& message, char const* host, int port, bool ip
 
 bool CIOCom::hasFallenBack(Outgoing& message) const
 {
-    std::size_t const hash = hashOf(std::string_view(message.preformed(), message.preformedLength()));
-    return std::find(m_fellBack.begin(), m_fellBack.end(), hash) != m_fellBack.end();
+    std::weak_ptr<void const> const self = message.identity();
+    return std::ranges::any_of(
+        m_fellBack, [&](std::weak_ptr<void const> const& fell) { return sameMessage(fell, self); });
 }
 
-void CIOCom::remember(Outgoing& message, char const* host, int port, CTransport::_TransportProtocol protocol,
-                      bool switched)
+void CIOCom::remember(Outgoing& message, CTransport::SendId sendId, char const* host, int port,
+                      CTransport::_TransportProtocol protocol, bool switched)
 {
     if (m_inFlight.size() >= MAX_IN_FLIGHT)
         m_inFlight.pop_front();
-    std::string_view const bytes(message.preformed(), message.preformedLength());
-    m_inFlight.push_back(InFlight{message.finder(), host, port, protocol, bytes.size(), hashOf(bytes),
-                                  switched, message.remotePort()});
+    m_inFlight.push_back(
+        InFlight{sendId, message.finder(), host, port, protocol, switched, message.remotePort()});
 }
 
-void CIOCom::onMessageNotSent(Tcl_Obj* object, char const* address, int port,
-                              CTransport::_TransportProtocol protocol)
+void CIOCom::onMessageNotSent(CTransport::SendId sendId, std::string_view /*bytes*/, char const* address,
+                              int port, CTransport::_TransportProtocol protocol)
 {
-    std::string_view const bytes = sip::transport::messageBytes(object);
-    std::size_t const hash = hashOf(bytes);
     std::string const host = address ? address : "";
     auto const found = std::find_if(m_inFlight.begin(), m_inFlight.end(), [&](InFlight const& sent) {
-        return sent.protocol == protocol && sent.port == port && sent.length == bytes.size() &&
-               sent.hash == hash && sent.host == host;
+        return sent.sendId == sendId && sent.protocol == protocol && sent.port == port && sent.host == host;
     });
     if (found == m_inFlight.end())
         return;

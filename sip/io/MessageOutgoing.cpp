@@ -103,6 +103,8 @@ public:
         };
     }
 
+    std::weak_ptr<void const> identity() const override { return m_message->life(); }
+
 private:
     CMessage* m_message;
 };

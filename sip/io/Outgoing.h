@@ -89,6 +89,9 @@ public:
     /// Finds the message again later, when a connection reports bytes it could not deliver: null
     /// once the message is gone.
     virtual std::function<std::shared_ptr<Outgoing>()> finder() const = 0;
+    /// Stands for the message itself: every view of one message gives a token of the same owner,
+    /// and no other message's token ever has that owner, even once the message is gone.
+    virtual std::weak_ptr<void const> identity() const = 0;
 };
 
 /// The send road's view of a message.

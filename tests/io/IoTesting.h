@@ -94,6 +94,7 @@ public:
     bool isSendInProgress() const override { return inProgress; }
     void onSendFailed(stack::SipResponseValue code) override { failures.push_back(code); }
     std::function<std::shared_ptr<sip::io::Outgoing>()> finder() const override;
+    std::weak_ptr<void const> identity() const override { return m_self; }
 
     /// Sends the message as `CMessage::send` does for a message with its text.
     int send(std::string const& text, SipError* err = nullptr);

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 using namespace io_test;
 using namespace std::chrono_literals;
 using ::testing::Contains;
@@ -139,6 +141,32 @@ TEST_F(SendRoad, FallsBackToUdpWhenTheSwitchedConnectionFails)
     EXPECT_THAT(message.failures, IsEmpty());
 }
 
+TEST_F(SendRoad, KeepsOnUdpTheRetransmissionsOfTheMessageThatFellBackAndNoOtherMessage)
+{
+    unsigned short const port = freeSipPort();
+    RawSocket udpPeer = udpPeerAt(port); // no one listens on TCP there yet
+    message.port = port;
+    std::string const text = requestText(udpLimit() + 1);
+    EXPECT_EQ(message.send(text), 1);
+    ASSERT_TRUE(readableSoon(udpPeer));
+    EXPECT_EQ(udpPeer.receiveFrom().first, text);
+
+    // Another request that reads the same, byte for byte, tries TCP as any new request does.
+    RawSocket tcpPeer = tcpListenerAt(port);
+    TestMessage twin(mng.get());
+    twin.port = port;
+    EXPECT_EQ(twin.send(text), 1);
+    EXPECT_EQ(twin.protocol(), CTransport::TCP);
+    RawSocket connection = tcpPeer.accept();
+    ASSERT_TRUE(readableSoon(connection));
+    EXPECT_THAT(connection.readExactly(text.size()), HasSubstr("\r\nVia: SIP/2.0/TCP "));
+
+    // The retransmission of the one that fell back stays on UDP.
+    EXPECT_EQ(message.send(text), 1);
+    EXPECT_EQ(message.protocol(), CTransport::UDP);
+    EXPECT_EQ(udpPeer.receiveFrom().first, text);
+}
+
 TEST_F(SendRoad, AnswersOverTheConnectionThatBroughtTheRequest)
 {
     RawSocket peer = RawSocket::tcpConnect("127.0.0.1", stackPort());
@@ -235,6 +263,36 @@ TEST_F(SendRoad, ReportsAStreamThatCannotBeOpenedAsUnavailable)
     ASSERT_TRUE(runUntil([&] { return !message.failures.empty(); }));
     EXPECT_THAT(message.failures, ElementsAre(503));
     EXPECT_EQ(result == 0, err == E_SEND_FAILED);
+}
+
+TEST_F(SendRoad, ReportsAMessageThatAConnectionLostToItsOwnerAloneWhenAnotherWithItsBytesWentOut)
+{
+    RawSocket listener = RawSocket::tcpListener("127.0.0.1", 4096); // a peer that reads little
+    std::string const text = requestText(300, "OPTIONS");
+    TestMessage delivered(mng.get());
+    TestMessage filler(mng.get());
+    TestMessage lost(mng.get());
+    for (TestMessage* each : {&delivered, &filler, &lost}) {
+        each->transport = CTransport::TCP;
+        each->port = listener.port();
+    }
+
+    EXPECT_EQ(delivered.send(text), 1);
+    RawSocket peer = listener.accept();
+    ASSERT_TRUE(readableSoon(peer));
+    EXPECT_EQ(peer.readExactly(text.size()), text);
+    // The connection's socket takes little, so that what follows waits in the connection's queue.
+    int const small = 4096;
+    ASSERT_EQ(setsockopt(transport_test::findSocket(SOCK_STREAM, peer.peerPort(), listener.port()),
+                         SOL_SOCKET, SO_SNDBUF, &small, sizeof small),
+              0);
+    EXPECT_EQ(filler.send(requestText(256 * 1024, "MESSAGE")), 1);
+    EXPECT_EQ(lost.send(text), 1);
+    peer.reset();
+
+    ASSERT_TRUE(runUntil([&] { return !filler.failures.empty(); }));
+    EXPECT_THAT(lost.failures, ElementsAre(503));
+    EXPECT_THAT(delivered.failures, IsEmpty());
 }
 
 TEST_F(SendRoad, FailsAMessageForWhichNoTransportExists)

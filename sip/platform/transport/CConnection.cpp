@@ -151,7 +151,7 @@ CConnection::Io CConnection::writeStream(char const* bytes, std::size_t size)
     return {Io::Failed, 0, errno};
 }
 
-int CConnection::queue(std::string_view bytes)
+int CConnection::queue(std::string_view bytes, CTransport::SendId sendId)
 {
     if (m_state == Closed || m_deferredClose.isPending())
         return -1;
@@ -176,7 +176,7 @@ int CConnection::queue(std::string_view bytes)
         }
     }
     if (written < bytes.size()) {
-        m_pending.push_back(Pending{std::string(bytes), written});
+        m_pending.push_back(Pending{std::string(bytes), written, sendId});
         m_pendingBytes += bytes.size() - written;
     }
     watch();
@@ -377,9 +377,7 @@ void CConnection::close(char const* reason)
     owner.forget(this);
 
     for (Pending const& message : unsent) {
-        Tcl_Obj* object = sip::transport::newMessageObject(message.bytes);
-        receiver->onMessageNotSent(object, host.c_str(), port, protocol);
-        Tcl_DecrRefCount(object);
+        receiver->onMessageNotSent(message.sendId, message.bytes, host.c_str(), port, protocol);
         if (alive.expired())
             return;
     }

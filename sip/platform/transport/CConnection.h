@@ -42,8 +42,9 @@ public:
     /// Starts watching the socket; false when it cannot be watched.
     bool start();
     /// Takes the bytes for sending: their number, or -1 when the connection is closed, broken, or
-    /// its queue would pass the bound (the connection then closes, later).
-    int queue(std::string_view bytes);
+    /// its queue would pass the bound (the connection then closes, later). Bytes that the close
+    /// finds unwritten are reported under `sendId`.
+    int queue(std::string_view bytes, CTransport::SendId sendId = 0);
     /// Closes and reports the close (with the bytes still queued) to the receiver.
     void close(char const* reason);
     /// Closes without a word: the transport goes away.
@@ -121,6 +122,7 @@ private:
     {
         std::string bytes;
         std::size_t written = 0;
+        CTransport::SendId sendId = 0;
     };
 
     CTransportTcp& m_owner;

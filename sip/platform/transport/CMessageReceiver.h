@@ -2,6 +2,8 @@
 
 #include <sip/platform/transport/CTransport.h>
 
+#include <string_view>
+
 struct Tcl_Obj;
 struct ssl_ctx_st;
 
@@ -48,11 +50,11 @@ public:
     }
     /// A TLS failure with that peer, as text.
     virtual void sipTlsErrorEvent(char const* address, char const* error) {}
-    /// Bytes that a TCP or TLS connection took but could not deliver: the connection failed after
-    /// `send` accepted them. Called once per message, before `onRemoveConnection`; the receiver
-    /// must not keep the object.
-    virtual void onMessageNotSent(Tcl_Obj* message, char const* address, int port,
-                                  CTransport::_TransportProtocol protocol)
+    /// A message that a TCP or TLS connection took but could not deliver: the connection failed
+    /// after `send` accepted it. It is named by the `sendId` given to `send`; `bytes` are what was
+    /// given, valid during the call. Called once per message, before `onRemoveConnection`.
+    virtual void onMessageNotSent(CTransport::SendId sendId, std::string_view bytes, char const* address,
+                                  int port, CTransport::_TransportProtocol protocol)
     {}
 
     /// Codes of `onSecurityFailure`.

@@ -2,6 +2,7 @@
 
 #include <sip/platform/transport/ListenerSettings.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,12 +74,19 @@ public:
     /// The number of open connections.
     virtual int getConnectionCount() const { return 0; }
 
+    /// Names one message handed to `send`: a connection that fails before writing it reports it
+    /// by this name (`CMessageReceiver::onMessageNotSent`), whatever other message has the same
+    /// bytes. The sender chooses it; 0 names none.
+    using SendId = std::uint64_t;
+
     /// Sends the bytes of `message` to host and port (the host bare or bracketed). The caller keeps
     /// its reference. `mayOpen` allows a new connection (TCP, TLS). `localPort` names the listener
     /// to send from (UDP) or whose address a new connection starts from; a port that is no
-    /// listener's means the main listener. Never waits on the network and never calls the receiver.
-    /// The number of bytes taken, or -1 when nothing will be sent.
-    virtual int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort) = 0;
+    /// listener's means the main listener. `sendId` goes with the bytes that a connection queues.
+    /// Never waits on the network and never calls the receiver. The number of bytes taken, or -1
+    /// when nothing will be sent.
+    virtual int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort,
+                     SendId sendId = 0) = 0;
 
     /// Changes the main listener's settings as `setDynamicParams` does. 0, or non-zero when refused.
     int updateListener(unsigned short port, unsigned char ipTos, unsigned char vlanPrio,

@@ -239,7 +239,8 @@ CConnection* CTransportTcp::open(Endpoint const& peer, int localPort)
     return raw;
 }
 
-int CTransportTcp::send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort)
+int CTransportTcp::send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort,
+                        SendId sendId)
 {
     auto const peer = Endpoint::parse(host ? host : "", port);
     if (!peer || port <= 0)
@@ -255,7 +256,7 @@ int CTransportTcp::send(char const* host, int port, Tcl_Obj* message, char mayOp
             return -1;
         }
     }
-    return connection->queue(sip::transport::messageBytes(message));
+    return connection->queue(sip::transport::messageBytes(message), sendId);
 }
 
 CConnection* CTransportTcp::findConnection(char const* host, int port)

@@ -34,7 +34,8 @@ public:
     /// Queues the bytes on the connection to host and port, opening one when `mayOpen` allows it.
     /// -1 when there is none and none may be opened, when the connection limit is reached, when
     /// the peer refuses at once, or when the connection's queue is full.
-    int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort) override;
+    int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort,
+             SendId sendId = 0) override;
 
     /// Opens one more listener. Non-zero on success, 0 (after an alarm) when refused.
     virtual int createListener(char const* address, unsigned short port, unsigned char ipTos,

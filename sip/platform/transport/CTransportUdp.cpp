@@ -127,7 +127,8 @@ void CTransportUdp::onListenerReadable(Listener& listener)
     }
 }
 
-int CTransportUdp::send(char const* host, int port, Tcl_Obj* message, char /*mayOpen*/, int localPort)
+int CTransportUdp::send(char const* host, int port, Tcl_Obj* message, char /*mayOpen*/, int localPort,
+                        SendId /*sendId*/)
 {
     auto const destination = Endpoint::parse(host ? host : "", port);
     Listener* from = listenerForPort(localPort);

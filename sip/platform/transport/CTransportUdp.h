@@ -20,7 +20,8 @@ public:
     _TransportProtocol getProtocol() const override { return UDP; }
 
     /// Sends one datagram; an oversized one leaves even with don't-fragment set.
-    int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort) override;
+    int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort,
+             SendId sendId = 0) override;
 
     /// Opens one more listener. Non-zero on success, 0 (after an alarm) when refused.
     int createListener(char const* address, unsigned short port, unsigned char ipTos, unsigned char vlanPrio,

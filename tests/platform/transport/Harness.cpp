@@ -155,9 +155,11 @@ void RecordingReceiver::onRemoveConnection(char const* address, int port,
         onClosed(closed.back());
 }
 
-void RecordingReceiver::onMessageNotSent(Tcl_Obj* message, char const*, int, CTransport::_TransportProtocol)
+void RecordingReceiver::onMessageNotSent(CTransport::SendId sendId, std::string_view bytes, char const*, int,
+                                         CTransport::_TransportProtocol)
 {
-    notSent.emplace_back(sip::transport::messageBytes(message));
+    notSent.emplace_back(bytes);
+    notSentIds.push_back(sendId);
 }
 
 int RecordingReceiver::onGetSSLCtxParam(char const*, int*, int* enabled, int*, char* name)

@@ -51,7 +51,7 @@ public:
                           unsigned short localPort) override;
     void onQuarantineIPAddr(char const* address, int status) override;
     void onRemoveConnection(char const* address, int port, CTransport::_TransportProtocol protocol) override;
-    void onMessageNotSent(Tcl_Obj* message, char const* address, int port,
+    void onMessageNotSent(CTransport::SendId sendId, std::string_view bytes, char const* address, int port,
                           CTransport::_TransportProtocol protocol) override;
     int onLinkDown(char const* address, int port) override;
     int onIPAddrChanged(char const* address) override;
@@ -76,6 +76,8 @@ public:
     std::vector<Received> messages;
     std::vector<Closed> closed;
     std::vector<std::string> notSent;
+    /// The send of each message of `notSent`.
+    std::vector<CTransport::SendId> notSentIds;
     std::vector<std::pair<std::string, int>> quarantines;
     std::vector<std::pair<std::string, int>> linkDowns;
     std::vector<std::string> addressChanges;

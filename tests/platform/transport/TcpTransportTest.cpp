@@ -41,10 +41,10 @@ protected:
     }
 
     static int send(CTransport& transport, std::string_view bytes, char const* host, int port,
-                    char mayOpen = 1)
+                    char mayOpen = 1, CTransport::SendId sendId = 0)
     {
         Tcl_Obj* object = bytesObject(bytes);
-        int const result = transport.send(host, port, object, mayOpen, 0);
+        int const result = transport.send(host, port, object, mayOpen, 0, sendId);
         Tcl_DecrRefCount(object);
         return result;
     }
@@ -202,8 +202,8 @@ TEST_F(TcpTransport, GivesUpAConnectThatNeverCompletesAndReportsWhatWasQueued)
         notSentAtClose = receiver.notSent.size();
     };
 
-    EXPECT_GT(send(*transport, message("INVITE"), "127.0.0.1", deaf.port()), 0);
-    EXPECT_GT(send(*transport, message("CANCEL"), "127.0.0.1", deaf.port()), 0);
+    EXPECT_GT(send(*transport, message("INVITE"), "127.0.0.1", deaf.port(), 1, 7), 0);
+    EXPECT_GT(send(*transport, message("CANCEL"), "127.0.0.1", deaf.port(), 1, 8), 0);
     runFor(100ms, &clock); // the loop turns: the kernel still has no answer
     EXPECT_NE(transport->findConnection("127.0.0.1", deaf.port()), nullptr);
     clock.advance(std::chrono::milliseconds(CTransportTcp::DEFAULT_CONNECT_TIMEOUT_MS - 1));
@@ -213,6 +213,7 @@ TEST_F(TcpTransport, GivesUpAConnectThatNeverCompletesAndReportsWhatWasQueued)
     EXPECT_EQ(receiver.closed[0].port, deaf.port());
     // The queued messages come first, for the communicator's UDP fallback or 503, then the close.
     EXPECT_THAT(receiver.notSent, ElementsAre(message("INVITE"), message("CANCEL")));
+    EXPECT_THAT(receiver.notSentIds, ElementsAre(7u, 8u)); // each by the name its send gave it
     EXPECT_EQ(notSentAtClose, 2u);
     EXPECT_EQ(transport->getConnectionCount(), 0);
 
