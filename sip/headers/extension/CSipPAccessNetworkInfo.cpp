@@ -44,19 +44,6 @@ int CSipPAccessNetworkInfo::setPAccessTypeorPAccessClass(char const* type)
                    {"setPAccessType", "sip_setPAccessTypeInPAccessNetworkInfoHdr"});
 }
 
-unsigned int CSipPAccessNetworkInfo::getParamsCount() const
-{
-    return usable("getParamsCount") ? static_cast<unsigned int>(params().count()) : 0;
-}
-
-char const* CSipPAccessNetworkInfo::getParam(unsigned int index, CBrvStr& name) const
-{
-    if (!usable("getParam"))
-        return nullptr;
-    return params().valueAt(index > static_cast<unsigned int>(INT32_MAX) ? -1 : static_cast<int>(index),
-                            name);
-}
-
 char const* CSipPAccessNetworkInfo::getParam(char const* pcszParamLabel, char* found) const
 {
     if (!usable("getParam") || !labelGiven("getParam", pcszParamLabel))

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <sip/headers/HeaderFamily.h>
-#include <sip/headers/HeaderParams.h>
+#include <sip/headers/WithHeaderParams.h>
 
 /// The P-Access-Network-Info header (RFC 7315): an access type or class (3GPP-E-UTRAN-FDD) and
-/// parameters, among them the flag "network-provided", present with or without a value.
-class CSipPAccessNetworkInfo : public HeaderFamily<CSipPAccessNetworkInfo>
+/// parameters, among them the flag "network-provided", present with or without a value. Its
+/// parameters are read by position as every header's; by name it reads the first of that name,
+/// valued or not, and writes a new value of an existing parameter quoted.
+class CSipPAccessNetworkInfo
+    : public WithIndexedParams<CSipPAccessNetworkInfo, HeaderFamily<CSipPAccessNetworkInfo>, unsigned int>
 {
 public:
     static constexpr HeaderTraits traits{
@@ -24,10 +27,10 @@ public:
     CSipPAccessNetworkInfo() = default;
     explicit CSipPAccessNetworkInfo(char const* type);
     /// Live view of the message's P-Access-Network-Info at that index (0 is the first).
-    CSipPAccessNetworkInfo(CMessage const* message, unsigned int index) : HeaderFamily(message, index) {}
-    explicit CSipPAccessNetworkInfo(SipHeader const* core) : HeaderFamily(core) {}
+    CSipPAccessNetworkInfo(CMessage const* message, unsigned int index) : WithIndexedParams(message, index) {}
+    explicit CSipPAccessNetworkInfo(SipHeader const* core) : WithIndexedParams(core) {}
     CSipPAccessNetworkInfo(CSipPAccessNetworkInfo const& other) = default;
-    explicit CSipPAccessNetworkInfo(CSipPAccessNetworkInfo const* other) : HeaderFamily(other) {}
+    explicit CSipPAccessNetworkInfo(CSipPAccessNetworkInfo const* other) : WithIndexedParams(other) {}
     CSipPAccessNetworkInfo& operator=(CSipPAccessNetworkInfo const& other) = default;
 
     /// The access type or class, the core's own text; null when none.
@@ -35,10 +38,8 @@ public:
     /// Null or "" removes it; 0 or -1.
     int setPAccessTypeorPAccessClass(char const* type);
 
-    unsigned int getParamsCount() const;
-    /// The first value of parameter `index`, its name into `name`; null (the name emptied) for a
-    /// parameter without value or an index out of range.
-    char const* getParam(unsigned int index, CBrvStr& name) const;
+    /// By position, as every header with parameters reads them.
+    using WithIndexedParams::getParam;
     /// The first value of the first parameter of that name; `*found` tells whether there is one,
     /// so that a parameter without value (null, 1) differs from an absent one (null, 0).
     char const* getParam(char const* pcszParamLabel, char* found) const;
@@ -64,9 +65,6 @@ public:
 
     /// Builds a header and checks its dump: 0 when it reads as expected, else -1.
     static int test();
-
-private:
-    HeaderParams params() const { return HeaderParams(coreHeader(), paramAccess, who()); }
 };
 
 /// Equal access types without regard to case (two absent agree); parameters are not compared.

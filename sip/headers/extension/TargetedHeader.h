@@ -8,9 +8,10 @@
 /// Base of X: the targeted URI, seen through a view that shares it, and the parameters, read by
 /// position or name and set by name (a new one in front). X names its `traits` (traced under
 /// TRACE_DEBUG), `nameAddr` texts, `paramAccess`, INSTANCE_BASE and rolling counter.
-template <class X, class Body> class TargetedHeader : public WithHeaderParams<X, NameAddrFamily<X, Body>>
+template <class X, class Body>
+class TargetedHeader : public WithHeaderParams<X, NameAddrFamily<X, Body>, unsigned int>
 {
-    using Base = WithHeaderParams<X, NameAddrFamily<X, Body>>;
+    using Base = WithHeaderParams<X, NameAddrFamily<X, Body>, unsigned int>;
 
 public:
     /// The URI view, owned by the header. A live view or shared wrapper of a header without URI
@@ -26,9 +27,6 @@ public:
     {
         return this->setUriShared(cTargetedUri, {"setTargetedUriByRef", "cTargetedUri"});
     }
-
-    /// The number of parameters; 0 without core header and when the core cannot count them.
-    unsigned int getParamsCount() const { return static_cast<unsigned int>(Base::getParamsCount()); }
 
 protected:
     using SharingUri = typename NameAddrFamily<X, Body>::SharingUri;
