@@ -100,7 +100,13 @@ public:
     static void release(CMessage* message);
     /// Expires when the message is deleted: whoever remembers the message without holding a
     /// reference (the network side, for a connection that fails later) learns whether it is there.
-    std::weak_ptr<char> life() const { return m_life; }
+    std::weak_ptr<char> life() const
+    {
+        // Made when first asked for: most messages are never remembered so.
+        if (!m_life)
+            m_life = std::make_shared<char>();
+        return m_life;
+    }
 
     // --- Owners --------------------------------------------------------------------------------
     /// The parent dialog, or the parent transaction's dialog; null when neither.
@@ -509,7 +515,7 @@ protected:
     mutable std::unique_ptr<sip::message::BodyCache> m_pBodies;
 
 private:
-    std::shared_ptr<char> m_life = std::make_shared<char>();
+    mutable std::shared_ptr<char> m_life;
 
     friend class sip::message::WrapperCache;
     void initAttributes();

@@ -26,6 +26,18 @@ TEST(MessageReferences, TheLastHolderDeletesTheMessage)
     EXPECT_EQ(CRequest::getCurrentRequestsNb(), live);
 }
 
+TEST(MessageReferences, TheLifeOfAMessageEndsWithIt)
+{
+    auto* bye = new CRequest(decode(request("BYE")), &configuration());
+    std::weak_ptr<char> const first = bye->life();
+    std::weak_ptr<char> const second = bye->life();
+    EXPECT_FALSE(first.expired());
+    EXPECT_FALSE(first.owner_before(second) || second.owner_before(first)); // one life, however often asked
+    CMessage::release(bye);
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(second.expired());
+}
+
 TEST(MessageValidity, NeedsACoreMessageAndAConfiguration)
 {
     Reports reports;
