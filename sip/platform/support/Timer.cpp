@@ -227,17 +227,22 @@ void CTimer::start(std::chrono::milliseconds delay)
 void CTimer::start(std::chrono::milliseconds delay, Callback onFire)
 {
     m_onFire = std::move(onFire);
+    m_proc = nullptr;
     start(delay);
 }
 
 void CTimer::start(std::int64_t delayMs, Proc proc, void* clientData)
 {
+    // The pointer and its argument are kept as they are: nothing to wrap or allocate per start.
+    if (m_onFire)
+        m_onFire = nullptr;
+    m_proc = proc;
+    m_clientData = clientData;
     if (proc == nullptr) {
         stop();
-        m_onFire = nullptr;
         return;
     }
-    start(std::chrono::milliseconds(delayMs), [proc, clientData] { proc(clientData); });
+    start(std::chrono::milliseconds(delayMs));
 }
 
 void CTimer::unqueue()
@@ -266,13 +271,20 @@ std::size_t CTimer::pendingCount()
 void CTimer::fire()
 {
     // The callback may destroy this timer (with its owner), so it runs from a local copy and this
-    // object is touched afterwards only when it still exists.
-    Callback onFire = std::move(m_onFire);
-    m_onFire = nullptr;
+    // object is touched afterwards only when it still exists. A callback that sets none of its own
+    // leaves the timer with the one that fired.
     bool destroyed = false;
     bool* const outer = m_pDestroyed; // a firing of this timer further up the stack
     m_pDestroyed = &destroyed;
-    if (onFire) {
+    Proc const proc = m_proc;
+    void* const clientData = m_clientData;
+    Callback onFire;
+    if (proc != nullptr) {
+        m_proc = nullptr;
+        proc(clientData);
+    } else if (m_onFire) {
+        onFire = std::move(m_onFire);
+        m_onFire = nullptr;
         onFire();
     }
     if (destroyed) {
@@ -282,7 +294,9 @@ void CTimer::fire()
         return;
     }
     m_pDestroyed = outer;
-    if (!m_onFire) {
+    if (m_proc == nullptr && !m_onFire) {
+        m_proc = proc;
+        m_clientData = clientData;
         m_onFire = std::move(onFire);
     }
 }

@@ -71,7 +71,10 @@ private:
 
     static constexpr std::size_t NOT_QUEUED = static_cast<std::size_t>(-1);
 
+    // The callback: Tcl's form when m_proc is set, else m_onFire.
     Callback m_onFire;
+    Proc m_proc = nullptr;
+    void* m_clientData = nullptr;
     std::int64_t m_deadline = 0;
     std::uint64_t m_order = 0;
     std::size_t m_heapIndex = NOT_QUEUED;

@@ -147,6 +147,34 @@ TEST_F(Timers, TakeTclCallbacks)
     EXPECT_EQ(hits, 1);
 }
 
+TEST_F(Timers, TclCallbackMayRestartOrReplaceItsOwnTimer)
+{
+    struct Periodic
+    {
+        CTimer timer;
+        int fired = 0;
+        int replaced = 0;
+        static void restart(void* data)
+        {
+            auto* self = static_cast<Periodic*>(data);
+            if (++self->fired == 3) {
+                self->timer.start(1000, replace, self);
+                return;
+            }
+            self->timer.start(std::chrono::milliseconds(3000)); // with the callback that fired
+        }
+        static void replace(void* data) { ++static_cast<Periodic*>(data)->replaced; }
+    } periodic;
+    periodic.timer.start(3000, Periodic::restart, &periodic);
+    clock.advance(20s);
+    EXPECT_EQ(periodic.fired, 3);
+    EXPECT_EQ(periodic.replaced, 1);
+    EXPECT_FALSE(periodic.timer.isPending());
+    periodic.timer.start(std::chrono::milliseconds(10)); // the last callback stays the timer's
+    clock.advance(10ms);
+    EXPECT_EQ(periodic.replaced, 2);
+}
+
 class TimersOnTheEventLoop : public ::testing::Test
 {
 protected:
