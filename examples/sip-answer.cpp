@@ -6,10 +6,10 @@
 
 #include "common/Example.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <tcl.h>
 
 namespace {
 
@@ -20,7 +20,6 @@ public:
     AnswerCall(char const* callId, CCallManager* manager, CMngData* mngData, int ringMs, CSdpService& session)
         : CCall(callId, manager, mngData), m_ringMs(ringMs), m_session(session)
     {}
-    ~AnswerCall() override { stopRinging(); }
 
     int onReceiveRequest(CRequest* request, stack::SipResponseValue& code) override
     {
@@ -36,7 +35,7 @@ public:
         case stack::CANCEL:
             makeGenericResponse(200, *context, nullptr, nullptr);
             if (m_ringing) {
-                stopRinging();
+                m_timer.stop();
                 makeGenericResponse(487, *m_ringing, nullptr, nullptr);
                 m_ringing.reset();
             }
@@ -51,37 +50,30 @@ public:
 private:
     void ring(CContextID const& invite)
     {
-        stopRinging();
+        m_timer.stop();
         m_ringing = std::make_unique<CContextID>(invite);
         makeGenericResponse(180, *m_ringing, nullptr, nullptr);
-        m_timer = Tcl_CreateTimerHandler(m_ringMs, &AnswerCall::answer, this);
+        // The stack's timer, not one of Tcl's: Tcl keeps its timers in a list sorted by a walk
+        // from the front, which thousands of ringing calls make long.
+        m_timer.start(std::chrono::milliseconds(m_ringMs), [this] { answer(); });
     }
 
-    static void answer(void* data)
+    void answer()
     {
-        auto* self = static_cast<AnswerCall*>(data);
-        self->m_timer = nullptr;
-        if (!self->m_ringing)
+        if (!m_ringing)
             return;
         // The answer's body: the service list is the caller's, and so is the service, one for all
         // the calls (each answer takes a copy of its SDP).
         CBrvList services;
-        services.push_back(&self->m_session);
-        self->makeGenericResponse(200, *self->m_ringing, &services, nullptr);
-        self->m_ringing.reset();
-    }
-
-    void stopRinging()
-    {
-        if (m_timer != nullptr)
-            Tcl_DeleteTimerHandler(m_timer);
-        m_timer = nullptr;
+        services.push_back(&m_session);
+        makeGenericResponse(200, *m_ringing, &services, nullptr);
+        m_ringing.reset();
     }
 
     int m_ringMs;
     CSdpService& m_session;
     std::unique_ptr<CContextID> m_ringing; ///< the INVITE that rings
-    Tcl_TimerToken m_timer = nullptr;
+    CTimer m_timer;                        ///< until the INVITE that rings is answered
 };
 
 class AnswerManager : public CCallManager
