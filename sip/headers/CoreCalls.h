@@ -4,6 +4,7 @@
 // alarm form and one text hand-over, whoever the class.
 
 #include <sip/platform/parser/SipCore.h>
+#include <sip/platform/parser/SipText.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
 
@@ -42,9 +43,11 @@ inline void alarmAbout(Who const& who, int level, CoreCall call, SipError err)
 }
 
 /// A heap copy of a text for the core; null for a null or an empty text, which clears the item.
+/// It is a block of the core's own (it may still be given to `free`), which the core keeps for
+/// its next text when it lets the item go.
 inline char* textForCore(char const* text)
 {
-    return text && *text ? strdup(text) : nullptr;
+    return text && *text ? sip::core::copyText(text) : nullptr;
 }
 
 /// Hands a heap copy of `text` to a core setter, `give(copy, &err)`, which owns it on success.
