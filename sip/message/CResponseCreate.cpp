@@ -239,10 +239,11 @@ int CResponse::createToHeader(stack::SipResponseValue code, CContextID& ctx)
     // Only the final answer of a dialog's own side needs a tag (RFC 3261, 8.2.6.2).
     if (code > 100 && !isAProxy() && !isProxiedMessage() && to && !to->getTag()) {
         CSipTo const* requestTo = m_pRequest ? m_pRequest->getTo() : nullptr;
-        if (requestTo && requestTo->isValid() && requestTo->getTag()) {
+        char const* const requestTag = requestTo && requestTo->isValid() ? requestTo->getTag() : nullptr;
+        if (requestTag) {
             SIP_TRACE(TRACE_STACK, "%lX [CResponse::createToHeader] Initialize To TAG from previous request",
                       getInstNumber());
-            if (to->setTag(requestTo->getTag()) == -1) {
+            if (to->setTag(requestTag) == -1) {
                 send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createToHeader] setTag FAILED", getInstNumber());
                 return -1;
             }

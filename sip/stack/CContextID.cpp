@@ -261,16 +261,20 @@ void CContextID::setCSeq(CSipCSeq const& cseq)
 
 void CContextID::setText(Text& field, char const* text, char const* operation)
 {
-    if (stack::uri::hasLineBreak(text)) {
+    if (stack::uri::isEmpty(text)) {
+        field.reset();
+        return;
+    }
+    // One pass finds the end of the text or its first line break.
+    std::size_t const length = std::strcspn(text, "\r\n");
+    if (text[length] != '\0') {
         SIP_TRACE(TRACE_STACK, "%4x [CContextID::%s] Invalid parameter", getInstNumber(), operation);
         return;
     }
-    if (stack::uri::isEmpty(text))
-        field.reset();
-    else if (field)
-        field->assign(text); // the text may be this field's own
+    if (field)
+        field->assign(text, length); // the text may be this field's own
     else
-        field.emplace(text);
+        field.emplace(text, length);
 }
 
 void CContextID::setLocalTag(char const* tag)
