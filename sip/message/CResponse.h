@@ -194,6 +194,10 @@ public:
     /// the creation under way has made it (a service runs before the context exists). The pointer
     /// lives only until that creation ends.
     void setProxiedContextOnCreation(CResponse* received) { m_pContextLearner = received; }
+    /// For a caller whose context goes as soon as the next creation returns (the automatic 100 of
+    /// an INVITE): that creation leaves the caller's context as it is when the response's own is
+    /// valid, rather than copy its own into it. The mark lasts until the next creation starts.
+    void leaveCallerContextOnCreation() { m_bContextBack = false; }
     /// 0 (yes) for a 2xx that a proxy forwarded (or with several Vias) without Record-Route; else
     /// -1.
     static int isUnrecordedSuccessfulProxiedResponse(CResponse const* response);
@@ -241,6 +245,7 @@ private:
     std::unique_ptr<CContextID> m_pProxiedContext;
     CResponse* m_pContextLearner = nullptr;            // only during a creation
     sip::message::ResponseCopies* m_pCopies = nullptr; // only during a creation
+    bool m_bContextBack = true;                        // the next creation copies its context back
     CTimer m_automaticResponseTimer;
 };
 

@@ -57,6 +57,7 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
                       CBrvList* internalServices, char const* reason, char stopOnError)
 {
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::create] RESPONSE CREATION", getInstNumber());
+    bool const contextBack = std::exchange(m_bContextBack, true);
     freeAttributes();
     SipMessage* core = nullptr;
     SipError err = E_NO_ERROR;
@@ -109,10 +110,14 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
                    from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr, cseq,
                    via ? via->getBranchParam() : nullptr, ctx.getNATIPAddress(), ctx.getNATPort(),
                    getProtocol(), ctx.getEthernetInterface());
-    ctx = m_Context;
+    // A caller that lets its context go at once gets no copy, unless the copy is to report why the
+    // context is not valid.
+    bool const copied = contextBack || m_Context.whyNotValid();
+    if (copied)
+        ctx = m_Context;
     if (CResponse* received = std::exchange(m_pContextLearner, nullptr))
         received->setProxiedContext(this);
-    if (stopOnError && !ctx.isValid()) {
+    if (stopOnError && copied && !ctx.isValid()) {
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::create] Context is invalid", getInstNumber());
         return -1;
     }

@@ -181,19 +181,24 @@ void CContextID::formTransactionKey()
 
 int CContextID::isValid() const
 {
-    auto const fails = [this](char const* why) {
+    if (char const* why = whyNotValid()) {
         SIP_TRACE(TRACE_STACK, "%4x [CSipContextID::isValid] %s", getInstNumber(), why);
         return 0;
-    };
-    if (!m_callId || !m_callId->isValid())
-        return fails("Call-ID is not valid");
-    if (!m_localAddress || !m_localAddress->isValid())
-        return fails("Local address is not valid");
-    if (!m_remoteAddress || !m_remoteAddress->isValid())
-        return fails("Remote address is not valid");
-    if (!m_transactionKey)
-        return fails("No Transaction Key");
+    }
     return 1;
+}
+
+char const* CContextID::whyNotValid() const
+{
+    if (!m_callId || !m_callId->isValid())
+        return "Call-ID is not valid";
+    if (!m_localAddress || !m_localAddress->isValid())
+        return "Local address is not valid";
+    if (!m_remoteAddress || !m_remoteAddress->isValid())
+        return "Remote address is not valid";
+    if (!m_transactionKey)
+        return "No Transaction Key";
+    return nullptr;
 }
 
 void CContextID::initDialogKey()

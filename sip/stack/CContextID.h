@@ -52,6 +52,9 @@ public:
     /// 1 with a valid Call-ID, valid local and remote addresses and a transaction key; else 0, with
     /// a trace of the first that fails.
     int isValid() const;
+    /// What isValid traces of the first test that fails, or null when the context is valid; traces
+    /// nothing itself.
+    char const* whyNotValid() const;
 
     /// Local tag, ";" and remote tag ("a1;b2", "a1;", ";"); formed on demand and kept until a tag
     /// changes. Never null.

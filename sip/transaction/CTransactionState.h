@@ -142,6 +142,10 @@ protected:
 
 private:
     int receiveProvisional(CTransaction* transaction, CResponse* response);
+    /// createResponse; without `contextBack` the caller lets the context go as soon as it returns.
+    static int answer(CTransaction* transaction, stack::SipResponseValue code, CContextID& context,
+                      CBrvList const* services, CBrvList* internalServices, char const* reason,
+                      bool contextBack);
 };
 
 /// A server INVITE whose reliable provisional response waits for its PRACK (RFC 3262): R1, R2.

@@ -37,7 +37,8 @@ int CTransProceedingState::enterInState(CTransaction* transaction)
             context.setEthernetInterface(request->getContext()->getEthernetInterface());
         SIP_TRACE(TRACE_DEBUG, "%4x [CTransProceedingState::enterInState] Ethernet interface is:%d",
                   transaction->getInstNumber(), static_cast<int>(context.getEthernetInterface()));
-        transaction->createResponse(100, context, nullptr, nullptr, nullptr);
+        // The context goes with this call: the 100 need not copy its own into it.
+        answer(transaction, 100, context, nullptr, nullptr, nullptr, false);
         return 0;
     }
     if (invite) {
@@ -232,11 +233,18 @@ int CTransProceedingState::createResponse(CTransaction* transaction, stack::SipR
                                           CContextID& context, CBrvList const* services,
                                           CBrvList* internalServices, char const* reason)
 {
+    return answer(transaction, code, context, services, internalServices, reason, true);
+}
+
+int CTransProceedingState::answer(CTransaction* transaction, stack::SipResponseValue code,
+                                  CContextID& context, CBrvList const* services, CBrvList* internalServices,
+                                  char const* reason, bool contextBack)
+{
     unsigned int const inst = transaction->getInstNumber();
     CResponse* sent = nullptr;
-    int const made =
-        makeAndSendResponse(transaction, code, context, services, internalServices, reason,
-                            {.className = "CTransProceedingState", .ready = checkReliability}, &sent);
+    int const made = makeAndSendResponse(
+        transaction, code, context, services, internalServices, reason,
+        {.className = "CTransProceedingState", .ready = checkReliability, .contextBack = contextBack}, &sent);
     if (made > 0)
         return -1;
     if (made < 0) {

@@ -25,9 +25,12 @@ CRequest* makeRequestOfTransaction(CTransaction* transaction, stack::SipRequestM
 }
 
 CResponse* makeResponseOfRequest(CTransaction* transaction, stack::SipResponseValue code, CContextID& context,
-                                 CBrvList const* services, CBrvList* internalServices, char const* reason)
+                                 CBrvList const* services, CBrvList* internalServices, char const* reason,
+                                 bool contextBack)
 {
     auto* response = new CResponse(transaction->getInitRequest(), transaction, transaction->getMngData());
+    if (!contextBack)
+        response->leaveCallerContextOnCreation();
     if (response->create(code, context, services, internalServices, reason, 1) != 0) {
         CMessage::release(response);
         return nullptr;
@@ -66,7 +69,8 @@ int makeAndSendResponse(CTransaction* transaction, stack::SipResponseValue code,
 {
     CRequest* request = transaction->getInitRequest();
     transaction->setRouted(request ? request->isRouted() : 0);
-    CResponse* response = road().makeResponse(transaction, code, context, services, internalServices, reason);
+    CResponse* response = road().makeResponse(transaction, code, context, services, internalServices, reason,
+                                              steps.contextBack);
     if (!response) {
         SIP_TRACE(TRACE_DEBUG, "%4x [%s::createResponse] CResponse::create FAILED",
                   transaction->getInstNumber(), steps.className);

@@ -23,9 +23,11 @@ struct MessageRoad
                              CContextID& context, CBrvList const* services, CBrvList* internalServices,
                              int& result);
     /// Makes a response to the initial request, stopping at the first failing step; the caller
-    /// gets its only reference. Null when it fails.
+    /// gets its only reference. Null when it fails. Without `contextBack` the caller lets its
+    /// context go at once, and a valid context of the response is not copied into it.
     CResponse* (*makeResponse)(CTransaction* transaction, stack::SipResponseValue code, CContextID& context,
-                               CBrvList const* services, CBrvList* internalServices, char const* reason);
+                               CBrvList const* services, CBrvList* internalServices, char const* reason,
+                               bool contextBack);
     /// Makes the ACK of the final response (300 or more) of a client INVITE: the INVITE's
     /// Call-ID, From, Request-URI, top Via, CSeq number and Routes, the response's To and
     /// Max-Forwards 70, towards the INVITE's destination. The caller gets its only reference.
@@ -62,6 +64,8 @@ struct ResponseSteps
     char const* className;
     /// Optional check between making and sending: 0 goes on.
     int (*ready)(CTransaction* transaction, CResponse* response) = nullptr;
+    /// False when the caller lets the context go as soon as the response is sent.
+    bool contextBack = true;
 };
 int makeAndSendResponse(CTransaction* transaction, stack::SipResponseValue code, CContextID& context,
                         CBrvList const* services, CBrvList* internalServices, char const* reason,

@@ -288,3 +288,40 @@ TEST(ResponseCreation, ItsHeadersAndItsContextStayItsOwnWhenEitherMessageIsEdite
     EXPECT_NE(number, 77u);
     EXPECT_STREQ(request.getFrom()->getTag(), "changed");
 }
+
+// A caller whose context goes at once (the automatic 100) gets no copy of a valid context, and the
+// mark lasts one creation; a context that is not valid is still copied, so that the caller sees
+// why.
+TEST(ResponseCreation, LeavesTheContextOfACallerThatLetsItGoAsItWasWhenItsOwnIsValid)
+{
+    Reports reports;
+    Answer a;
+    a.request = received<CRequest>(request("INVITE"));
+    a.response = new CResponse(a.request.get(), static_cast<CTransaction*>(nullptr), &configuration());
+    a.response->leaveCallerContextOnCreation();
+    ASSERT_EQ(a.response->create(100, a.context, nullptr, nullptr, nullptr, 1), 0);
+    EXPECT_EQ(a.context.getCallID(), nullptr);
+    EXPECT_EQ(a.context.getTransactionKey(), nullptr);
+    EXPECT_EQ(a.response->getContext()->isValid(), 1);
+    EXPECT_STREQ(a.response->getContext()->getTransactionKey(), "z9hG4bK1");
+
+    ASSERT_EQ(a.response->create(100, a.context, nullptr, nullptr, nullptr, 1), 0);
+    ASSERT_NE(a.context.getCallID(), nullptr);
+    EXPECT_STREQ(a.context.getCallID()->getValue(), "c1@192.0.2.10");
+    EXPECT_STREQ(a.context.getTransactionKey(), "z9hG4bK1");
+
+    Answer invalid;
+    invalid.request = received<CRequest>("OPTIONS sip:bob@example.net SIP/2.0\n"
+                                         "Via: SIP/2.0/UDP 192.0.2.10:5060;branch=z9hG4bK2\n"
+                                         "From: <sip:ana@example.com>;tag=a1\n"
+                                         "To: <sip:bob@example.net>\n"
+                                         "CSeq: 1 OPTIONS\n"
+                                         "Content-Length: 0\n\n");
+    invalid.response =
+        new CResponse(invalid.request.get(), static_cast<CTransaction*>(nullptr), &configuration());
+    invalid.response->leaveCallerContextOnCreation();
+    invalid.response->create(200, invalid.context, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(invalid.context.isValid(), 0);
+    ASSERT_NE(invalid.context.getLocalAddress(), nullptr);
+    EXPECT_STREQ(invalid.context.getTransactionKey(), "z9hG4bK2");
+}

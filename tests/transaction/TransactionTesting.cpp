@@ -58,7 +58,7 @@ CRequest* makeRequest(CTransaction* transaction, stack::SipRequestMethod method,
 }
 
 CResponse* makeResponse(CTransaction* transaction, stack::SipResponseValue code, CContextID&, CBrvList const*,
-                        CBrvList*, char const*)
+                        CBrvList*, char const*, bool)
 {
     CRequest* request = transaction->getInitRequest();
     if (Wire::current->failCreation || !request)
