@@ -96,6 +96,8 @@ public:
     void onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsigned short sourcePort,
                           CTransport::_TransportProtocol protocol, char const* localAddress,
                           unsigned short localPort) override;
+    void onReceiveDatagram(std::string_view bytes, char const* sourceAddress, unsigned short sourcePort,
+                           char const* localAddress, unsigned short localPort) override;
     void onQuarantineIPAddr(char const* address, int status) override;
     void onRemoveConnection(char const* address, int port, CTransport::_TransportProtocol protocol) override;
     int onLinkDown(char const* address, int port) override;
@@ -284,6 +286,11 @@ private:
                       unsigned short localPort);
     void answerPing(char const* text, char const* sourceAddress, unsigned short sourcePort,
                     CTransport::_TransportProtocol protocol, ETH_INDEX eth);
+    /// Answers a ping, drops a short datagram, or decodes what the bytes hold; how many of them
+    /// were taken (a stream keeps the rest for its next bytes).
+    std::size_t receiveBytes(std::string_view bytes, char const* sourceAddress, unsigned short sourcePort,
+                             CTransport::_TransportProtocol protocol, char const* localAddress,
+                             unsigned short localPort);
     /// Fills the request's reception data and applies the checks that need its source: 0 to go on,
     /// -1 when it was answered.
     int noteSource(CRequest& request, CReceptionContext& reception);

@@ -79,24 +79,32 @@ void CIOCom::onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsig
         send_alarm(ALARM_CORE_FAILED, "[CIOCom::onReceiveMessage] Received message is not valid");
         return;
     }
+    std::string_view const bytes = sip::transport::messageBytes(message);
+    keepRest(message, bytes,
+             receiveBytes(bytes, sourceAddress, sourcePort, protocol, localAddress, localPort));
+}
+
+void CIOCom::onReceiveDatagram(std::string_view bytes, char const* sourceAddress, unsigned short sourcePort,
+                               char const* localAddress, unsigned short localPort)
+{
+    receiveBytes(bytes, sourceAddress, sourcePort, CTransport::UDP, localAddress, localPort);
+}
+
+std::size_t CIOCom::receiveBytes(std::string_view bytes, char const* sourceAddress, unsigned short sourcePort,
+                                 CTransport::_TransportProtocol protocol, char const* localAddress,
+                                 unsigned short localPort)
+{
     CMngData const* mng = getMngData();
     ETH_INDEX const eth = interfaceAddressed(mng, localAddress);
-    std::string_view const bytes = sip::transport::messageBytes(message);
-
     if (bytes.size() <= SHORT_BUFFER && bytes.starts_with("\r\n") &&
         sip::transport::lineEndsAtStart(bytes) == bytes.size()) {
         answerPing(std::string(bytes).c_str(), sourceAddress, sourcePort, protocol, eth);
-        Tcl_SetObjLength(message, 0);
-        return;
+        return bytes.size();
     }
     // A stream may cut a message anywhere: its short reads are kept, only a datagram is dropped.
-    if (bytes.size() <= SHORT_BUFFER && !isStream(protocol)) {
-        Tcl_SetObjLength(message, 0);
-        return;
-    }
-    std::size_t const consumed =
-        decodeBuffer(bytes.data(), bytes.size(), sourceAddress, sourcePort, protocol, eth, localPort);
-    keepRest(message, bytes, consumed);
+    if (bytes.size() <= SHORT_BUFFER && !isStream(protocol))
+        return bytes.size();
+    return decodeBuffer(bytes.data(), bytes.size(), sourceAddress, sourcePort, protocol, eth, localPort);
 }
 
 void CIOCom::answerPing(char const* text, char const* sourceAddress, unsigned short sourcePort,

@@ -280,12 +280,11 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
             Tcl_NewByteArrayObj(reinterpret_cast<unsigned char const*>(text), static_cast<int>(textLength)));
         answer =
             sendStream(message, object.get(), sendId, host.c_str(), port, remotePort, ipv6, eth, switched);
-    } else {
+    } else if (protocol == CTransport::UDP) {
+        answer = udp->sendBytes(host.c_str(), port, {text, textLength}, 1, message.localPort());
+    } else if (protocol == CTransport::TLS && !ipv6) {
         HeldObject const object(Tcl_NewStringObj(text, static_cast<int>(textLength)));
-        if (protocol == CTransport::UDP)
-            answer = udp->send(host.c_str(), port, object.get(), 1, message.localPort());
-        else if (protocol == CTransport::TLS && !ipv6)
-            answer = sendTls(message, object.get(), sendId, host.c_str(), port, remotePort, eth);
+        answer = sendTls(message, object.get(), sendId, host.c_str(), port, remotePort, eth);
     }
 
     if (answer == VIA_NOT_FOUND)
@@ -387,10 +386,8 @@ int CIOCom::fallBackToUdp(Outgoing& message, char const* host, int port, bool ip
                   host, port, static_cast<int>(length), sip::io::traceText(text, length).c_str());
     }
     int answer = -1;
-    if (CTransport* udp = getTransportUdp(ipv6, eth)) {
-        HeldObject const object(Tcl_NewStringObj(text, static_cast<int>(length)));
-        answer = udp->send(host, port, object.get(), 1, message.localPort());
-    }
+    if (CTransport* udp = getTransportUdp(ipv6, eth))
+        answer = udp->sendBytes(host, port, {text, length}, 1, message.localPort());
     restartRetransmission(message);
     return answer;
 }

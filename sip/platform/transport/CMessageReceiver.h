@@ -23,6 +23,11 @@ public:
     virtual void onReceiveMessage(Tcl_Obj* message, char const* sourceAddress, unsigned short sourcePort,
                                   CTransport::_TransportProtocol protocol, char const* localAddress,
                                   unsigned short localPort) = 0;
+    /// One UDP datagram, as `onReceiveMessage` takes it, but borrowed: the bytes (NUL-terminated)
+    /// stay valid for the call only. By default they are handed to `onReceiveMessage` in a new object.
+    virtual void onReceiveDatagram(std::string_view bytes, char const* sourceAddress,
+                                   unsigned short sourcePort, char const* localAddress,
+                                   unsigned short localPort);
     /// The flood guard put a source into quarantine (status 1) or let it out (status 0).
     virtual void onQuarantineIPAddr(char const* address, int status) {}
     /// A connection with that peer address and port closed, for whatever reason.

@@ -5,6 +5,8 @@
 #include <sip/platform/transport/Listener.h>
 #include <sip/platform/transport/Poller.h>
 
+#include <tcl.h>
+
 #include <cerrno>
 
 using sip::transport::Endpoint;
@@ -118,6 +120,15 @@ int CTransport::updateListener(unsigned short port, unsigned char ipTos, unsigne
     ListenerSettings const settings{ipTos, vlanPrio, dontFragment, switchUdpToTcp, keepOpenMilliS};
     return changeMainListener((std::string(className(getProtocol())) + "::updateListener").c_str(), port,
                               settings);
+}
+
+int CTransport::sendBytes(char const* host, int port, std::string_view bytes, char mayOpen, int localPort)
+{
+    Tcl_Obj* object = Tcl_NewStringObj(bytes.data(), static_cast<int>(bytes.size()));
+    Tcl_IncrRefCount(object);
+    int const answer = send(host, port, object, mayOpen, localPort);
+    Tcl_DecrRefCount(object);
+    return answer;
 }
 
 int CTransport::closeConnection(CConnection* /*connection*/)

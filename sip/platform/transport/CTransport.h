@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Tcl_Obj;
@@ -87,6 +88,9 @@ public:
     /// when nothing will be sent.
     virtual int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort,
                      SendId sendId = 0) = 0;
+    /// Sends `bytes` as `send` does, with no `sendId`. A transport that needs no Tcl object for them
+    /// (UDP) sends them as they are; the others are handed a new object that holds a copy.
+    virtual int sendBytes(char const* host, int port, std::string_view bytes, char mayOpen, int localPort);
 
     /// Changes the main listener's settings as `setDynamicParams` does. 0, or non-zero when refused.
     int updateListener(unsigned short port, unsigned char ipTos, unsigned char vlanPrio,

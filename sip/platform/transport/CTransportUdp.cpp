@@ -118,23 +118,28 @@ void CTransportUdp::onListenerReadable(Listener& listener)
         if (!admits(sourceHost))
             continue;
         std::string const localHost = destinationOf(header, listenerHost);
-        Tcl_Obj* message = sip::transport::newMessageObject({buffer, static_cast<std::size_t>(got)});
-        m_pReceiver->onReceiveMessage(message, sourceHost.c_str(), static_cast<unsigned short>(source.port()),
-                                      UDP, localHost.c_str(), listenerPort);
-        Tcl_DecrRefCount(message);
+        buffer[got] = '\0';
+        m_pReceiver->onReceiveDatagram({buffer, static_cast<std::size_t>(got)}, sourceHost.c_str(),
+                                       static_cast<unsigned short>(source.port()), localHost.c_str(),
+                                       listenerPort);
         if (alive.expired() || listenerChanges() != changes)
             return;
     }
 }
 
-int CTransportUdp::send(char const* host, int port, Tcl_Obj* message, char /*mayOpen*/, int localPort,
+int CTransportUdp::send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort,
                         SendId /*sendId*/)
+{
+    return sendBytes(host, port, sip::transport::messageBytes(message), mayOpen, localPort);
+}
+
+int CTransportUdp::sendBytes(char const* host, int port, std::string_view bytes, char /*mayOpen*/,
+                             int localPort)
 {
     auto const destination = Endpoint::parse(host ? host : "", port);
     Listener* from = listenerForPort(localPort);
     if (!destination || !from || destination->family() != from->local().family() || port <= 0)
         return -1;
-    std::string_view const bytes = sip::transport::messageBytes(message);
     ssize_t sent = sendto(from->fd(), bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
                           destination->address(), destination->length());
     if (sent < 0 && errno == EMSGSIZE && from->settings().dontFragment) {

@@ -22,6 +22,7 @@ public:
     /// Sends one datagram; an oversized one leaves even with don't-fragment set.
     int send(char const* host, int port, Tcl_Obj* message, char mayOpen, int localPort,
              SendId sendId = 0) override;
+    int sendBytes(char const* host, int port, std::string_view bytes, char mayOpen, int localPort) override;
 
     /// Opens one more listener. Non-zero on success, 0 (after an alarm) when refused.
     int createListener(char const* address, unsigned short port, unsigned char ipTos, unsigned char vlanPrio,
