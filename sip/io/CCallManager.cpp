@@ -38,6 +38,7 @@ CCallManager::~CCallManager()
     {
         // Out of the map first: a call that closes while it is deleted finds nothing to move. The
         // calls go before the configuration that they read as they go.
+        m_callIndex.clear();
         auto const live = std::move(m_callMap);
         m_callMap.clear();
     }
@@ -79,8 +80,8 @@ CCall* CCallManager::getInCallMap(char const* callId) const
 {
     if (callId == nullptr)
         return nullptr;
-    auto const found = m_callMap.find(std::string_view(callId));
-    return found == m_callMap.end() ? nullptr : found->second.get();
+    auto const found = m_callIndex.find(std::string_view(callId));
+    return found == m_callIndex.end() ? nullptr : found->second;
 }
 
 void CCallManager::insertInCallMap(char const* callId, CCall* call)
@@ -88,7 +89,9 @@ void CCallManager::insertInCallMap(char const* callId, CCall* call)
     std::unique_ptr<CCall> owned(call);
     if (callId == nullptr || call == nullptr)
         return;
-    m_callMap.try_emplace(callId, std::move(owned));
+    auto const [entry, inserted] = m_callMap.try_emplace(callId, std::move(owned));
+    if (inserted)
+        m_callIndex.emplace(entry->first, call);
 }
 
 void CCallManager::eraseInCallMap(char const* callId)
@@ -99,6 +102,7 @@ void CCallManager::eraseInCallMap(char const* callId)
     if (found == m_callMap.end())
         return;
     (void)found->second.release();
+    m_callIndex.erase(found->first);
     m_callMap.erase(found);
 }
 
@@ -121,6 +125,7 @@ void CCallManager::onCallClosed(char const* callId)
     if (again == m_callMap.end())
         return;
     m_closedCalls.push_back(std::move(again->second));
+    m_callIndex.erase(again->first);
     m_callMap.erase(again);
 }
 
