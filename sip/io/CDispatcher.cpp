@@ -23,9 +23,11 @@ struct CDispatcher::Dispatching
     explicit Dispatching(CDispatcher& dispatcher) : m_dispatcher(dispatcher) { ++m_dispatcher.m_dispatching; }
     ~Dispatching()
     {
-        if (--m_dispatcher.m_dispatching == 0)
-            for (CManagerList& list : m_dispatcher.m_managerLists)
-                list.compact();
+        if (--m_dispatcher.m_dispatching != 0 || !m_dispatcher.m_emptiedWhileDispatching)
+            return;
+        m_dispatcher.m_emptiedWhileDispatching = false;
+        for (CManagerList& list : m_dispatcher.m_managerLists)
+            list.compact();
     }
     Dispatching(Dispatching const&) = delete;
     Dispatching& operator=(Dispatching const&) = delete;
@@ -110,6 +112,7 @@ void CDispatcher::unRegisterManager(CCallManager* manager, int methodMask)
     SIP_TRACE(TRACE_DISPATCH, "[CDispatcher::unRegisterManager]");
     char methods[stack::SipRequestMethodCount];
     stack::getMethods(methodMask, methods);
+    m_emptiedWhileDispatching = m_emptiedWhileDispatching || m_dispatching > 0;
     for (int method = 0; method < stack::SipRequestMethodCount; ++method)
         if (methods[method] == 1)
             m_managerLists[method].remove(manager, m_dispatching > 0);

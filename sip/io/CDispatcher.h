@@ -93,4 +93,6 @@ private:
     bool m_ownsMngData = false;
     /// How many dispatches are under way (a manager may hand a message on while it is offered).
     int m_dispatching = 0;
+    /// Whether a manager was taken out while a dispatch was under way, leaving places to close.
+    bool m_emptiedWhileDispatching = false;
 };
