@@ -1,7 +1,6 @@
 #include <sip/stack/SipMethods.h>
 
 #include <algorithm>
-#include <strings.h>
 
 namespace stack {
 
@@ -21,18 +20,43 @@ char upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
 }
+
+/// `text` is `name` (upper case) in any case.
+bool isNameInAnyCase(char const* text, char const* name)
+{
+    for (; *name != '\0'; ++text, ++name)
+        if (upper(*text) != *name)
+            return false;
+    return *text == '\0';
+}
+
+/// The methods whose names start with each letter: at most two share one.
+struct ByFirstLetter
+{
+    SipRequestMethod methods[26][2] = {};
+
+    ByFirstLetter()
+    {
+        for (int method = ACK; method <= NOT_VALID; ++method) {
+            SipRequestMethod(&slot)[2] = methods[SipRequestMethodChars[method][0] - 'A'];
+            slot[slot[0] == UNKNOWN_METHOD ? 0 : 1] = static_cast<SipRequestMethod>(method);
+        }
+    }
+};
 } // namespace
 
 SipRequestMethod methodNamed(char const* text)
 {
     if (text == nullptr)
         return NO_METHOD;
-    // At most two names share a first letter.
+    // Every request and every CSeq is read through here: a letter picks the candidates.
+    static ByFirstLetter const byFirstLetter;
     char const first = upper(text[0]);
-    for (int method = ACK; method <= NOT_VALID; ++method) {
-        char const* const name = SipRequestMethodChars[method];
-        if (name[0] == first && strcasecmp(text + 1, name + 1) == 0)
-            return static_cast<SipRequestMethod>(method);
+    if (first < 'A' || first > 'Z')
+        return UNKNOWN_METHOD;
+    for (SipRequestMethod const method : byFirstLetter.methods[first - 'A']) {
+        if (method != UNKNOWN_METHOD && isNameInAnyCase(text + 1, SipRequestMethodChars[method] + 1))
+            return method;
     }
     return UNKNOWN_METHOD;
 }
