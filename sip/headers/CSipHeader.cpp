@@ -145,19 +145,9 @@ bool CSipHeader::isValid() const
     return isBodyHeld();
 }
 
-bool CSipHeader::isBodyHeld() const
-{
-    return m_pSipHeader && m_pSipHeader->pHeader;
-}
-
 unsigned int CSipHeader::getInstNumber() const
 {
     return 0;
-}
-
-en_HeaderType CSipHeader::getType() const
-{
-    return m_pSipHeader ? m_pSipHeader->dType : SipHdrTypeAny;
 }
 
 int CSipHeader::incrRefCount(SipHeader* header)

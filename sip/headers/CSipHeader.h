@@ -50,7 +50,7 @@ public:
     virtual unsigned int getInstNumber() const;
 
     /// The kind of the core header; SipHdrTypeAny when there is none.
-    en_HeaderType getType() const;
+    en_HeaderType getType() const { return m_pSipHeader ? m_pSipHeader->dType : SipHdrTypeAny; }
     /// The core header itself, borrowed (the message model hands it to the core); null when none.
     SipHeader* getCoreHeader() const { return m_pSipHeader.get(); }
 
@@ -76,7 +76,7 @@ protected:
     CSipHeader(SipHeader const* core, en_HeaderType wanted);
 
     /// The base test of every getter and setter: a core header with a body.
-    bool isBodyHeld() const;
+    bool isBodyHeld() const { return m_pSipHeader && m_pSipHeader->pHeader; }
     SipHeader* coreHeader() const { return m_pSipHeader.get(); }
     /// Lets the core header go (a subclass whose construction failed half-way).
     void dropCoreHeader() { m_pSipHeader.reset(); }
