@@ -37,19 +37,24 @@ SipHeader* CMessage::getHeaderAtIndexFromSipMessage(en_HeaderType kind, unsigned
 {
     if (!isValid())
         return nullptr;
-    HeaderShell shell;
+    // Looked up before a shell is made: a header that is not there (the Route of most requests)
+    // costs no allocation.
+    SipHeader found{SipHdrTypeAny, nullptr};
     SipError err = E_NO_ERROR;
-    if (!sip_initSipHeader(shell.out(), SipHdrTypeAny, &err)) {
-        send_alarm(ALARM_INIT_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
-                   "getHeaderAtIndexFromSipMessage", "sip_initSipHeader", getVoziruErrorAsString(err));
-        return nullptr;
-    }
-    if (!sip_getHeaderAtIndex(m_pSipMessage, kind, shell.get(), index, &err)) {
+    if (!sip_getHeaderAtIndex(m_pSipMessage, kind, &found, index, &err)) {
         SIP_TRACE(TRACE_STACK,
                   "%lX [CMessage::getHeaderAtIndexFromSipMessage(%s, %u)] sip_getHeaderAtIndex FAILED => %s",
                   getInstNumber(), CSipHeader::HEADERS_AS_STRING(kind), index, getVoziruErrorAsString(err));
         return nullptr;
     }
+    HeaderShell shell;
+    if (!sip_initSipHeader(shell.out(), SipHdrTypeAny, &err)) {
+        sip_freeSipHeader(&found);
+        send_alarm(ALARM_INIT_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
+                   "getHeaderAtIndexFromSipMessage", "sip_initSipHeader", getVoziruErrorAsString(err));
+        return nullptr;
+    }
+    *shell.get() = found;
     return shell.release();
 }
 
