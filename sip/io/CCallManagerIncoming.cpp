@@ -12,6 +12,9 @@
 #include <sip/services/CHeadersService.h>
 #include <sip/stack/CMngData.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 constexpr stack::SipResponseValue SERVICE_UNAVAILABLE = 503;
@@ -32,6 +35,33 @@ bool isByeWithoutToTag(CRequest const& request)
     CSipTo const* to = request.getTo();
     return to != nullptr && to->getTag() == nullptr;
 }
+
+/// A copy of a text, on the stack when it is as short as a Call-ID mostly is: every request keeps
+/// one for the time its call takes it.
+class TextCopy
+{
+public:
+    explicit TextCopy(char const* text)
+    {
+        std::size_t const length = std::strlen(text);
+        if (length < sizeof m_short) {
+            std::memcpy(m_short, text, length + 1);
+            m_text = m_short;
+        } else {
+            m_long = text;
+            m_text = m_long.c_str();
+        }
+    }
+    TextCopy(TextCopy const&) = delete;
+    TextCopy& operator=(TextCopy const&) = delete;
+
+    char const* c_str() const { return m_text; }
+
+private:
+    char m_short[64];
+    std::string m_long;
+    char const* m_text;
+};
 
 } // namespace
 
@@ -95,7 +125,7 @@ int CCallManager::onIncomingRequest(CRequest* request, stack::SipResponseValue& 
         insertInCallMap(callId, call);
     }
     // The Call-ID text may go with the call: the traces below use a copy.
-    std::string const key = callId;
+    TextCopy const key(callId);
     int const result = call->receiveRequest(request, code);
     if (result == 0 && m_pObserver != nullptr)
         m_pObserver->receiveRequest(request);
