@@ -23,7 +23,10 @@ public:
     explicit Out(std::string& text) : m_text(text), m_lineStart(text.size()) {}
     Out& operator<<(std::string_view piece)
     {
-        m_clean = m_clean && piece.find_first_of("\r\n") == std::string_view::npos;
+        // One pass over the piece (find_first_of looks each character up in the set apart).
+        for (char const c : piece)
+            if (c == '\r' || c == '\n')
+                m_clean = false;
         m_text.append(piece);
         return *this;
     }

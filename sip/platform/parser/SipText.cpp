@@ -1,6 +1,5 @@
 #include <sip/platform/parser/SipText.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,9 +44,15 @@ std::string_view trim(std::string_view text)
 
 void appendNumber(std::string& out, SipU32bit value)
 {
-    char digits[12];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    // Written from the last digit back: ports, lengths and sequence numbers of every message.
+    char digits[10];
+    char* const end = digits + sizeof digits;
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    out.append(at, static_cast<std::size_t>(end - at));
 }
 
 bool Scanner::skipLiteral(std::string_view literal)
