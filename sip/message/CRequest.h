@@ -6,6 +6,7 @@
 #include <sip/headers/routing/CSipAuthorization.h>
 #include <sip/headers/routing/CSipProxyAuthorization.h>
 #include <sip/message/CMessage.h>
+#include <sip/platform/support/Recycled.h>
 
 #include <memory>
 #include <string>
@@ -31,7 +32,7 @@ struct CredentialList;
 /// to be sent. It carries its number and counters, its NAT address, counted links to the response
 /// it follows, the request it cancels and the requests a proxy forwarded for it, and the context
 /// it was received under.
-class CRequest : public CMessage
+class CRequest : public CMessage, public sip::support::Recycled<CRequest>
 {
 public:
     /// A received request around its core message (the request adopts the caller's reference).

@@ -2,6 +2,7 @@
 
 #include <sip/headers/core/CSipStatusLine.h>
 #include <sip/message/CMessage.h>
+#include <sip/platform/support/Recycled.h>
 #include <sip/platform/support/Timer.h>
 
 #include <string>
@@ -26,7 +27,7 @@ struct ResponseCopies;
 
 /// A SIP response: a received one around the core message that the parser made, or one made here
 /// for a request (which it holds a counted link to).
-class CResponse : public CMessage
+class CResponse : public CMessage, public sip::support::Recycled<CResponse>
 {
 public:
     /// A received response around its core message (the response adopts the caller's reference).
