@@ -277,7 +277,8 @@ private:
         unsigned int cseq = 0;
         bool hasCSeq = false;
         std::string virtualCSeqKey;
-        bool refusedLowCSeq = false; ///< its request was answered 500 for its CSeq
+        bool refusedLowCSeq = false;   ///< its request was answered 500 for its CSeq
+        bool confirmedADialog = false; ///< a 2xx to its INVITE confirmed a dialog
 
         /// Whether the key finds it: the key it was filed under, which its creator's context
         /// holds, or the transaction's own key, which its messages carry. The two differ once a

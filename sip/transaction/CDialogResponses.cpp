@@ -68,6 +68,12 @@ int CDialog::receiveResponse(CResponse* response)
     }
 
     stack::SipResponseValue const code = sip::transaction::statusOf(response);
+    // A proxy's client INVITE transaction ends with its first 2xx (RFC 3261, 17.1.1.2); the original
+    // that its initial dialog keeps takes no later 2xx, a repeat or another fork's, which goes back
+    // without transaction (16.7 step 10) instead of confirming a dialog once more.
+    Filed const* filed = transaction ? filedOf(transaction) : nullptr;
+    if (m_bProxy && filed && filed->confirmedADialog && method == stack::INVITE && code >= 200 && code <= 299)
+        transaction = nullptr;
     int result = Refused;
     if (transaction && transaction->getTransactionState()) {
         if (isOnWrongSide(transaction, false))
@@ -118,6 +124,9 @@ int CDialog::receiveInInitialDialog(CResponse* response, CContextID& context, CT
     bool made = false;
     CDialog* confirmed = confirmedDialogFor(context, transaction, made, "receiveResponse");
     int const result = confirmed->receiveResponse(response);
+    if (result == Accepted && method == stack::INVITE)
+        if (Filed* filed = filedOf(transaction))
+            filed->confirmedADialog = true;
     if (made) {
         // No confirmed dialog stays for a 2xx that its transaction refused or absorbed.
         if (result != Accepted) {

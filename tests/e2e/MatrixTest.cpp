@@ -12,12 +12,9 @@
 
 #include "Peers.h"
 
-#include <fnmatch.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 namespace e2e {
@@ -83,21 +80,6 @@ Scenario const scenarios[] = {
     {"InviteChallenged", "invite-digest.xml", "answer-digest.xml", {}, {"INVITE", "ACK", "BYE"}, {}},
     {"SubscribeNotify", "subscribe.xml", "notifier.xml", {}, {"SUBSCRIBE"}, {"NOTIFY"}},
     {"Refer", "refer.xml", "answer-refer.xml", {}, {"INVITE", "ACK", "REFER", "BYE"}, {"NOTIFY"}},
-};
-
-/// The cells that fail today because of a known fault, with that fault: patterns over the test's
-/// name ("Udp_Name_Proxy_CallerHangsUp"). A cell leaves the list as soon as it passes; with
-/// SIP_MATRIX_ALL set in the environment, the listed cells run all the same.
-struct KnownFault
-{
-    char const* cells;
-    char const* fault;
-};
-constexpr char lateRepeatTakesTheByesPlace[] =
-    "a repeat of the 2xx to INVITE that reaches sip-proxy while the caller's BYE is open is taken for "
-    "the BYE's answer (\"could not pass the 200 on\"), and the BYE's 200 is not passed back either";
-KnownFault const knownFaults[] = {
-    {"*_Proxy_LateRepeatedAnswer", lateRepeatTakesTheByesPlace},
 };
 
 struct Case
@@ -190,16 +172,7 @@ std::unique_ptr<Process> startRelay(bool tlsInward, unsigned short listenPort, u
 class Matrix : public ::testing::TestWithParam<Case>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(haveSipp()) << noSipp;
-        std::string const name = caseName(GetParam());
-        if (std::getenv("SIP_MATRIX_ALL") != nullptr)
-            return;
-        for (KnownFault const& known : knownFaults)
-            if (fnmatch(known.cells, name.c_str(), 0) == 0)
-                GTEST_SKIP() << known.fault;
-    }
+    void SetUp() override { ASSERT_TRUE(haveSipp()) << noSipp; }
 
     Cell const& cell() const { return GetParam().cell; }
     Scenario const& scenario() const { return GetParam().scenario; }

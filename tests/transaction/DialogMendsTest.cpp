@@ -148,6 +148,33 @@ TEST_F(DialogMends, AProxyKeepsNoAckOfA2xxThatItCouldNotForward)
     clock.advance(40s);
 }
 
+TEST_F(DialogMends, AProxyPassesOnA2xxRepeatedAfterItsConfirmedDialogEndedAndConfirmsNoOther)
+{
+    CDialog* initial = newDialog(1);
+    CContextID invite;
+    ASSERT_EQ(send(initial, stack::INVITE, invite), 0);
+    Received<CResponse> ok(peerResponse(200, "INVITE", 1, "b1"), CTransport::UDP, &mngData);
+    ASSERT_EQ(initial->receiveResponse(ok.get()), 0);
+    CDialog* confirmed = call->getInDialogMap(ok->getContext()->getDialogKey());
+    ASSERT_NE(confirmed, nullptr);
+    // The caller's ACK is forwarded on its own, which ends the confirmed dialog; the BYE that
+    // follows is the initial dialog's.
+    CContextID ack(*ok->getContext());
+    ack.setTransactionKey("");
+    ASSERT_EQ(confirmed->createRequest(stack::ACK, ack, nullptr, 0), 0);
+    ASSERT_EQ(call->getDialogCount(), 0u);
+    CContextID bye(*ok->getContext());
+    ASSERT_EQ(send(initial, stack::BYE, bye), 0);
+
+    // The callee repeats its 2xx: it goes back without transaction, and leaves no dialog that
+    // would take the BYE's answer from the BYE's own transaction.
+    EXPECT_EQ(peerResponds(initial, peerResponse(200, "INVITE", 1, "b1")), 1);
+    EXPECT_THAT(call->notes, Contains("out of context"));
+    EXPECT_EQ(call->getDialogCount(), 0u);
+    EXPECT_EQ(peerResponds(initial, peerResponse(200, "BYE", 2, "b1")), 0);
+    clock.advance(40s);
+}
+
 TEST_F(DialogMends, ARepeatedInitialSubscribeGetsIts200Again)
 {
     CDialog* initial = newDialog();
