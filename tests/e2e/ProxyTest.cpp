@@ -169,8 +169,6 @@ TEST_P(Proxy, PassesTheCalleesByeToTheCallerAfterAReInvite)
 TEST_P(Proxy, PassesOnEveryRepeatOfA2xxUntilItsAck)
 {
     ASSERT_TRUE(haveSipp()) << noSipp;
-    if (GetParam().tcp)
-        GTEST_SKIP() << "SIPp takes a 2xx repeated over TCP for an unexpected message";
     unsigned short answerPort = 0;
     auto answerer = startExample("sip-answer", {}, answerPort);
     auto proxy = proxyTo(answerPort);
@@ -183,7 +181,7 @@ TEST_P(Proxy, PassesOnEveryRepeatOfA2xxUntilItsAck)
     EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
     EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
     EXPECT_EQ(answerer->stop(), 0) << answerer->describe();
-    // The answerer repeats its 200 after 0.5 s and 1.5 s while the ACK is awaited: the repeats
+    // The answerer repeats its 200 while the ACK is awaited (after 0.5 s, then 1.5 s): the repeats
     // reach the caller too.
     std::string const log = readFile(caller.messages);
     int answers = 0;
