@@ -282,7 +282,8 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
             sendStream(message, object.get(), sendId, host.c_str(), port, remotePort, ipv6, eth, switched);
     } else if (protocol == CTransport::UDP) {
         answer = udp->sendBytes(host.c_str(), port, {text, textLength}, 1, message.localPort());
-    } else if (protocol == CTransport::TLS && !ipv6) {
+    } else if (protocol == CTransport::TLS) {
+        // The one TLS transport of the interface opens connections toward either family.
         HeldObject const object(Tcl_NewStringObj(text, static_cast<int>(textLength)));
         answer = sendTls(message, object.get(), sendId, host.c_str(), port, remotePort, eth);
     }

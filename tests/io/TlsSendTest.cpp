@@ -8,6 +8,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +33,20 @@ public:
     std::vector<std::string> errors;
 };
 
+/// Whether a socket can be bound to ::1.
+bool haveIpv6Loopback()
+{
+    int const fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    bool const bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
 class TlsSend : public ::testing::Test
 {
 protected:
@@ -45,12 +63,12 @@ protected:
         mng.setIOCom(ioCom.get());
     }
 
-    std::unique_ptr<CTransportTls> peer(TestPki::Issued const& identity)
+    std::unique_ptr<CTransportTls> peer(TestPki::Issued const& identity, char const* host = "127.0.0.1")
     {
         int result = -1;
-        return std::make_unique<CTransportTls>("127.0.0.1", "", 0, &peerSide, result, 0, 0, 0, 0, 0, 0, 1,
-                                               false, 0, 0, identity.certificate.c_str(),
-                                               identity.key.c_str(), pki.caFile().c_str(), 1);
+        return std::make_unique<CTransportTls>(host, "", 0, &peerSide, result, 0, 0, 0, 0, 0, 0, 1, false, 0,
+                                               0, identity.certificate.c_str(), identity.key.c_str(),
+                                               pki.caFile().c_str(), 1);
     }
 
     std::uintmax_t captured() const { return std::filesystem::file_size(capturePath); }
@@ -87,6 +105,29 @@ TEST_F(TlsSend, SendsOverTlsAndCapturesOnlyTlsMessages)
     EXPECT_EQ(overUdp.send(text), 1);
     EXPECT_EQ(udpPeer.receiveFrom().first, text);
     EXPECT_EQ(captured(), withTls);
+}
+
+TEST_F(TlsSend, SendsToAnIpv6Peer)
+{
+    if (!haveIpv6Loopback())
+        GTEST_SKIP() << "this host has no IPv6 loopback";
+    // A stack of both families: its one TLS transport opens the connection toward ::1.
+    mng.setStackIpAddress_v6("::1", ETH_0);
+    ioCom->reinitTransport(&mng);
+    auto server = peer(pki.issue("peer-v6", {"::1"}), "::1");
+    ASSERT_TRUE(server->isListening());
+    TestMessage message(&mng);
+    message.transport = CTransport::TLS;
+    message.host = "::1";
+    message.port = server->getPort();
+    std::string const text = requestText(300);
+
+    EXPECT_EQ(message.send(text), 1);
+    ASSERT_TRUE(runUntil([&] { return peerSide.messages.size() == 1 || !message.failures.empty(); }));
+    EXPECT_THAT(message.failures, ::testing::IsEmpty());
+    ASSERT_EQ(peerSide.messages.size(), 1U);
+    EXPECT_EQ(peerSide.messages[0].bytes, text);
+    EXPECT_EQ(peerSide.messages[0].source, "::1");
 }
 
 TEST_F(TlsSend, AnswersToTheAdvertisedPortOnceTheRequestsConnectionIsGone)
