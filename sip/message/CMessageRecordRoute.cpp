@@ -32,6 +32,8 @@ int CMessage::hasMyRecordRouteHeader(unsigned int& index, char all) const
     char const* const ip6 = m_pMngData->getStackIpAddress_v6(eth);
     char const* const url = m_pMngData->getStackUrl(eth);
     int const port = m_pMngData->getStackPort(getProtocol(), eth);
+    // A sips Record-Route of ours names the secure port (RFC 3261, 16.6 step 4).
+    int const securePort = m_pMngData->getStackPort(CTransport::TLS, eth);
     // An empty configured address is no address.
     bool const hasIp4 = ip4 && *ip4;
     bool const hasIp6 = ip6 && *ip6;
@@ -53,7 +55,7 @@ int CMessage::hasMyRecordRouteHeader(unsigned int& index, char all) const
         if (!sip_getAddrSpecFromRecordRouteHdr(header.get(), address.out(), &err) || !address)
             continue;
         CSipAddrSpec const uri(address.get());
-        if (uri.getType() != stack::SipAddrSpecSip)
+        if (uri.getType() != stack::SipAddrSpecSip && uri.getType() != stack::SipAddrSpecSips)
             continue;
         bool mine = false;
         if (char const* maddr = uri.getMAddrParam())
@@ -62,7 +64,8 @@ int CMessage::hasMyRecordRouteHeader(unsigned int& index, char all) const
         else if (char const* host = uri.getHost())
             // The stack URL names the stack only as an maddr.
             mine = (hasIp4 && sameGivenHost(host, ip4)) || (hasIp6 && sameGivenHost(host, bracketed.c_str()));
-        if (mine && uri.getPort() == port) {
+        bool const secure = uri.getType() == stack::SipAddrSpecSips;
+        if (mine && uri.getPort() == (secure ? securePort : port)) {
             index = k;
             return 1;
         }

@@ -189,10 +189,14 @@ int CRequest::insertMyRecordRouteHeaderInSipMessage()
     CTransport::_TransportProtocol const transport =
         *getRemoteHost() || !next ? m_iProtocol : transportTowards(*next);
     std::string const host = ipv6 ? "[" + std::string(address) + "]" : std::string(address);
-    CSipAddrSpec uri(stack::SipAddrSpecSip, nullptr, nullptr, host.c_str(),
-                     m_pMngData->getStackPort(transport, eth));
-    if (requestUri)
-        uri.setTransportParam(transport, requestUri->getType() != stack::SipAddrSpecSips);
+    // A sips Request-URI or next hop asks for a sips Record-Route (RFC 3261, 16.6 step 4), which
+    // says TLS by itself.
+    bool const secure = (requestUri && requestUri->getType() == stack::SipAddrSpecSips) ||
+                        (next && next->getType() == stack::SipAddrSpecSips);
+    CSipAddrSpec uri(secure ? stack::SipAddrSpecSips : stack::SipAddrSpecSip, nullptr, nullptr, host.c_str(),
+                     m_pMngData->getStackPort(secure ? CTransport::TLS : transport, eth));
+    if (requestUri && !secure)
+        uri.setTransportParam(transport, 1);
     uri.setlrParam();
     CSipRecordRoute mine(nullptr, &uri);
     if (setRecordRouteHeaderInSipMessage(&mine, 0, 0) != 0) {

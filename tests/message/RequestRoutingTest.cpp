@@ -129,6 +129,21 @@ TEST_F(Routing, PutsItsOwnRecordRouteOfTheResolvedFamilyForAHostName)
     EXPECT_EQ(named->getHeaderCountFromSipMessage(SipHdrTypeRecordRoute), 1u);
 }
 
+TEST_F(Routing, RecordRoutesASipsRequestWithASipsUriThatItKnowsAsItsOwn)
+{
+    // RFC 3261, 16.6 step 4: the later requests of the dialog come back over TLS too.
+    auto secure = make("sips:bob@192.0.2.20");
+    secure->setProtocol(CTransport::TLS);
+    ASSERT_EQ(secure->insertMyRecordRouteHeaderInSipMessage(), 0);
+    ASSERT_EQ(secure->getRecordRouteHeadersCount(), 1u);
+    CBrvStr text;
+    secure->getRecordRouteAtIndex(0)->getAddrSpec()->getAddrSpecAsString(text, 0);
+    EXPECT_EQ(std::string(text.chars()), "sips:192.0.2.1;lr"); // the secure port, 5061, is the default
+    unsigned int index = 1;
+    EXPECT_EQ(secure->hasMyRecordRouteHeader(index, 0), 1);
+    EXPECT_EQ(index, 0u);
+}
+
 TEST_F(Routing, ASipsRequestMustComeOverTlsWithSipsContacts)
 {
     auto overTcp = make("sips:bob@example.net");
