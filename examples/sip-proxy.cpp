@@ -16,6 +16,7 @@ namespace {
 
 constexpr stack::SipResponseValue LoopDetected = 482;
 constexpr stack::SipResponseValue TooManyHops = 483;
+constexpr stack::SipResponseValue ServerError = 500;
 
 /// Where the proxy forwards, and how it knows a URI of its own.
 class Forwarding
@@ -73,14 +74,14 @@ public:
         m_cIsAProxy = 1;
     }
 
-    int onReceiveRequest(CRequest* request, stack::SipResponseValue& code) override
+    int onReceiveRequest(CRequest* request, stack::SipResponseValue&) override
     {
         CContextID* received = request->getValidContext();
         if (received == nullptr)
             return -1;
         if (request->getMethod() == stack::CANCEL)
             return cancel(*received);
-        return forward(*request, *received, code);
+        return forward(*request, *received);
     }
 
     int onReceiveResponse(CResponse* response) override
@@ -121,7 +122,7 @@ public:
     }
 
 private:
-    int forward(CRequest& request, CContextID& received, stack::SipResponseValue& code)
+    int forward(CRequest& request, CContextID& received)
     {
         // RFC 3261, 16.3 step 4: a request that comes back with the hash of this hop in one of
         // the proxy's own Vias is in a loop.
@@ -153,9 +154,10 @@ private:
             CSipMaxForwards const* hops = request.getMaxForwards();
             if (hops != nullptr && hops->getHops() == 0)
                 return refuse(received, TooManyHops);
+            // RFC 3261, 16.7 step 6: a request that no target took is answered 500, as the 503
+            // of its transport would be passed back.
             m_app.complain("could not forward the %s", stack::SipRequestMethodChars[request.getMethod()]);
-            code = 500;
-            return -1;
+            return refuse(received, ServerError);
         }
         if (request.getMethod() == stack::INVITE)
             m_invite = std::make_unique<CContextID>(out);

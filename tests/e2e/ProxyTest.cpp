@@ -195,6 +195,22 @@ TEST_P(Proxy, PassesOnEveryRepeatOfA2xxUntilItsAck)
     EXPECT_GE(answers, 2) << log;
 }
 
+TEST(ProxyWithoutARoad, AnswersARequestThatItCannotForward)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    // The proxy has no TLS transport: the INVITE cannot leave toward its target.
+    unsigned short proxyPort = 0;
+    auto proxy = startExample(
+        "sip-proxy", {"--to", "sip:127.0.0.1:" + std::to_string(freePort()) + ";transport=tls"}, proxyPort);
+    ASSERT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
+    Sipp caller{.scenario = "invite-refused.xml", .remote = "127.0.0.1:" + std::to_string(proxyPort)};
+    auto uac = caller.start();
+
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    EXPECT_THAT(proxy->out(), HasSubstr("-> 127.0.0.1:" + std::to_string(caller.port) + " UDP SIP/2.0 500"));
+}
+
 /// The proxy in front of a callee that it knows by a name, which a DNS server of the test's own
 /// resolves to loopback.
 class ProxyToAName : public ::testing::Test, protected ProxyInFront
