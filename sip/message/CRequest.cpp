@@ -89,6 +89,10 @@ void CRequest::freeAttributes()
     setCancelledRequest(nullptr);
     freeProxiedRequests();
     freeReceivedContext();
+    // What a creation awaited of its destination goes with its content.
+    m_bViaPending = false;
+    m_strPendingViaPrefix.clear();
+    m_pendingViaEth = ETH_0;
     m_bRecordRoutePending = false;
     CMessage::freeAttributes();
     SIP_TRACE(TRACE_DETAIL, "%1X [DBG: CRequest::freeAttributes Ends]",

@@ -246,6 +246,20 @@ TEST_F(OwnHeaders, AfterDnsAPendingViaIsPut)
 
 namespace {
 
+TEST_F(OwnHeaders, ARequestCreatedAgainAwaitsNoViaOfItsEarlierCreation)
+{
+    // The first creation asked for the stack's Via while the destination was a name; the content
+    // is released and the request made again with a Via that a service put.
+    Outgoing request(withVias({}), &stack);
+    request.setRemoteHost("next.example.net");
+    ASSERT_EQ(request.insertMyViaHeader("old", ETH_0, nullptr, 0), 0);
+    request.freeAttributes();
+    request.adoptEmptyMessage(decode(withVias({"192.0.2.1:5070;branch=z9hG4bKnew"})));
+    EXPECT_EQ(request.updateAfterDnsResolution(resolved("::ffff:198.51.100.7")), 1);
+    ASSERT_EQ(request.getViaHeadersCount(), 1u);
+    EXPECT_STREQ(request.getFirstViaHeader()->getBranchParam(), "z9hG4bKnew");
+}
+
 TEST_F(OwnHeaders, AfterDnsAProxyPutsItsRecordRouteOnlyWhenItRecordRoutes)
 {
     std::string const invite = "INVITE sip:bob@next.example.net SIP/2.0\n"
