@@ -131,9 +131,6 @@ std::vector<Case> cases()
                         continue;
                     if (direct && isSipp(scenario.caller) && form != Form::Address)
                         continue;
-                    // SIPp takes a repeated 2xx over TCP for an unexpected message.
-                    if (scenario.answerRepeated && transport.tcp)
-                        continue;
                     all.push_back({{transport, form, path}, scenario});
                 }
     return all;
