@@ -2,6 +2,7 @@
 
 #include <sip/platform/parser/SipTypes.h>
 #include <sip/platform/support/CBrvMapByStr.h>
+#include <sip/platform/support/ExpiringTexts.h>
 #include <sip/platform/transport/CDnsRequest.h>
 #include <sip/platform/transport/CMessageReceiver.h>
 #include <sip/platform/transport/CTspListener.h>
@@ -12,6 +13,7 @@
 
 #include <netinet/in.h>
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -160,6 +162,15 @@ public:
     int removeAutomaticResponse(CResponse* response);
     /// A message without transaction or dialog could not be sent: a kept response is let go.
     void onSendFailed(CMessage* message, stack::SipResponseValue code);
+
+    // Answers kept for repeated requests
+    /// Keeps the text of a response that was sent, with where it went, for `life`: a repeat of its
+    /// request is answered with it again by `resendKeptResponse`. The default ticket when the
+    /// response has no text yet or did not go to an address.
+    CExpiringTexts::Ticket keepSentResponse(CMessage* response, std::chrono::milliseconds life);
+    /// Sends the kept response again, as it went the first time: 1 when it went, 0 when it has
+    /// expired, -1 when the send failed.
+    int resendKeptResponse(CExpiringTexts::Ticket ticket);
 
     // Send road
     /// Sends one encoded message (the body of `sip_sendToNetwork`): 1 when it was handed to a
@@ -361,6 +372,8 @@ private:
     };
     /// By automatic-response key: Call-ID;To tag;From tag;CSeq number.
     std::map<std::string, std::unique_ptr<KeptResponse>> m_automaticResponseMap;
+    /// Responses of ended transactions, kept as text for repeats of their requests.
+    CExpiringTexts m_keptResponses;
     std::unique_ptr<CTransportTcp> m_pTcpTransport;
     std::unique_ptr<CTransportTcp> m_pTcpTransport_eth1;
     std::unique_ptr<CTransportUdp> m_pUdpTransport;

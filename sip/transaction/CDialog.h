@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sip/platform/support/ExpiringTexts.h>
 #include <sip/platform/support/Timer.h>
 #include <sip/stack/ProtocolStates.h>
 #include <sip/stack/SipMethods.h>
@@ -368,6 +369,13 @@ private:
     void endOriginalOf(CTransaction const* copy);
     /// Ends the initial dialog's INVITE transaction (client or server) of the request.
     void endOriginalOf(CRequest const* invite, bool client, stack::SipTransactionStateChangingReason reason);
+    /// This initial dialog's own transaction of the INVITE (client or server), or null.
+    CTransaction* originalOf(CRequest const* invite, bool client) const;
+    /// Keeps the last response of this initial dialog's transaction of the INVITE, before it ends,
+    /// for repeats of the INVITE; the automatic 100 is not kept, since it is not sent again.
+    void keepAnswerToRepeat(CRequest const* invite);
+    /// A repeat of the INVITE answered through a confirmed dialog: it gets the kept response again.
+    int answerRepeat();
     bool releaseHeldAck(CRequest* ack);
     void terminateSubscriptionOf(CMessage const* notify);
 
@@ -405,6 +413,8 @@ private:
     /// The branch of the INVITE that this initial dialog answered through a confirmed dialog, once
     /// its transactions ended: a repeat of it is absorbed.
     std::string m_strAnsweredInviteKey;
+    /// The last response of that INVITE's transaction here, which a repeat gets again for 64 x T1.
+    CExpiringTexts::Ticket m_answerToRepeat;
     unsigned int m_uiHighestRemoteCSeq = 0;
     unsigned int m_uiLocalCSeq = 0;
     stack::SipRequestMethod m_initialMethod = stack::NO_METHOD;

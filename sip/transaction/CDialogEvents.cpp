@@ -6,23 +6,31 @@
 
 #include <sip/headers/core/CSipCSeq.h>
 #include <sip/io/CCall.h>
+#include <sip/io/CIOCom.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/CBrvList.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CContextID.h>
+#include <sip/stack/CMngData.h>
 #include <sip/transaction/CSessionTimerContext.h>
 #include <sip/transaction/CSubscription.h>
 #include <sip/transaction/CTransaction.h>
 #include <sip/transaction/DialogServices.h>
 #include <sip/transaction/StateSteps.h>
 
+#include <chrono>
+#include <cstdint>
+
 namespace {
 
 // The reasons for which a transaction of a confirmed dialog ends without ending the dialog: the
 // ordinary ends of a transaction (creation, reception, the timers that close a completed one).
 constexpr unsigned int SurvivingReasons = 0x13cd18c4u;
+
+// RFC 6026, 7.1 (Timer L): a repeat of an INVITE comes at most 64 x T1 after its answer.
+constexpr std::int64_t RepeatWindowFactor = 64;
 
 bool leavesDialogAlive(stack::SipTransactionStateChangingReason reason)
 {
@@ -195,14 +203,17 @@ void CDialog::letGoOfMessagesOf(CTransaction const* ended)
 void CDialog::endOriginalOf(CTransaction const* copy)
 {
     // A server copy answered the INVITE with a 2xx and saw it through to its ACK (or Timer H): the
-    // original, which would only repeat a provisional response, has nothing left to do. The
-    // initial dialog keeps only the branch, to absorb a repeat of the INVITE (RFC 6026, 7.1).
+    // original would only repeat its last response to a repeat of the INVITE. The initial dialog
+    // keeps the branch, to absorb such a repeat for good (RFC 6026, 7.1), and for 64 x T1 that
+    // response as text, to send it again as the original would have.
     CRequest const* invite = copy->getInitRequest();
     if (copy->isClient() || copy->getMethod() != stack::INVITE || !invite)
         return;
     CDialog* initial = isInitialDialog() || m_bProxy ? nullptr : getInitialDialog();
-    if (char const* key = invite->getTransactionKey(); initial && key)
+    if (char const* key = invite->getTransactionKey(); initial && key) {
         initial->m_strAnsweredInviteKey = key;
+        initial->keepAnswerToRepeat(invite);
+    }
     endOriginalOf(invite, false, stack::FinalCreation);
 }
 
@@ -210,12 +221,30 @@ void CDialog::endOriginalOf(CRequest const* invite, bool client,
                             stack::SipTransactionStateChangingReason reason)
 {
     CDialog* initial = isInitialDialog() || m_bProxy ? nullptr : getInitialDialog();
-    CTransaction* original =
-        initial && invite ? initial->getTransactionByBranch(invite->getTransactionKey()) : nullptr;
-    if (original && original->getParent() == initial && original->isClient() == (client ? 1 : 0) &&
+    if (CTransaction* original = initial ? initial->originalOf(invite, client) : nullptr)
+        original->changeState(stack::Terminated, reason);
+}
+
+CTransaction* CDialog::originalOf(CRequest const* invite, bool client) const
+{
+    CTransaction* original = invite ? getTransactionByBranch(invite->getTransactionKey()) : nullptr;
+    if (original && original->getParent() == this && original->isClient() == (client ? 1 : 0) &&
         original->getMethod() == stack::INVITE && original->getInitRequest() == invite &&
         original->getTransactionState())
-        original->changeState(stack::Terminated, reason);
+        return original;
+    return nullptr;
+}
+
+void CDialog::keepAnswerToRepeat(CRequest const* invite)
+{
+    m_answerToRepeat = {};
+    CTransaction const* original = originalOf(invite, false);
+    CResponse* last = original ? original->getLastResponse() : nullptr;
+    CIOCom* io = m_pMngData ? m_pMngData->getIOCom() : nullptr;
+    if (!last || !io || sip::transaction::statusOf(last) == 100)
+        return;
+    std::int64_t const t1 = m_pMngData->getStackCtxInitialTimeout(const_cast<CRequest*>(invite));
+    m_answerToRepeat = io->keepSentResponse(last, std::chrono::milliseconds(RepeatWindowFactor * t1));
 }
 
 void CDialog::onSendSuccess(CMessage* message)

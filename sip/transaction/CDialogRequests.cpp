@@ -9,6 +9,7 @@
 #include <sip/headers/session/CSipRAck.h>
 #include <sip/headers/session/CSipRSeq.h>
 #include <sip/io/CCall.h>
+#include <sip/io/CIOCom.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
 #include <sip/platform/support/CBrvList.h>
@@ -16,6 +17,7 @@
 #include <sip/platform/support/Random.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CContextID.h>
+#include <sip/stack/CMngData.h>
 #include <sip/transaction/CSessionTimerContext.h>
 #include <sip/transaction/CTransaction.h>
 #include <sip/transaction/DialogServices.h>
@@ -418,7 +420,7 @@ int CDialog::receiveInviteRequest(CSipCSeq const* cseq, CRequest* request, stack
         // opens no call again (RFC 6026, 7.1).
         SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::receiveInviteRequest] repeat of an INVITE already answered",
                   getInstNumber());
-        return Absorbed;
+        return answerRepeat();
     }
     unsigned int const number = cseqNumber(cseq).value_or(0);
     // An RFC 2543 peer has no branch to tell a retransmission by: its CSeq number does.
@@ -447,6 +449,21 @@ int CDialog::receiveInviteRequest(CSipCSeq const* cseq, CRequest* request, stack
     }
     addTransaction(key, transaction);
     return result;
+}
+
+int CDialog::answerRepeat()
+{
+    CIOCom* io = m_pMngData ? m_pMngData->getIOCom() : nullptr;
+    int const sent = io && m_answerToRepeat ? io->resendKeptResponse(m_answerToRepeat) : 0;
+    if (sent == 1)
+        return Absorbed;
+    m_answerToRepeat = {};
+    if (sent == 0)
+        return Absorbed;
+    // As the transaction whose response this was, which a failed send would have ended.
+    send_alarm(ALARM_OP_FAILED, "%4x [CDialog::receiveInviteRequest] CResponse::send FAILED",
+               getInstNumber());
+    return Refused;
 }
 
 int CDialog::refuseConcurrentInvite(CTransaction* transaction, CRequest* request, unsigned int number)

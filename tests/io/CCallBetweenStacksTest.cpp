@@ -4,6 +4,7 @@
 
 #include <sip/headers/core/CSipContact.h>
 #include <sip/services/CCreationService.h>
+#include <sip/transaction/CDialog.h>
 
 #include <gmock/gmock.h>
 
@@ -219,23 +220,38 @@ TEST_F(CallBetweenStacks, AnEstablishedCallKeepsNoMessageOnceItsInviteIsAcknowle
     EXPECT_EQ(bob->application.ringing(offer), 0);
     EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
     EXPECT_EQ(firstLine(next()), "SIP/2.0 100 Trying");
-    EXPECT_EQ(firstLine(next()), "SIP/2.0 180 Ringing");
+    std::string const ringing = next();
+    EXPECT_EQ(firstLine(ringing), "SIP/2.0 180 Ringing");
     std::string const ok = next();
     ASSERT_EQ(firstLine(ok), "SIP/2.0 200 OK");
     std::string const to = headerLine(ok, "To:");
     std::string const toTag = to.substr(to.find(";tag="));
+    EXPECT_EQ(headerLine(ringing, "To:"), to);
 
     // A repeated INVITE is answered within its transaction, not handed up as a new one.
     eve.sendTo(invite, "127.0.0.1", bobPort);
-    EXPECT_EQ(firstLine(next()), "SIP/2.0 180 Ringing");
+    EXPECT_EQ(next(), ringing);
     eve.sendTo(request("ACK", "ack", toTag, 1), "127.0.0.1", bobPort);
     ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
-    // After the ACK a repeat opens no second call: it is absorbed (RFC 6026, 7.1), and a CANCEL
-    // behind it finds nothing to cancel.
+    unsigned long const dialogs = CDialog::getCurrentNb();
+    // After the ACK, for 64 x T1, a repeat still gets the last answer of the INVITE's transaction,
+    // the 180, and opens no second call; a CANCEL behind it finds nothing to cancel.
     clock.advance(1s);
     eve.sendTo(invite, "127.0.0.1", bobPort);
+    EXPECT_EQ(next(), ringing);
     eve.sendTo(request("CANCEL", "invite", "", 1), "127.0.0.1", bobPort);
     EXPECT_EQ(firstLine(next()).substr(0, 11), "SIP/2.0 481");
+    clock.advance(31s);
+    eve.sendTo(invite, "127.0.0.1", bobPort);
+    EXPECT_EQ(next(), ringing);
+    // Later no retransmission can come: a repeat is only absorbed (RFC 6026, 7.1), so the answer
+    // to a stray CANCEL behind it comes first.
+    clock.advance(1s);
+    eve.sendTo(invite, "127.0.0.1", bobPort);
+    eve.sendTo(request("CANCEL", "stray", "", 1), "127.0.0.1", bobPort);
+    EXPECT_EQ(firstLine(next()).substr(0, 11), "SIP/2.0 481");
+    EXPECT_THAT(bob->application.requests, ElementsAre("INVITE", "ACK"));
+    EXPECT_EQ(CDialog::getCurrentNb(), dialogs);
     clock.advance(40s);
     EXPECT_EQ(bob->application.getCallCount(), 1u);
     EXPECT_EQ(CRequest::getCurrentRequestsNb(), 0u);
