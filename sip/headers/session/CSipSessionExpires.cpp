@@ -55,7 +55,8 @@ char const* CSipSessionExpires::getRefresher() const
 {
     if (!usable("getRefresher"))
         return nullptr;
-    return pairs().find(refresherLabel);
+    // The first refresher decides, also one without value: a later one is never looked at.
+    return pairs().findFirst(refresherLabel);
 }
 
 int CSipSessionExpires::setRefresher(char const* refresher)

@@ -193,6 +193,12 @@ Row const rows[] = {
          se.setRefresher(nullptr);
      },
      {"Session-Expires: 90;x"}},
+    // The first refresher is the one read, also without value: a later one is never looked at.
+    {"Session-Expires: 1800;refresher;refresher=uac",
+     [](CMessage const* m) { return orNull(CSipSessionExpires(m).getRefresher()); },
+     "(null)",
+     [](CMessage const*) {},
+     {"Session-Expires: 1800;refresher;refresher=uac"}},
     {"Min-SE: 90",
      [](CMessage const* m) {
          unsigned int seconds = 0;
