@@ -1,7 +1,8 @@
 #pragma once
 
 // The torture messages of RFC 4475 kept with the tests, in tests/data/rfc4475 (INDEX.tsv gives
-// each file's section and class).
+// each file's section and class). In mpart01.dat and novelsc.dat the agent, certificate and
+// scheme names are neutral ones of the same shape; what each message tests is unchanged.
 
 #include <gtest/gtest.h>
 
