@@ -343,7 +343,9 @@ int CRequest::createFromTag()
                    getInstNumber());
         return -1;
     }
-    from->setTag(sip::message::newTag(++m_ulFromTagCpt, sip::message::TagSide::From).c_str());
+    // A tag the From could not take leaves the request of a new dialog without one.
+    if (from->setTag(sip::message::newTag(++m_ulFromTagCpt, sip::message::TagSide::From).c_str()) != 0)
+        return -1;
     return 0;
 }
 
