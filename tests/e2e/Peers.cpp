@@ -184,6 +184,14 @@ std::unique_ptr<Process> startDns(std::vector<std::string> const& records, std::
     return process;
 }
 
+bool makeIdentity(std::string const& certificate, std::string const& key)
+{
+    Process openssl({SIP_OPENSSL, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
+                     certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                     "subjectAltName=IP:127.0.0.1"});
+    return openssl.waitExit() == 0;
+}
+
 std::string hostPort(std::string const& host, unsigned short port)
 {
     bool const ipv6 = host.find(':') != std::string::npos;

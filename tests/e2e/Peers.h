@@ -68,6 +68,9 @@ struct Sipp
 /// receives its "127.0.0.1:port".
 std::unique_ptr<Process> startDns(std::vector<std::string> const& records, std::string& address);
 
+/// A self-signed certificate for 127.0.0.1 and its key, made by openssl: false when it failed.
+bool makeIdentity(std::string const& certificate, std::string const& key);
+
 /// The path of an example program of the build.
 std::string example(char const* name);
 

@@ -13,15 +13,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-/// A self-signed certificate for 127.0.0.1 and its key, made by openssl: false when it failed.
-bool makeIdentity(std::string const& certificate, std::string const& key)
-{
-    Process openssl({SIP_OPENSSL, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                     certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                     "subjectAltName=IP:127.0.0.1"});
-    return openssl.waitExit() == 0;
-}
-
 TEST(Tls, CarriesACallBetweenTheExamples)
 {
     std::string const key = temporaryPath("tls-key.pem");
