@@ -3,7 +3,9 @@
 // any other one to its Request-URI; responses go back the way their request came (a repeated 2xx
 // to INVITE too, after its transaction ended), and a CANCEL is answered and passed on to the
 // INVITE it cancels. A request that comes back in a loop is answered 482, and one without hops
-// left 483.
+// left 483. A request that cannot leave is answered 500; one that left and got no final response
+// is answered as its failure counts: 408 when its Timer B or F fired, 500 when its transport
+// failed, 404 when the lookup of its target's name, or the send after it, failed.
 //
 //     build/examples/sip-proxy --listen 127.0.0.1:5070 --to sip:127.0.0.1:5060
 
@@ -14,9 +16,11 @@
 
 namespace {
 
+constexpr stack::SipResponseValue RequestTimeout = 408;
 constexpr stack::SipResponseValue LoopDetected = 482;
 constexpr stack::SipResponseValue TooManyHops = 483;
 constexpr stack::SipResponseValue ServerError = 500;
+constexpr stack::SipResponseValue ServiceUnavailable = 503;
 
 /// Where the proxy forwards, and how it knows a URI of its own.
 class Forwarding
@@ -121,7 +125,36 @@ public:
         return 1;
     }
 
+    void onTimerFires(CMessage* message, stack::SipTransactionTimer timer) override
+    {
+        // RFC 3261, 16.8: a forwarded request that timed out counts as answered 408 by its target.
+        if (timer == stack::TimerB || timer == stack::TimerF)
+            answerInsteadOfTarget(message, RequestTimeout);
+    }
+
+    void onSendFailed(CMessage* message, stack::SipResponseValue code) override
+    {
+        // RFC 3261, 16.9: a forwarded request that could not be sent counts as answered 503 by its
+        // target; the stack says 404 when the lookup of the target's name, or the send after it,
+        // failed.
+        answerInsteadOfTarget(message, code);
+    }
+
 private:
+    /// Answers upstream a forwarded request that ended without a final response from downstream, as
+    /// if its target had answered the code (RFC 3261, 16.7 step 6: a 503 goes back as 500).
+    void answerInsteadOfTarget(CMessage* message, stack::SipResponseValue code)
+    {
+        // A response or an ACK has no answer; nor has a CANCEL that the proxy made (it has no
+        // received side), since the CANCEL that came was answered at once.
+        if (message == nullptr || message->getMessageType() != 0)
+            return;
+        auto const* forwarded = static_cast<CRequest const*>(message);
+        CContextID* upstream = forwarded->getReceivedContext();
+        if (forwarded->getMethod() != stack::ACK && upstream != nullptr)
+            refuse(*upstream, code == ServiceUnavailable ? ServerError : code);
+    }
+
     int forward(CRequest& request, CContextID& received)
     {
         // RFC 3261, 16.3 step 4: a request that comes back with the hash of this hop in one of
@@ -164,12 +197,25 @@ private:
         return 0;
     }
 
-    /// Answers the received request with the code instead of forwarding it.
+    /// Answers the received request with the code, unless it has its final response already: a
+    /// send can fail while it is forwarded, and be answered then.
     int refuse(CContextID& received, stack::SipResponseValue code)
     {
+        if (isAnswered(received))
+            return 0;
         if (makeGenericResponse(code, received, nullptr, nullptr) != 0)
             m_app.complain("could not answer %d", static_cast<int>(code));
         return 0;
+    }
+
+    /// Whether the received request's server transaction is gone or has sent its final response.
+    bool isAnswered(CContextID& received)
+    {
+        CDialog const* dialog = getDialog(&received, 0, 0);
+        CTransaction const* transaction =
+            dialog ? dialog->getTransactionByBranch(received.getTransactionKey()) : nullptr;
+        return transaction == nullptr ||
+               (transaction->getState() != stack::Trying && transaction->getState() != stack::Proceeding);
     }
 
     int cancel(CContextID& received)

@@ -1,8 +1,15 @@
 // sip-proxy between two parties: SIPp's caller and answerer, SIPp's caller and sip-answer for a
 // CANCEL, and sip-call and sip-answer, over UDP and TCP. Every request goes through the proxy, which
-// record-routes the INVITE.
+// record-routes the INVITE. Before a target that never answers or cannot be reached, the proxy
+// answers SIPp's caller itself.
 
 #include "Peers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -211,6 +218,99 @@ TEST(ProxyWithoutARoad, AnswersARequestThatItCannotForward)
     EXPECT_THAT(proxy->out(), HasSubstr("-> 127.0.0.1:" + std::to_string(caller.port) + " UDP SIP/2.0 500"));
 }
 
+/// A socket of the test's own on a free loopback port, bound or listening, closed with the test.
+class OwnSocket
+{
+public:
+    explicit OwnSocket(int type) : m_fd(socket(AF_INET, type, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        m_ready = bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  (type != SOCK_STREAM || listen(m_fd, 1) == 0);
+    }
+    ~OwnSocket() { close(m_fd); }
+    OwnSocket(OwnSocket const&) = delete;
+    OwnSocket& operator=(OwnSocket const&) = delete;
+
+    bool ready() const { return m_ready; }
+    /// Takes the next connection within 10 s and closes it at once: whether one came.
+    bool hangUpOnTheNext() const
+    {
+        pollfd waiting{m_fd, POLLIN, 0};
+        if (poll(&waiting, 1, 10000) != 1)
+            return false;
+        close(accept(m_fd, nullptr, nullptr));
+        return true;
+    }
+
+    unsigned short const port = freePort();
+
+private:
+    int m_fd;
+    bool m_ready = false;
+};
+
+TEST(ProxyBeforeAFailingTarget, AnswersTheCaller408WhenTheForwardedRequestTimesOut)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    // The target never answers, and the proxy's timers are 10 times faster than standard: Timer B
+    // or F fires after 3.2 s (RFC 3261, 16.8: a time-out counts as a 408 from the target).
+    OwnSocket const silent(SOCK_DGRAM);
+    ASSERT_TRUE(silent.ready());
+    std::string const config = writeFile("proxy-fast.cfg", "StackInitialTimeout 50\nStackTimerT2 400\n");
+    for (char const* scenario : {"invite-timeout.xml", "options-timeout.xml"}) {
+        unsigned short port = 0;
+        auto proxy = startExample(
+            "sip-proxy", {"--config", config, "--to", "sip:127.0.0.1:" + std::to_string(silent.port)}, port);
+        ASSERT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
+        Sipp caller{.scenario = scenario, .remote = "127.0.0.1:" + std::to_string(port)};
+        auto uac = caller.start();
+
+        EXPECT_EQ(uac->waitExit(), 0) << scenario << "\n" << uac->describe() << "\n" << proxy->describe();
+        EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+        EXPECT_THAT(proxy->out(),
+                    HasSubstr("-> 127.0.0.1:" + std::to_string(caller.port) + " UDP SIP/2.0 408"))
+            << scenario << "\n"
+            << proxy->describe();
+        EXPECT_THAT(proxy->err(), Not(HasSubstr("could not"))) << proxy->describe();
+    }
+}
+
+TEST(ProxyBeforeAFailingTarget, AnswersTheCaller500WhenTheForwardedRequestsTransportFails)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    // The target takes the connection and hangs up during the TLS handshake, after the INVITE was
+    // handed to the connection. RFC 3261, 16.9: the failure counts as a 503 from the target, which
+    // goes back as 500 (16.7 step 6).
+    std::string const key = temporaryPath("proxy-key.pem");
+    std::string const certificate = temporaryPath("proxy-certificate.pem");
+    ASSERT_TRUE(makeIdentity(certificate, key));
+    std::string const config =
+        writeFile("proxy-tls.cfg", "TransportServerCertificatePath " + certificate +
+                                       "\nTransportServerPrivateKeyPath " + key +
+                                       "\nTransportCACertificatePath " + certificate + "\n");
+    OwnSocket const target(SOCK_STREAM);
+    ASSERT_TRUE(target.ready());
+    unsigned short port = 0;
+    auto proxy = startExample("sip-proxy",
+                              {"--tls", "--config", config, "--to",
+                               "sip:127.0.0.1:" + std::to_string(target.port) + ";transport=tls"},
+                              port);
+    ASSERT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
+    Sipp caller{.scenario = "invite-refused.xml", .remote = "127.0.0.1:" + std::to_string(port)};
+    auto uac = caller.start();
+    EXPECT_TRUE(target.hangUpOnTheNext()) << proxy->describe();
+
+    EXPECT_EQ(uac->waitExit(), 0) << uac->describe() << "\n" << proxy->describe();
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    EXPECT_THAT(proxy->out(), HasSubstr("-> 127.0.0.1:" + std::to_string(caller.port) + " UDP SIP/2.0 500"))
+        << proxy->describe();
+    EXPECT_THAT(proxy->err(), Not(HasSubstr("could not"))) << proxy->describe();
+}
+
 /// The proxy in front of a callee that it knows by a name, which a DNS server of the test's own
 /// resolves to loopback.
 class ProxyToAName : public ::testing::Test, protected ProxyInFront
@@ -277,6 +377,30 @@ TEST_F(ProxyToAName, AnswersARequestThatLoopsBackToItInsteadOfForwardingItForEve
                     HasSubstr("-> 127.0.0.1:" + std::to_string(caller.port) + " UDP " + c.answer))
             << proxy.describe();
     }
+}
+
+TEST_F(ProxyToAName, AnswersOnceARequestWhoseSendFailsAfterTheLookup)
+{
+    ASSERT_TRUE(haveSipp()) << noSipp;
+    // The name resolves to a TCP port that refuses the connection, which the stack reports as 404
+    // once the name was looked up. The first INVITE waits for the DNS answer; the second finds it
+    // in the cache and fails while it is being forwarded: answered then, and not again as a
+    // request that could not be forwarded.
+    unsigned short port = 0;
+    auto proxy = startExample("sip-proxy",
+                              {"--config", config, "--to",
+                               "sip:bob@callee.sip.test:" + std::to_string(freePort()) + ";transport=tcp"},
+                              port);
+    ASSERT_TRUE(proxy->waitForOutput("forwarding to")) << proxy->describe();
+    for (int call = 0; call < 2; ++call) {
+        Sipp caller{.scenario = "invite-not-found.xml", .remote = "127.0.0.1:" + std::to_string(port)};
+        auto uac = caller.start();
+        EXPECT_EQ(uac->waitExit(), 0) << "call " << call << "\n"
+                                      << uac->describe() << "\n"
+                                      << proxy->describe();
+    }
+    EXPECT_EQ(proxy->stop(), 0) << proxy->describe();
+    EXPECT_THAT(proxy->err(), Not(HasSubstr("could not answer"))) << proxy->describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Proxy, ::testing::Values(udp, tcp),
