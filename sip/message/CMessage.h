@@ -486,6 +486,9 @@ protected:
 
     /// Takes a core message as the message's own (one reference adopted); drops the one held.
     void adoptSipMessage(SipMessage* message);
+    /// getHeaderCountFromSipMessage(kind) != 0, asked of the first header found rather than of a
+    /// count of them all.
+    bool holdsHeaderInSipMessage(en_HeaderType kind) const;
 
     CDialog* m_pParentDialog = nullptr;
     CTransaction* m_pParentTransaction = nullptr;

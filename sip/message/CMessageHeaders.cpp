@@ -11,28 +11,6 @@
 
 using stack::getVoziruErrorAsString;
 
-namespace {
-
-/// The kind that a variant is counted among; any other kind is its own.
-en_HeaderType genericKindOf(en_HeaderType kind)
-{
-    switch (kind) {
-    case SipHdrTypeExpiresDate:
-    case SipHdrTypeExpiresSec:
-        return SipHdrTypeExpiresAny;
-    case SipHdrTypeContactNormal:
-    case SipHdrTypeContactWildCard:
-        return SipHdrTypeContactAny;
-    case SipHdrTypeRetryAfterDate:
-    case SipHdrTypeRetryAfterSec:
-        return SipHdrTypeRetryAfterAny;
-    default:
-        return kind;
-    }
-}
-
-} // namespace
-
 SipHeader* CMessage::getHeaderAtIndexFromSipMessage(en_HeaderType kind, unsigned int index) const
 {
     if (!isValid())
@@ -62,24 +40,27 @@ unsigned int CMessage::getHeaderCountFromSipMessage(en_HeaderType kind) const
 {
     if (!isValid())
         return 0;
-    en_HeaderType const generic = genericKindOf(kind);
+    // The core counts a variant (a normal Contact) by itself, and an "Any" kind with its variants.
     SipU32bit count = 0;
     SipError err = E_NO_ERROR;
-    if (!sip_getHeaderCount(m_pSipMessage, generic, &count, &err)) {
+    if (!sip_getHeaderCount(m_pSipMessage, kind, &count, &err)) {
         send_alarm(ALARM_CORE_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
                    "getHeaderCountFromSipMessage", "sip_getHeaderCount", getVoziruErrorAsString(err));
         return 0;
     }
-    if (generic == kind)
-        return count;
-    // A variant: the message's own shells say which variant each header is, so no shell of ours
-    // is made for the count.
-    unsigned int variants = 0;
-    for (void* element : m_pSipMessage->slHeaders.elements) {
-        if (static_cast<SipHeader const*>(element)->dType == kind)
-            ++variants;
-    }
-    return variants;
+    return count;
+}
+
+bool CMessage::holdsHeaderInSipMessage(en_HeaderType kind) const
+{
+    if (!isValid())
+        return false;
+    if (sip::core::holdsHeader(*m_pSipMessage, kind))
+        return true;
+    // The core refuses such a kind: the count raises its alarm.
+    if (kind < 0 || kind >= SipHdrTypeAny)
+        getHeaderCountFromSipMessage(kind);
+    return false;
 }
 
 int CMessage::deleteHeaderAtIndexInSipMessage(en_HeaderType kind, unsigned int index)
@@ -101,7 +82,7 @@ int CMessage::deleteHeadersInSipMessage(en_HeaderType kind)
 {
     if (!isValid())
         return -1;
-    if (getHeaderCountFromSipMessage(kind) == 0)
+    if (!holdsHeaderInSipMessage(kind))
         return 0;
     SipError err = E_NO_ERROR;
     if (!sip_deleteAllHeaderType(m_pSipMessage, kind, &err)) {

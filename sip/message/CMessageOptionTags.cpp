@@ -43,5 +43,5 @@ int CMessage::isRequire(char const* optionTag) const
 
 int CMessage::hasRecordRouteHeader() const
 {
-    return getHeaderCountFromSipMessage(SipHdrTypeRecordRoute) != 0 ? 1 : 0;
+    return holdsHeaderInSipMessage(SipHdrTypeRecordRoute) ? 1 : 0;
 }

@@ -93,7 +93,7 @@ int CRequest::isConform() const
         return 0;
     }
     for (Needed const& n : needed) {
-        if (getHeaderCountFromSipMessage(n.kind) == 0) {
+        if (!holdsHeaderInSipMessage(n.kind)) {
             send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::isConform] %s", getInstNumber(), n.name);
             return 0;
         }

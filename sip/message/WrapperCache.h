@@ -60,7 +60,7 @@ public:
             return -1;
         auto& slot = of(m).m_single[index(k)];
         slot.reset();
-        if (m.getHeaderCountFromSipMessage(kindOf(k).type) != 0)
+        if (m.holdsHeaderInSipMessage(kindOf(k).type))
             slot = std::make_unique<X>(&m);
         return 0;
     }

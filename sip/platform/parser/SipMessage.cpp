@@ -80,6 +80,11 @@ void releaseListShell(SipHeader* shell)
     poolRelease(shell, sizeof(SipHeader));
 }
 
+bool holdsHeader(SipMessage const& message, en_HeaderType kind)
+{
+    return validKind(kind) && positionOf(message, kind, 0) != message.slHeaders.elements.size();
+}
+
 } // namespace sip::core
 
 SipReqLine::~SipReqLine()

@@ -111,6 +111,12 @@ SipBool sip_insertHeaderAtIndex(SipMessage* message, SipHeader const* header, Si
 SipBool sip_deleteHeaderAtIndex(SipMessage* message, en_HeaderType kind, SipU32bit index, SipError* err);
 SipBool sip_deleteAllHeaderType(SipMessage* message, en_HeaderType kind, SipError* err);
 
+namespace sip::core {
+/// Whether sip_getHeaderCount would count a header of the kind: the first one found answers,
+/// where a count walks every header. False for a kind the count refuses.
+bool holdsHeader(SipMessage const& message, en_HeaderType kind);
+} // namespace sip::core
+
 SipBool sip_getBadHeaderCount(SipMessage const* message, SipU32bit* count, SipError* err);
 /// The bad header with a reference for the caller (sip_freeSipBadHeader).
 SipBool sip_getBadHeaderAtIndex(SipMessage const* message, SipBadHeader** header, SipU32bit index,

@@ -1,3 +1,5 @@
+#include "CoreTestSupport.h"
+
 #include <sip/platform/parser/SipCore.h>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,23 @@ TEST(HeaderAccess, InsertsCountsAndDeletesByKind)
     Shell view(SipHdrTypeAny);
     EXPECT_FALSE(sip_getHeader(msg.message, SipHdrTypeCallId, view.header, &err));
     EXPECT_EQ(err, E_NO_EXIST);
+}
+
+TEST(HeaderAccess, HoldsAHeaderWhereTheCountCountsOne)
+{
+    Decoded registration;
+    decode("REGISTER sip:example.com SIP/2.0\r\nCall-ID: r1\r\nContact: *\r\nExpires: 60\r\n\r\n",
+           registration);
+    ASSERT_TRUE(registration.ok());
+    for (int kind = -1; kind <= SipHdrTypeAny; ++kind) {
+        auto const type = static_cast<en_HeaderType>(kind);
+        SipU32bit count = 0;
+        SipError err;
+        sip_getHeaderCount(registration.get(), type, &count, &err);
+        EXPECT_EQ(sip::core::holdsHeader(*registration.get(), type), count != 0) << kind;
+    }
+    EXPECT_TRUE(sip::core::holdsHeader(*registration.get(), SipHdrTypeContactAny));
+    EXPECT_FALSE(sip::core::holdsHeader(*registration.get(), SipHdrTypeContactNormal));
 }
 
 TEST(HeaderAccess, SharedBodyOutlivesTheMessage)
