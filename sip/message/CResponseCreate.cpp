@@ -51,6 +51,12 @@ constexpr Copied copiedCallId{Wrapped::CallId, 0x1, "createCallIdHeader"};
 constexpr Copied copiedCSeq{Wrapped::CSeq, 0x8, "createCSeqHeader"};
 constexpr Copied copiedTo{Wrapped::To, 0x2, "createToHeader"};
 
+/// A wrapper that sees the given one's core data; null for null.
+template <class X> std::unique_ptr<X> sharedWrapper(X const* given)
+{
+    return given ? std::make_unique<X>(given) : nullptr;
+}
+
 } // namespace
 
 int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList const* services,
@@ -104,10 +110,11 @@ int CResponse::create(stack::SipResponseValue code, CContextID& ctx, CBrvList co
               getInstNumber());
     CSipTo const* to = copies.to ? copies.to.get() : getTo();
     CSipFrom const* from = copies.from ? copies.from.get() : getFrom();
-    CSipCallID const* callId = copies.callId ? copies.callId.get() : getCallId();
-    CSipCSeq const* cseq = copies.cseq ? copies.cseq.get() : getCSeq();
-    m_Context.init(callId, to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr,
-                   from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr, cseq,
+    // The context keeps the copies of Call-ID and CSeq, which see the response's own headers.
+    m_Context.init(copies.callId ? std::move(copies.callId) : sharedWrapper(getCallId()),
+                   to ? to->getAddrSpec() : nullptr, to ? to->getTag() : nullptr,
+                   from ? from->getAddrSpec() : nullptr, from ? from->getTag() : nullptr,
+                   copies.cseq ? std::move(copies.cseq) : sharedWrapper(getCSeq()),
                    via ? via->getBranchParam() : nullptr, ctx.getNATIPAddress(), ctx.getNATPort(),
                    getProtocol(), ctx.getEthernetInterface());
     // A caller that lets its context go at once gets no copy, unless the copy is to report why the

@@ -147,8 +147,18 @@ void CContextID::init(CSipCallID const* callId, CSipAddrSpec const* localAddress
                       char const* transactionKey, char const* natIpAddress, int natPort,
                       CTransport::_TransportProtocol transport, ETH_INDEX ethernet)
 {
+    init(callId ? std::make_unique<CSipCallID>(callId) : nullptr, localAddress, localTag, remoteAddress,
+         remoteTag, cseq ? std::make_unique<CSipCSeq>(cseq) : nullptr, transactionKey, natIpAddress, natPort,
+         transport, ethernet);
+}
+
+void CContextID::init(std::unique_ptr<CSipCallID> callId, CSipAddrSpec const* localAddress,
+                      char const* localTag, CSipAddrSpec const* remoteAddress, char const* remoteTag,
+                      std::unique_ptr<CSipCSeq> cseq, char const* transactionKey, char const* natIpAddress,
+                      int natPort, CTransport::_TransportProtocol transport, ETH_INDEX ethernet)
+{
     if (callId)
-        m_callId.share(callId);
+        m_callId.take(std::move(callId));
     m_ethernet = ethernet;
     if (localAddress)
         m_localAddress.share(localAddress);
@@ -157,7 +167,7 @@ void CContextID::init(CSipCallID const* callId, CSipAddrSpec const* localAddress
         m_remoteAddress.share(remoteAddress);
     setRemoteTag(remoteTag);
     if (cseq)
-        m_cseq.share(cseq);
+        m_cseq.take(std::move(cseq));
     setNATIPAddress(natIpAddress);
     m_natPort = natPort;
     if (transactionKey)

@@ -48,6 +48,13 @@ public:
               CSipAddrSpec const* remoteAddress, char const* remoteTag, CSipCSeq const* cseq,
               char const* transactionKey, char const* natIpAddress, int natPort,
               CTransport::_TransportProtocol transport, ETH_INDEX ethernet);
+    /// The same with the Call-ID and CSeq objects themselves, which the context keeps in place of
+    /// wrappers of its own over them: each must be a wrapper of a message's header, as init's
+    /// shared ones are, that nothing else holds.
+    void init(std::unique_ptr<CSipCallID> callId, CSipAddrSpec const* localAddress, char const* localTag,
+              CSipAddrSpec const* remoteAddress, char const* remoteTag, std::unique_ptr<CSipCSeq> cseq,
+              char const* transactionKey, char const* natIpAddress, int natPort,
+              CTransport::_TransportProtocol transport, ETH_INDEX ethernet);
 
     /// 1 with a valid Call-ID, valid local and remote addresses and a transaction key; else 0, with
     /// a trace of the first that fails.
@@ -131,6 +138,8 @@ private:
         T const* operator->() const { return m_object.get(); }
         /// A wrapper that sees the given object's core data.
         void share(T const* given) { hold(make(given), true); }
+        /// The given wrapper of another's core data itself.
+        void take(std::unique_ptr<T> given) { hold(std::move(given), true); }
         /// A deep copy of the given object.
         void copyOf(T const& given) { hold(make(given), false); }
         /// A deep copy of the other's object; the object held stays when it is a copy of its own
