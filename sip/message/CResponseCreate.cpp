@@ -321,6 +321,7 @@ int CResponse::createViaHeaders()
                   getInstNumber());
         return 0;
     }
+    bool put = false; // a copy of a Via of the request
     if (m_pRequest) {
         freeViaWrappers();
         deleteHeadersInSipMessage(SipHdrTypeVia);
@@ -336,16 +337,18 @@ int CResponse::createViaHeaders()
         for (unsigned int i = 0; i < n; ++i) {
             if (CSipVia const* via = m_pRequest->getViaAtIndex(i)) {
                 auto copy = std::make_unique<CSipVia>(*via);
+                if (setViaHeaderInSipMessage(copy.get(), i, 0) != 0)
+                    continue;
+                put = true;
                 // The top one, put first, is where the creation sends the response.
-                if (setViaHeaderInSipMessage(copy.get(), i, 0) == 0 && i == 0 && m_pCopies)
+                if (i == 0 && m_pCopies)
                     m_pCopies->topVia = std::move(copy);
             }
         }
     }
     // Counted in the message, so that no Via view is made for it; a response without message
     // still gets the list's own report.
-    unsigned int const vias = isValid() ? getHeaderCountFromSipMessage(SipHdrTypeVia) : getViaHeadersCount();
-    if (vias == 0) {
+    if (!put && (isValid() ? getHeaderCountFromSipMessage(SipHdrTypeVia) : getViaHeadersCount()) == 0) {
         send_alarm(ALARM_OP_FAILED, "%lX [CResponse::createViaHeaders] No Via header in response",
                    getInstNumber());
         return -1;
