@@ -2,6 +2,7 @@
 #include <sip/platform/parser/SipCoreHeaders.h>
 #include <sip/platform/parser/SipUriGrammar.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -401,16 +402,16 @@ void formContact(SipHeader const& header, std::string& out)
 
 namespace {
 
-/// The text from `start` to the scanner, blanks left out (they may stand around '/' and ':').
-char* copyWithoutBlanks(Scanner const& in, std::size_t start)
+/// A copy of the text with its blanks left out (they may stand around '/' and ':').
+char* copyWithoutBlanks(std::string_view text)
 {
-    std::string_view text = in.text().substr(start, in.position() - start);
-    if (text.find_first_of(" \t") == std::string_view::npos)
+    auto blank = std::find_if(text.begin(), text.end(), [](char c) { return is(c, Blank); });
+    if (blank == text.end())
         return copyText(text);
-    std::string packed;
-    for (char c : text)
-        if (!is(c, Blank))
-            packed += c;
+    std::string packed(text.begin(), blank);
+    for (; blank != text.end(); ++blank)
+        if (!is(*blank, Blank))
+            packed += *blank;
     return copyText(packed);
 }
 
@@ -456,12 +457,8 @@ bool parseVia(std::string_view value, SipHeader& header)
     }
     if (!in.done())
         return false;
-    Scanner protocol(value.substr(0, protocolEnd));
-    protocol.seek(protocolEnd);
-    via.pSentProtocol = copyWithoutBlanks(protocol, 0);
-    Scanner sentBy(value.substr(0, sentByEnd));
-    sentBy.seek(sentByEnd);
-    via.pSentBy = copyWithoutBlanks(sentBy, hostStart);
+    via.pSentProtocol = copyWithoutBlanks(value.substr(0, protocolEnd));
+    via.pSentBy = copyWithoutBlanks(value.substr(hostStart, sentByEnd - hostStart));
     return true;
 }
 

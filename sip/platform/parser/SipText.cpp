@@ -119,17 +119,16 @@ bool Scanner::takeQuoted(std::string_view& out)
 
 bool Scanner::takeNumber(SipU32bit& out, SipU32bit max)
 {
-    std::string_view digits = take(Digit);
-    if (digits.empty())
-        return false;
+    std::size_t at = m_at;
     std::uint64_t value = 0;
-    for (char c : digits) {
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > max) {
-            m_at -= digits.size();
+    for (; at < m_text.size() && is(m_text[at], Digit); ++at) {
+        value = value * 10 + static_cast<unsigned>(m_text[at] - '0');
+        if (value > max)
             return false;
-        }
     }
+    if (at == m_at)
+        return false;
+    m_at = at;
     out = static_cast<SipU32bit>(value);
     return true;
 }
