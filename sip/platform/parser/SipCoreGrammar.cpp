@@ -261,26 +261,18 @@ bool readNameAddrHeader(std::string_view value, SipNameAddrHeader& nameAddr, boo
         return false;
     nameAddr.pAddrSpec = parts.addr;
     nameAddr.pDispName = parts.displayName;
-    if (!readGenericParams(in, nameAddr.slParam) || !in.done())
-        return false;
-    if (!tags)
-        return true;
-    // To and From keep their tags apart from the other parameters.
-    auto& params = nameAddr.slParam.elements;
-    std::size_t kept = 0;
-    for (void* element : params) {
-        auto* param = static_cast<SipParam*>(element);
-        if (param->pName && equalNoCase(param->pName, "tag") && param->slValue.elements.size() == 1) {
-            // The value moves to the tags.
-            nameAddr.slTag.elements.push_back(param->slValue.elements[0]);
-            param->slValue.elements.clear();
-            sip_freeSipParam(param);
-        } else {
-            params[kept++] = element;
-        }
+    while (in.skipSeparator(';')) {
+        ParamText param;
+        if (!readParamText(in, param))
+            return false;
+        // To and From keep the values of their tags apart from the other parameters.
+        if (tags && param.value && equalNoCase(param.name, "tag"))
+            nameAddr.slTag.elements.push_back(copyText(*param.value));
+        else
+            appendParam(nameAddr.slParam, param);
     }
-    params.resize(kept);
-    return true;
+    in.skipBlanks();
+    return in.done();
 }
 
 } // namespace

@@ -218,13 +218,12 @@ std::string_view takeBareIpv6(Scanner& in)
 
 } // namespace
 
-bool readGenericParam(Scanner& in, SipList& params)
+bool readParamText(Scanner& in, ParamText& param)
 {
-    std::string_view name = in.takeToken();
-    if (name.empty())
+    param.name = in.takeToken();
+    param.value.reset();
+    if (param.name.empty())
         return false;
-    SipParam* param = newParam(name);
-    params.elements.push_back(param);
     if (!in.skipSeparator('='))
         return true;
     std::string_view value;
@@ -237,13 +236,39 @@ bool readGenericParam(Scanner& in, SipList& params)
         if (in.take(Ipv6).empty() || !in.skip(']'))
             return false;
         value = in.text().substr(start, in.position() - start);
-    } else if (value = takeBareIpv6(in); value.empty()) {
-        value = in.takeToken();
+    } else {
+        // A run without a colon is a token; one with a colon may be a bare IPv6 address.
+        std::size_t start = in.position();
+        value = in.take(Token | Ipv6);
+        if (value.find(':') != std::string_view::npos) {
+            in.seek(start);
+            if (value = takeBareIpv6(in); value.empty())
+                value = in.takeToken();
+        }
         if (value.empty())
             return false;
     }
-    param->slValue.elements.push_back(copyText(value));
+    param.value = value;
     return true;
+}
+
+SipParam* appendParam(SipList& params, ParamText const& text)
+{
+    SipParam* param = newParam(text.name);
+    params.elements.push_back(param);
+    if (text.value)
+        param->slValue.elements.push_back(copyText(*text.value));
+    return param;
+}
+
+bool readGenericParam(Scanner& in, SipList& params)
+{
+    ParamText text;
+    bool read = readParamText(in, text);
+    // A parameter whose value breaks the grammar is still listed by its name, as it was read.
+    if (!text.name.empty())
+        appendParam(params, read ? text : ParamText{text.name, std::nullopt});
+    return read;
 }
 
 bool readGenericParams(Scanner& in, SipList& params)

@@ -5,6 +5,8 @@
 #include <sip/platform/parser/SipAddr.h>
 #include <sip/platform/parser/SipText.h>
 
+#include <optional>
+
 namespace sip::core {
 
 /// Where an address stands, which decides where it ends and what it may carry.
@@ -32,6 +34,18 @@ void formAddrSpec(SipAddrSpec const& addr, std::string& out);
 bool readGenericParams(Scanner& in, SipList& params);
 /// One generic parameter (after its ';'), appended to the list.
 bool readGenericParam(Scanner& in, SipList& params);
+/// A generic parameter as it stands in the text: its name, and its value after '=' if it has one
+/// (a quoted string with its quotes, an IPv6 reference with its brackets).
+struct ParamText
+{
+    std::string_view name;
+    std::optional<std::string_view> value;
+};
+/// Reads one generic parameter (after its ';') without making a SipParam of it; false on a break
+/// of the grammar.
+bool readParamText(Scanner& in, ParamText& param);
+/// Appends a SipParam of the name and value; the list owns it.
+SipParam* appendParam(SipList& params, ParamText const& text);
 /// Appends `;name=value` for each parameter.
 void formParams(SipList const& params, std::string& out, char separator = ';');
 /// Appends a text, or nothing for null.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -285,6 +286,43 @@ TEST(Decode, ReadsAnIpv6ReceivedWithOrWithoutBracketsAndRefusesWhatIsNoAddress)
             EXPECT_NE(encode(decoded.get()).find(via), std::string::npos);
         }
     }
+}
+
+TEST(Decode, KeepsTheTagsOfToAndFromApartFromTheirOtherParametersInTheOrderTheyCame)
+{
+    std::string const text = "OPTIONS sip:a@b SIP/2.0\r\n"
+                             "From: <sip:al@example.com>;TAG=t1;lr;tag=\"t 2\";tag;x=[::1]\r\n"
+                             "Reply-To: <sip:al@example.com>;tag=r1\r\n"
+                             "\r\n";
+    Decoded decoded;
+    decode(text, decoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    auto texts = [](SipList const& list) {
+        std::vector<std::string> out;
+        for (void* element : list.elements)
+            out.emplace_back(static_cast<char const*>(element));
+        return out;
+    };
+    auto params = [&](SipList const& list) {
+        std::vector<std::string> out;
+        for (void* element : list.elements) {
+            auto const* param = static_cast<SipParam const*>(element);
+            std::string text = param->pName;
+            for (std::string const& value : texts(param->slValue))
+                text += "=" + value;
+            out.push_back(text);
+        }
+        return out;
+    };
+    HeaderOwner fromView, replyView;
+    auto* from = headerBody<SipFromHeader>(decoded.get(), SipHdrTypeFrom, 0, fromView);
+    auto* reply = headerBody<SipNameAddrHeader>(decoded.get(), SipHdrTypeReplyTo, 0, replyView);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(texts(from->slTag), (std::vector<std::string>{"t1", "\"t 2\""}));
+    EXPECT_EQ(params(from->slParam), (std::vector<std::string>{"lr", "tag", "x=[::1]"}));
+    EXPECT_TRUE(reply->slTag.elements.empty());
+    EXPECT_EQ(params(reply->slParam), (std::vector<std::string>{"tag=r1"}));
 }
 
 } // namespace
