@@ -55,19 +55,29 @@ struct NameIndex
 
 NameIndex const index;
 
+/// Whether the `Word`s at `at` of the text, or-ed with 0x20, and of the folded name are equal.
+template <class Word> bool sameWord(char const* text, char const* folded, std::size_t at)
+{
+    Word a, b;
+    std::memcpy(&a, text + at, sizeof a);
+    std::memcpy(&b, folded + at, sizeof b);
+    return static_cast<Word>(a | static_cast<Word>(0x2020202020202020ull)) == b;
+}
+
 /// Header names are tokens, and the names of the table are letters, digits and '-': or-ing 0x20
 /// folds the case of a letter and changes none of the others that a token may hold. Compared eight
-/// bytes at a time (`folded` is as long as `theirs`).
+/// bytes at a time, a short name in two words that may overlap (`folded` is as long as `theirs`).
 bool sameName(char const* folded, std::string_view theirs)
 {
     constexpr std::uint64_t fold = 0x2020202020202020ull;
     std::size_t n = theirs.size();
     char const* text = theirs.data();
     if (n < 8) {
-        for (std::size_t i = 0; i < n; ++i)
-            if ((text[i] | 0x20) != folded[i])
-                return false;
-        return true;
+        if (n >= 4)
+            return sameWord<std::uint32_t>(text, folded, 0) && sameWord<std::uint32_t>(text, folded, n - 4);
+        if (n >= 2)
+            return sameWord<std::uint16_t>(text, folded, 0) && sameWord<std::uint16_t>(text, folded, n - 2);
+        return n == 0 || (text[0] | 0x20) == folded[0];
     }
     std::uint64_t a, b;
     for (std::size_t i = 0; i + 8 <= n; i += 8) {
@@ -92,7 +102,8 @@ en_HeaderType headerKindOfName(std::string_view name)
     char first = static_cast<char>(name.empty() ? 0 : name[0] | 0x20);
     if (name.size() > NameIndex::maxLength || first < 'a' || first > 'z')
         return SipHdrTypeUnknown;
-    for (NameIndex::Entry const& entry : index.buckets[name.size()][NameIndex::letter(first)].entries) {
+    for (NameIndex::Entry const& entry :
+         index.buckets[name.size()][static_cast<std::size_t>(first - 'a')].entries) {
         if (!entry.name)
             break;
         if (sameName(entry.name, name))

@@ -16,32 +16,6 @@ char* copyText(std::string_view text)
     return copy;
 }
 
-namespace {
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-} // namespace
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && is(text.front(), Blank))
-        text.remove_prefix(1);
-    while (!text.empty() && is(text.back(), Blank))
-        text.remove_suffix(1);
-    return text;
-}
-
 void appendNumber(std::string& out, SipU32bit value)
 {
     // Written from the last digit back: ports, lengths and sequence numbers of every message.
@@ -77,22 +51,28 @@ bool Scanner::skipSeparator(char c)
 
 bool Scanner::takeEscaped(std::uint16_t classes, std::string_view& out)
 {
-    std::size_t start = m_at;
-    while (!done()) {
-        char c = m_text[m_at];
+    // Runs of the classes, each ended by an escape or by the end of the value; a '%' of the classes
+    // would still start an escape, so that case takes one character at a time.
+    bool const percentOfClasses = is('%', classes);
+    std::size_t at = m_at;
+    while (at < m_text.size()) {
+        if (!percentOfClasses)
+            at = runEnd(at, classes);
+        if (at >= m_text.size())
+            break;
+        char c = m_text[at];
         if (c == '%') {
-            if (m_text.size() - m_at < 3 || !is(m_text[m_at + 1], Hex) || !is(m_text[m_at + 2], Hex)) {
-                m_at = start;
+            if (m_text.size() - at < 3 || !is(m_text[at + 1], Hex) || !is(m_text[at + 2], Hex))
                 return false;
-            }
-            m_at += 3;
-        } else if (is(c, classes)) {
-            ++m_at;
+            at += 3;
+        } else if (percentOfClasses && is(c, classes)) {
+            ++at;
         } else {
             break;
         }
     }
-    out = m_text.substr(start, m_at - start);
+    out = m_text.substr(m_at, at - m_at);
+    m_at = at;
     return true;
 }
 
@@ -121,8 +101,11 @@ bool Scanner::takeNumber(SipU32bit& out, SipU32bit max)
 {
     std::size_t at = m_at;
     std::uint64_t value = 0;
-    for (; at < m_text.size() && is(m_text[at], Digit); ++at) {
-        value = value * 10 + static_cast<unsigned>(m_text[at] - '0');
+    for (; at < m_text.size(); ++at) {
+        unsigned digit = static_cast<unsigned char>(m_text[at]) - unsigned{'0'};
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;
         if (value > max)
             return false;
     }

@@ -107,8 +107,7 @@ public:
     bool skipBlanks()
     {
         std::size_t start = m_at;
-        while (m_at < m_text.size() && is(m_text[m_at], Blank))
-            ++m_at;
+        m_at = runEnd(start, Blank);
         return m_at != start;
     }
     /// SWS ":" SWS and the like: blanks, the character, blanks.
@@ -118,9 +117,8 @@ public:
     std::string_view take(std::uint16_t classes)
     {
         std::size_t start = m_at;
-        while (m_at < m_text.size() && is(m_text[m_at], classes))
-            ++m_at;
-        return m_text.substr(start, m_at - start);
+        m_at = runEnd(start, classes);
+        return std::string_view(m_text.data() + start, m_at - start);
     }
     /// The longest run of characters of the classes or %HH escapes; fails on a bad escape.
     bool takeEscaped(std::uint16_t classes, std::string_view& out);
@@ -134,12 +132,39 @@ public:
 private:
     std::string_view m_text;
     std::size_t m_at = 0;
+
+    /// Where the run of characters of the classes that starts at `at` ends.
+    std::size_t runEnd(std::size_t at, std::uint16_t classes) const
+    {
+        char const* text = m_text.data();
+        std::size_t const size = m_text.size();
+        while (at < size && is(text[at], classes))
+            ++at;
+        return at;
+    }
 };
 
 /// Blanks removed at both ends.
-std::string_view trim(std::string_view text);
+inline std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && is(text.front(), Blank))
+        text.remove_prefix(1);
+    while (!text.empty() && is(text.back(), Blank))
+        text.remove_suffix(1);
+    return text;
+}
 /// True when the two texts are equal without regard to ASCII case.
-bool equalNoCase(std::string_view a, std::string_view b);
+inline bool equalNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x != y && ((x | 0x20) != (y | 0x20) || !is(x, Alpha)))
+            return false;
+    }
+    return true;
+}
 /// Appends a decimal number.
 void appendNumber(std::string& out, SipU32bit value);
 

@@ -42,6 +42,12 @@ TEST(HeaderNames, EveryKindIsFoundByItsNameInAnyCaseAndByItsCompactForm)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(headerKindOfName(row.name), row.decodeAs) << row.name;
         EXPECT_EQ(headerKindOfName(upper), row.decodeAs) << upper;
+        // Every byte of the name counts.
+        for (std::size_t at = 0; at < upper.size(); ++at) {
+            std::string other = upper;
+            other[at] = '#';
+            EXPECT_EQ(headerKindOfName(other), SipHdrTypeUnknown) << other;
+        }
         if (row.compact) {
             EXPECT_EQ(headerKindOfName(std::string(1, row.compact)), row.decodeAs) << row.compact;
             EXPECT_EQ(headerKindOfName(std::string(1, static_cast<char>(std::toupper(row.compact)))),
