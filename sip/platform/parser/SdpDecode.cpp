@@ -233,11 +233,11 @@ private:
     SdpMedia* m_media = nullptr;
 };
 
-bool acceptIncorrect(std::string const& line, bool keepIncorrect)
+bool acceptIncorrect(std::string_view line, bool keepIncorrect)
 {
     if (keepIncorrect)
         return true;
-    return sip_acceptIncorrectSdpLine && sip_acceptIncorrectSdpLine(line.c_str()) == 1;
+    return sip_acceptIncorrectSdpLine && sip_acceptIncorrectSdpLine(std::string(line).c_str()) == 1;
 }
 
 } // namespace
@@ -252,14 +252,12 @@ SipBool decodeSdp(std::string_view text, bool keepIncorrect, SdpMessage** slot, 
     SdpHandle sdp(new SdpMessage());
     SdpBuilder builder(sdp.get());
     grammar::LineReader reader(text);
-    std::string line;
     while (auto const next = reader.next()) {
-        line.assign(next->text);
-        if (sip_willParseSdpLine && !sip_willParseSdpLine(line.c_str(), nullptr))
+        if (sip_willParseSdpLine && !sip_willParseSdpLine(std::string(next->text).c_str(), nullptr))
             continue;
         if (builder.take(*next))
             continue;
-        if (!acceptIncorrect(line, keepIncorrect))
+        if (!acceptIncorrect(next->text, keepIncorrect))
             return fail(err, E_PARSER_ERROR);
         builder.incorrectLines().elements.push_back(copyText(next->text));
     }

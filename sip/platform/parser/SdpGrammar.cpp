@@ -10,18 +10,14 @@ namespace {
 enum CharClass : std::uint8_t
 {
     Digit = 1,
-    Token = 2,    // token-char of RFC 4566, section 9
-    NonWs = 4,    // VCHAR and the bytes above 0x7f
-    LineByte = 8, // anything but NUL, CR and LF
+    Token = 2, // token-char of RFC 4566, section 9
+    NonWs = 4, // VCHAR and the bytes above 0x7f
 };
 
 constexpr std::array<std::uint8_t, 256> makeClasses()
 {
     std::array<std::uint8_t, 256> classes{};
     for (int c = 1; c < 256; ++c) {
-        if (c != '\r' && c != '\n') {
-            classes[c] |= LineByte;
-        }
         if (c > 0x20 && c != 0x7f) {
             classes[c] |= NonWs;
         }
@@ -187,7 +183,8 @@ std::optional<Line> LineReader::next()
 
 bool isLineText(std::string_view text)
 {
-    return allOf(text, LineByte);
+    // LF ends the line, so only NUL and CR can break it.
+    return text.find('\0') == std::string_view::npos && text.find('\r') == std::string_view::npos;
 }
 
 bool readVersion(std::string_view value)

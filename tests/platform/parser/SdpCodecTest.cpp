@@ -236,10 +236,12 @@ BadLine const badLines[] = {
     {"m=audio 4000/4294967296 RTP/AVP 0", false},
     {"m=audio 4000 RTP/AVP", false},
     {"m=audio 4000 RTP//AVP 0", false},
+    {"s=a lone\rcarriage return", false},
     {"v=0", true},
     {"t=0 0", true},
     {"c=IN", true},
     {"a=", true},
+    {"a=sendrecv\r", true},
 };
 
 std::string withBadLine(BadLine const& bad)
