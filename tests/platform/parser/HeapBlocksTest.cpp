@@ -42,6 +42,21 @@ TEST(HeapBlocks, AHandedOutBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
     }
 }
 
+TEST(HeapBlocks, ACopiedTextHoldsEveryByteOfItsViewAndANulAfterThem)
+{
+    // Each view has a heap block of its own exact size, so that the sanitizers see a read past it.
+    for (std::size_t size = 0; size <= 70; ++size) {
+        std::vector<char> bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>('!' + i);
+        char* text = copyText(std::string_view(bytes.data(), size));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string_view(text, size), std::string_view(bytes.data(), size)) << size;
+        EXPECT_EQ(text[size], '\0') << size;
+        releaseHeapBlock(text);
+    }
+}
+
 TEST(HeapBlocks, ACoreTextMayBeFreedByItsHolderAndACallersTextReleasedByTheCore)
 {
     char* text = copyText(std::string_view("a text of the core"));
