@@ -252,9 +252,13 @@ SipBool decodeSdp(std::string_view text, bool keepIncorrect, SdpMessage** slot, 
     SdpHandle sdp(new SdpMessage());
     SdpBuilder builder(sdp.get());
     grammar::LineReader reader(text);
+    std::string line; // the host's callback takes a C text: its room is kept from line to line
     while (auto const next = reader.next()) {
-        if (sip_willParseSdpLine && !sip_willParseSdpLine(std::string(next->text).c_str(), nullptr))
-            continue;
+        if (sip_willParseSdpLine) {
+            line.assign(next->text);
+            if (!sip_willParseSdpLine(line.c_str(), nullptr))
+                continue;
+        }
         if (builder.take(*next))
             continue;
         if (!acceptIncorrect(next->text, keepIncorrect))
