@@ -282,9 +282,9 @@ TEST_F(Uri, LiveViewReachesTheAddressOfEveryAddressedKind)
             ASSERT_TRUE(view.isValid()) << row.name;
             EXPECT_EQ(view.setHost(view.getUser(0) ? "example.org" : "p1.example.org"), 0);
         }
-        std::string value;
+        sip::core::TextWriter value;
         row.form(*header, value);
-        EXPECT_EQ(value, c.changed) << row.name;
+        EXPECT_EQ(value.view(), c.changed) << row.name;
         sip_freeSipHeader(header);
         std::free(header);
     }

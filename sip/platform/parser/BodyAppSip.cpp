@@ -47,7 +47,7 @@ bool parseSipMessageBody(std::string_view bytes, std::string_view contentType, S
     return true;
 }
 
-void formSipMessageBody(SipMsgBody const& body, std::string_view, std::string& out)
+void formSipMessageBody(SipMsgBody const& body, std::string_view, TextWriter& out)
 {
     SipError error = E_NO_ERROR;
     if (body.u.pSipMessage)

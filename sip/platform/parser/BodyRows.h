@@ -12,33 +12,34 @@
 namespace sip::body {
 
 using core::BodyDecode;
+using core::TextWriter;
 
 bool parseSdpBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body, BodyDecode& decode);
-void formSdpBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+void formSdpBody(SipMsgBody const& body, std::string_view contentType, TextWriter& out);
 bool assignSdpBody(SipMsgBody& to, SipMsgBody const& from);
 void releaseSdpBody(SipMsgBody& body);
 
 bool parseSummaryBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body,
                       BodyDecode& decode);
-void formSummaryBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+void formSummaryBody(SipMsgBody const& body, std::string_view contentType, TextWriter& out);
 bool assignSummaryBody(SipMsgBody& to, SipMsgBody const& from);
 void releaseSummaryBody(SipMsgBody& body);
 
 bool parseMultipartBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body,
                         BodyDecode& decode);
-void formMultipartBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+void formMultipartBody(SipMsgBody const& body, std::string_view contentType, TextWriter& out);
 bool assignMultipartBody(SipMsgBody& to, SipMsgBody const& from);
 void releaseMultipartBody(SipMsgBody& body);
 
 bool parseSipMessageBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body,
                          BodyDecode& decode);
-void formSipMessageBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+void formSipMessageBody(SipMsgBody const& body, std::string_view contentType, TextWriter& out);
 bool assignSipMessageBody(SipMsgBody& to, SipMsgBody const& from);
 void releaseSipMessageBody(SipMsgBody& body);
 
 /// The MIME header hooks of the table: the header lines of a part (each ending in CRLF), a deep
 /// copy, and the release.
-void formMimeHeaders(SipMimeHeader const& headers, std::string& out);
+void formMimeHeaders(SipMimeHeader const& headers, TextWriter& out);
 SipMimeHeader* copyMimeHeaders(SipMimeHeader const& headers);
 void releaseMimeHeaders(SipMimeHeader* headers);
 

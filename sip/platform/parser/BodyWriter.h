@@ -6,14 +6,14 @@
 #include <sip/platform/parser/SipTypes.h>
 
 #include <cstring>
-#include <string>
+#include <string_view>
 
 namespace sip::body {
 
 /// Copies `text` to *cursor when it fits before `end`, the last byte that may be written, which
 /// gets at most the terminating NUL; moves *cursor to the end of the text (onto its NUL).
 /// E_BUFFER_OVERFLOW otherwise, the buffer and cursor unchanged.
-inline SipBool copyOut(std::string const& text, char** cursor, char const* end, SipError* err)
+inline SipBool copyOut(std::string_view text, char** cursor, char const* end, SipError* err)
 {
     if (!cursor || !*cursor || !end || end < *cursor)
         return core::fail(err, E_INV_PARAM);

@@ -233,20 +233,20 @@ bool readParts(std::string_view bytes, std::string_view boundary, SipList& parts
 /// The Content-Type value of a part's MIME headers as text; empty without one.
 std::string contentTypeText(SipMimeHeader const* mime)
 {
-    std::string text;
+    sip::core::TextWriter text;
     auto const& row = sip::core::headerKind(SipHdrTypeContentType);
     if (mime && mime->pContentType && row.form) {
         SipHeader shell{SipHdrTypeContentType, mime->pContentType};
         row.form(shell, text);
     }
-    return text;
+    return std::string(text.view());
 }
 
 } // namespace
 
 namespace sip::body {
 
-void formMimeHeaders(SipMimeHeader const& headers, std::string& out)
+void formMimeHeaders(SipMimeHeader const& headers, TextWriter& out)
 {
     // A line holding CR or LF (put into the list past sip_bcpt_appendMimeHeaderLine) is left out:
     // it would end the part's headers early.
@@ -292,7 +292,7 @@ bool parseMultipartBody(std::string_view bytes, std::string_view contentType, Si
     return true;
 }
 
-void formMultipartBody(SipMsgBody const& body, std::string_view contentType, std::string& out)
+void formMultipartBody(SipMsgBody const& body, std::string_view contentType, TextWriter& out)
 {
     if (!body.u.pMimeMessage)
         return;
@@ -334,7 +334,7 @@ SipBool sip_formMimeBody(char const* end, SipMessage const* message, char** curs
 {
     if (!message)
         return fail(err, E_INV_PARAM);
-    std::string contentType;
+    sip::core::TextWriter contentType;
     auto const& row = sip::core::headerKind(SipHdrTypeContentType);
     for (void* element : message->slHeaders.elements) {
         auto const* header = static_cast<SipHeader const*>(element);
@@ -344,11 +344,11 @@ SipBool sip_formMimeBody(char const* end, SipMessage const* message, char** curs
         }
     }
     // The rule of sip_formMessage: one plain body as it is, else the multipart framing.
-    std::string text;
+    sip::core::TextWriter text;
     auto const& bodies = message->slMessageBody.elements;
     if (bodies.size() == 1 && !static_cast<SipMsgBody const*>(bodies[0])->pMimeHeader)
-        sip::core::formBody(*static_cast<SipMsgBody const*>(bodies[0]), contentType, text);
+        sip::core::formBody(*static_cast<SipMsgBody const*>(bodies[0]), contentType.view(), text);
     else if (!bodies.empty())
-        sip::core::formMultipart(*message, contentType, text);
-    return sip::body::copyOut(text, cursor, end, err);
+        sip::core::formMultipart(*message, contentType.view(), text);
+    return sip::body::copyOut(text.view(), cursor, end, err);
 }

@@ -293,10 +293,13 @@ bool parseSummaryBody(std::string_view bytes, std::string_view, SipMsgBody& body
     return true;
 }
 
-void formSummaryBody(SipMsgBody const& body, std::string_view, std::string& out)
+void formSummaryBody(SipMsgBody const& body, std::string_view, TextWriter& out)
 {
-    if (body.u.pSummaryMessage)
-        formSummary(*body.u.pSummaryMessage, out);
+    if (!body.u.pSummaryMessage)
+        return;
+    std::string text;
+    formSummary(*body.u.pSummaryMessage, text);
+    out.append(text);
 }
 
 bool assignSummaryBody(SipMsgBody& to, SipMsgBody const& from)

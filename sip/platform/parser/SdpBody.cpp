@@ -45,7 +45,7 @@ bool parseSdpBody(std::string_view bytes, std::string_view, SipMsgBody& body, Bo
     return true;
 }
 
-void formSdpBody(SipMsgBody const& body, std::string_view, std::string& out)
+void formSdpBody(SipMsgBody const& body, std::string_view, TextWriter& out)
 {
     if (body.u.pSdpMessage)
         formSdp(*body.u.pSdpMessage, out);

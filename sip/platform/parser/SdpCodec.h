@@ -3,6 +3,7 @@
 // SDP text to SdpMessage and back.
 
 #include <sip/platform/parser/SdpMessage.h>
+#include <sip/platform/parser/TextWriter.h>
 
 #include <string>
 #include <string_view>
@@ -29,6 +30,6 @@ SipBool decodeSdp(std::string_view text, bool keepIncorrect, SdpMessage** slot, 
 
 /// Appends the text of sip_formSdpBody. A line holding CR or LF is left out, and so is a media
 /// description without a media type or whose m= line is left out; the answer is then false.
-bool formSdp(SdpMessage const& sdp, std::string& text);
+bool formSdp(SdpMessage const& sdp, core::TextWriter& text);
 
 } // namespace sip::body

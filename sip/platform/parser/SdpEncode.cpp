@@ -3,9 +3,11 @@
 #include <sip/platform/parser/BodyWriter.h>
 
 #include <charconv>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 using sip::core::fail;
+using sip::core::TextWriter;
 
 namespace {
 
@@ -20,18 +22,18 @@ constexpr LineEnd crlf;
 class Out
 {
 public:
-    explicit Out(std::string& text) : m_text(text), m_lineStart(text.size()) {}
+    explicit Out(TextWriter& text) : m_text(text), m_lineStart(text.size()) {}
     Out& operator<<(std::string_view piece)
     {
-        // One pass over the piece (find_first_of looks each character up in the set apart).
-        for (char const c : piece)
-            if (c == '\r' || c == '\n')
-                m_clean = false;
         m_text.append(piece);
         return *this;
     }
     Out& operator<<(char const* piece) { return *this << std::string_view(piece ? piece : ""); }
-    Out& operator<<(char c) { return *this << std::string_view(&c, 1); }
+    Out& operator<<(char c)
+    {
+        m_text.append(c);
+        return *this;
+    }
     template <typename N>
     requires std::is_integral_v<N> &&(!std::is_same_v<N, char>)Out& operator<<(N number)
     {
@@ -41,14 +43,17 @@ public:
     }
     Out& operator<<(LineEnd)
     {
-        if (m_clean)
+        // The line is looked over once it is whole, rather than piece by piece.
+        std::string_view const line = m_text.view().substr(m_lineStart);
+        bool const clean =
+            !std::memchr(line.data(), '\r', line.size()) && !std::memchr(line.data(), '\n', line.size());
+        if (clean)
             m_text.append("\r\n");
         else
-            m_text.resize(m_lineStart);
-        m_complete = m_complete && m_clean;
-        m_lastKept = m_clean;
+            m_text.truncate(m_lineStart);
+        m_complete = m_complete && clean;
+        m_lastKept = clean;
         m_lineStart = m_text.size();
-        m_clean = true;
         return *this;
     }
     /// Leaves out what must not be written, and says so.
@@ -57,9 +62,8 @@ public:
     bool lastLineKept() const { return m_lastKept; }
 
 private:
-    std::string& m_text;
+    TextWriter& m_text;
     std::size_t m_lineStart;
-    bool m_clean = true;
     bool m_complete = true;
     bool m_lastKept = true;
 };
@@ -153,9 +157,8 @@ bool writeMedia(Out& out, SdpMedia const& media)
 
 namespace sip::body {
 
-bool formSdp(SdpMessage const& sdp, std::string& text)
+bool formSdp(SdpMessage const& sdp, TextWriter& text)
 {
-    text.reserve(text.size() + 512);
     Out out(text);
     writeLine(out, 'v', sdp.pVersion);
     if (auto const* o = sdp.pOrigin) {
@@ -186,8 +189,8 @@ SipBool sip_formSdpBody(char const* end, SdpMessage const* sdp, char** cursor, S
 {
     if (!sdp)
         return fail(err, E_INV_PARAM);
-    std::string text;
+    sip::core::TextWriter text;
     if (!sip::body::formSdp(*sdp, text))
         return fail(err, E_INV_PARAM);
-    return sip::body::copyOut(text, cursor, end, err);
+    return sip::body::copyOut(text.view(), cursor, end, err);
 }

@@ -26,10 +26,10 @@ bool parseUnknownBody(std::string_view bytes, std::string_view, SipMsgBody& body
     return true;
 }
 
-void formUnknownBody(SipMsgBody const& body, std::string_view, std::string& out)
+void formUnknownBody(SipMsgBody const& body, std::string_view, TextWriter& out)
 {
     if (SipUnknownMessage const* unknown = body.u.pUnknownMessage; unknown && unknown->pBuffer)
-        out.append(unknown->pBuffer, unknown->dLength);
+        out.append(std::string_view(unknown->pBuffer, unknown->dLength));
 }
 
 bool assignUnknownBody(SipMsgBody& to, SipMsgBody const& from)
@@ -118,7 +118,7 @@ std::string boundaryOf(std::string_view contentType)
     return "boundary1";
 }
 
-void formMultipart(SipMessage const& message, std::string_view contentType, std::string& out)
+void formMultipart(SipMessage const& message, std::string_view contentType, TextWriter& out)
 {
     std::string boundary = boundaryOf(contentType);
     for (void* element : message.slMessageBody.elements) {
@@ -170,7 +170,7 @@ bool decodeBody(std::string_view bytes, std::string_view contentType, SipMsgBody
     return read;
 }
 
-void formBody(SipMsgBody const& body, std::string_view contentType, std::string& out)
+void formBody(SipMsgBody const& body, std::string_view contentType, TextWriter& out)
 {
     bodyKind(body.dType).form(body, contentType, out);
 }

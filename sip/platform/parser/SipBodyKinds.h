@@ -3,6 +3,7 @@
 // The table of body types: how a body of each media type is read, written, copied and released.
 
 #include <sip/platform/parser/SipMessage.h>
+#include <sip/platform/parser/TextWriter.h>
 
 #include <string>
 #include <string_view>
@@ -31,7 +32,7 @@ struct BodyKind
     /// the whole Content-Type value (parameters such as a boundary included).
     bool (*parse)(std::string_view bytes, std::string_view contentType, SipMsgBody& body, BodyDecode& decode);
     /// Appends the bytes of body.u. `contentType` as for parse (the boundary of a multipart).
-    void (*form)(SipMsgBody const& body, std::string_view contentType, std::string& out);
+    void (*form)(SipMsgBody const& body, std::string_view contentType, TextWriter& out);
     /// Deep copy of body.u (to.u is empty).
     bool (*assign)(SipMsgBody& to, SipMsgBody const& from);
     /// Drops the reference of body.u.
@@ -43,7 +44,7 @@ struct BodyKind
 /// core write, copy and release them; null hooks: parts have no MIME headers.
 struct MimeHeaderHooks
 {
-    void (*form)(SipMimeHeader const& headers, std::string& out); ///< header lines, each ending in CRLF
+    void (*form)(SipMimeHeader const& headers, TextWriter& out); ///< header lines, each ending in CRLF
     SipMimeHeader* (*copy)(SipMimeHeader const& headers);
     void (*release)(SipMimeHeader* headers);
 };
@@ -61,6 +62,6 @@ BodyKind const* bodyKindOfMediaType(std::string_view contentType);
 /// row reads it or bodies are not parsed. Multipart readers call it for their parts.
 bool decodeBody(std::string_view bytes, std::string_view contentType, SipMsgBody& body, BodyDecode& decode);
 /// Appends the bytes of a body.
-void formBody(SipMsgBody const& body, std::string_view contentType, std::string& out);
+void formBody(SipMsgBody const& body, std::string_view contentType, TextWriter& out);
 
 } // namespace sip::core

@@ -101,7 +101,7 @@ bool readsAsItStands(std::string_view name)
 }
 
 /// Any other name is written as one quoted string, its quotes and backslashes escaped.
-void appendDisplayName(std::string_view name, std::string& out)
+void appendDisplayName(std::string_view name, TextWriter& out)
 {
     if (readsAsItStands(name)) {
         out += name;
@@ -118,7 +118,7 @@ void appendDisplayName(std::string_view name, std::string& out)
 
 } // namespace
 
-void formNameAddr(char const* displayName, SipAddrSpec const* addr, std::string& out)
+void formNameAddr(char const* displayName, SipAddrSpec const* addr, TextWriter& out)
 {
     if (displayName && *displayName) {
         appendDisplayName(displayName, out);
@@ -138,7 +138,7 @@ bool parseUnknown(std::string_view value, SipHeader& header)
     return true;
 }
 
-void formUnknown(SipHeader const& header, std::string& out)
+void formUnknown(SipHeader const& header, TextWriter& out)
 {
     append(out, body<SipUnknownHeader>(header).pBody);
 }
@@ -157,7 +157,7 @@ bool parseCallId(std::string_view value, SipHeader& header)
     return true;
 }
 
-void formCallId(SipHeader const& header, std::string& out)
+void formCallId(SipHeader const& header, TextWriter& out)
 {
     append(out, body<SipCallIdHeader>(header).pValue);
 }
@@ -177,10 +177,10 @@ bool parseCseq(std::string_view value, SipHeader& header)
     return true;
 }
 
-void formCseq(SipHeader const& header, std::string& out)
+void formCseq(SipHeader const& header, TextWriter& out)
 {
     auto const& cseq = body<SipCseqHeader>(header);
-    appendNumber(out, cseq.dSeqNum);
+    out.appendNumber(cseq.dSeqNum);
     out += ' ';
     append(out, cseq.pMethod);
 }
@@ -205,13 +205,13 @@ bool parseExpires(std::string_view value, SipHeader& header)
     return true;
 }
 
-void formExpires(SipHeader const& header, std::string& out)
+void formExpires(SipHeader const& header, TextWriter& out)
 {
     auto const& expires = body<SipExpiresHeader>(header);
     if (expires.dType == SipExpDate)
         append(out, expires.pDate);
     else
-        appendNumber(out, expires.dSec);
+        out.appendNumber(expires.dSec);
 }
 
 bool parseContentLength(std::string_view value, SipHeader& header)
@@ -220,9 +220,9 @@ bool parseContentLength(std::string_view value, SipHeader& header)
     return in.takeNumber(body<SipContentLengthHeader>(header).dLength) && in.done();
 }
 
-void formContentLength(SipHeader const& header, std::string& out)
+void formContentLength(SipHeader const& header, TextWriter& out)
 {
-    appendNumber(out, body<SipContentLengthHeader>(header).dLength);
+    out.appendNumber(body<SipContentLengthHeader>(header).dLength);
 }
 
 bool parseContentType(std::string_view value, SipHeader& header)
@@ -244,7 +244,7 @@ bool parseContentType(std::string_view value, SipHeader& header)
     return true;
 }
 
-void formContentType(SipHeader const& header, std::string& out)
+void formContentType(SipHeader const& header, TextWriter& out)
 {
     auto const& contentType = body<SipContentTypeHeader>(header);
     append(out, contentType.pMediaType);
@@ -287,7 +287,7 @@ bool parseNameAddr(std::string_view value, SipHeader& header)
     return readNameAddrHeader(value, body<SipNameAddrHeader>(header), false);
 }
 
-void formNameAddrHeader(SipHeader const& header, std::string& out)
+void formNameAddrHeader(SipHeader const& header, TextWriter& out)
 {
     auto const& nameAddr = body<SipNameAddrHeader>(header);
     formNameAddr(nameAddr.pDispName, nameAddr.pAddrSpec, out);
@@ -361,7 +361,7 @@ bool parseContact(std::string_view value, SipHeader& header)
     return in.done();
 }
 
-void formContact(SipHeader const& header, std::string& out)
+void formContact(SipHeader const& header, TextWriter& out)
 {
     auto const& contact = body<SipContactHeader>(header);
     if (contact.dType == SipContactWildCard) {
@@ -381,7 +381,7 @@ void formContact(SipHeader const& header, std::string& out)
             if (param->pExpire && param->pExpire->dType == SipExpDate)
                 append(out, param->pExpire->pDate);
             else if (param->pExpire)
-                appendNumber(out, param->pExpire->dSec);
+                out.appendNumber(param->pExpire->dSec);
             break;
         default:
             if (param->pExtensionAttr) {
@@ -454,7 +454,7 @@ bool parseVia(std::string_view value, SipHeader& header)
     return true;
 }
 
-void formVia(SipHeader const& header, std::string& out)
+void formVia(SipHeader const& header, TextWriter& out)
 {
     auto const& via = body<SipViaHeader>(header);
     append(out, via.pSentProtocol);

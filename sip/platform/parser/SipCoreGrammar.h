@@ -18,29 +18,29 @@ struct SipNameAddrParts
 /// grammar (nothing is kept then).
 bool readNameAddr(Scanner& in, SipNameAddrParts& parts);
 /// Writes `"display" <uri>` or `<uri>`: always bracketed, so that parameters stay the header's.
-void formNameAddr(char const* displayName, SipAddrSpec const* addr, std::string& out);
+void formNameAddr(char const* displayName, SipAddrSpec const* addr, TextWriter& out);
 
 namespace grammar {
 
 bool parseUnknown(std::string_view value, SipHeader& header);
-void formUnknown(SipHeader const& header, std::string& out);
+void formUnknown(SipHeader const& header, TextWriter& out);
 bool parseCallId(std::string_view value, SipHeader& header);
-void formCallId(SipHeader const& header, std::string& out);
+void formCallId(SipHeader const& header, TextWriter& out);
 bool parseCseq(std::string_view value, SipHeader& header);
-void formCseq(SipHeader const& header, std::string& out);
+void formCseq(SipHeader const& header, TextWriter& out);
 bool parseExpires(std::string_view value, SipHeader& header);
-void formExpires(SipHeader const& header, std::string& out);
+void formExpires(SipHeader const& header, TextWriter& out);
 bool parseContentLength(std::string_view value, SipHeader& header);
-void formContentLength(SipHeader const& header, std::string& out);
+void formContentLength(SipHeader const& header, TextWriter& out);
 bool parseContentType(std::string_view value, SipHeader& header);
-void formContentType(SipHeader const& header, std::string& out);
+void formContentType(SipHeader const& header, TextWriter& out);
 bool parseNameAddrWithTags(std::string_view value, SipHeader& header);
 bool parseNameAddr(std::string_view value, SipHeader& header);
-void formNameAddrHeader(SipHeader const& header, std::string& out);
+void formNameAddrHeader(SipHeader const& header, TextWriter& out);
 bool parseContact(std::string_view value, SipHeader& header);
-void formContact(SipHeader const& header, std::string& out);
+void formContact(SipHeader const& header, TextWriter& out);
 bool parseVia(std::string_view value, SipHeader& header);
-void formVia(SipHeader const& header, std::string& out);
+void formVia(SipHeader const& header, TextWriter& out);
 
 } // namespace grammar
 } // namespace sip::core

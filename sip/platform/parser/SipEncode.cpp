@@ -8,7 +8,7 @@
 
 namespace sip::core {
 
-bool formStartLine(SipMessage const& message, std::string& out)
+bool formStartLine(SipMessage const& message, TextWriter& out)
 {
     if (message.dType == SipMessageRequest) {
         SipReqLine const* line = message.pRequestLine;
@@ -25,7 +25,7 @@ bool formStartLine(SipMessage const& message, std::string& out)
             return false;
         out += line->pVersion && *line->pVersion ? line->pVersion : "SIP/2.0";
         out += ' ';
-        appendNumber(out, line->dCodeNum);
+        out.appendNumber(line->dCodeNum);
         out += ' ';
         append(out, line->pReason);
     }
@@ -33,7 +33,7 @@ bool formStartLine(SipMessage const& message, std::string& out)
     return true;
 }
 
-bool formHeaderLine(SipHeader const& header, std::string& out)
+bool formHeaderLine(SipHeader const& header, TextWriter& out)
 {
     if (!header.pHeader)
         return false;
@@ -67,42 +67,40 @@ bool isContentLength(SipHeader const& header)
 }
 
 /// The Content-Type value of the message, for the body writers (the boundary of a multipart).
-std::string contentTypeOf(SipMessage const& message)
+void formContentTypeOf(SipMessage const& message, TextWriter& value)
 {
-    std::string value;
     for (void* element : message.slHeaders.elements) {
         auto const* header = static_cast<SipHeader const*>(element);
         if (header->dType == SipHdrTypeContentType && header->pHeader) {
             headerKind(SipHdrTypeContentType).form(*header, value);
-            break;
+            return;
         }
     }
-    return value;
 }
 
-void formBodies(SipMessage const& message, std::string& out)
+void formBodies(SipMessage const& message, TextWriter& out)
 {
     auto const& bodies = message.slMessageBody.elements;
     if (bodies.empty())
         return;
-    std::string contentType = contentTypeOf(message);
+    TextWriter contentType;
+    formContentTypeOf(message, contentType);
     if (bodies.size() == 1 && !static_cast<SipMsgBody const*>(bodies[0])->pMimeHeader) {
-        formBody(*static_cast<SipMsgBody const*>(bodies[0]), contentType, out);
+        formBody(*static_cast<SipMsgBody const*>(bodies[0]), contentType.view(), out);
         return;
     }
-    formMultipart(message, contentType, out);
+    formMultipart(message, contentType.view(), out);
 }
 
 } // namespace
 
-bool formMessageText(SipMessage const& message, std::string& out, SipError& error)
+bool formMessageText(SipMessage const& message, TextWriter& out, SipError& error)
 {
-    out.reserve(out.size() + 1024);
     if (!formStartLine(message, out)) {
         error = E_INV_PARAM;
         return false;
     }
-    std::string body;
+    TextWriter body;
     formBodies(message, body);
     bool lengthWritten = false;
     for (void* element : message.slHeaders.elements) {
@@ -115,7 +113,7 @@ bool formMessageText(SipMessage const& message, std::string& out, SipError& erro
                 continue;
             lengthWritten = true;
             out += "Content-Length: ";
-            appendNumber(out, static_cast<SipU32bit>(body.size()));
+            out.appendNumber(static_cast<SipU32bit>(body.size()));
             out += "\r\n";
             continue;
         }
@@ -124,29 +122,27 @@ bool formMessageText(SipMessage const& message, std::string& out, SipError& erro
     }
     if (!lengthWritten) {
         out += "Content-Length: ";
-        appendNumber(out, static_cast<SipU32bit>(body.size()));
+        out.appendNumber(static_cast<SipU32bit>(body.size()));
         out += "\r\n";
     }
     out += "\r\n";
-    out += body;
+    out += body.view();
     return true;
 }
 
 namespace {
 
-/// The text of a message being formed. Messages are formed one after another into one buffer that
+/// The text of a message being formed. Messages are formed one after another into one writer that
 /// keeps its room, so that forming a message asks the heap for no block of a message's size (a
 /// block that large makes the heap tidy all its small free blocks first). A message formed while
-/// the buffer is in use (a send made from inside sip_sendToNetwork) has a text of its own.
+/// the writer is in use (a send made from inside sip_sendToNetwork) has a writer of its own.
 class FormedText
 {
 public:
     FormedText() : m_kept(kept()), m_lent(!m_kept.lent)
     {
-        if (m_lent) {
+        if (m_lent)
             m_kept.lent = true;
-            m_kept.text.clear();
-        }
     }
     ~FormedText()
     {
@@ -154,30 +150,29 @@ public:
             return;
         m_kept.lent = false;
         // An uncommonly large message does not keep its room.
-        if (m_kept.text.capacity() > keptRoom)
-            std::string().swap(m_kept.text);
+        m_kept.text.clear(keptRoom);
     }
     FormedText(FormedText const&) = delete;
     FormedText& operator=(FormedText const&) = delete;
 
-    std::string& text() { return m_lent ? m_kept.text : m_own; }
+    TextWriter& text() { return m_lent ? m_kept.text : m_own; }
 
 private:
     static constexpr std::size_t keptRoom = 16384;
     struct Kept
     {
-        std::string text;
+        TextWriter text;
         bool lent = false;
     };
     /// Never destroyed: a message may still be formed while the program's statics go.
     static Kept& kept()
     {
-        static Kept& buffer = *new Kept;
-        return buffer;
+        static Kept& writer = *new Kept;
+        return writer;
     }
     Kept& m_kept;
     bool m_lent;
-    std::string m_own;
+    TextWriter m_own;
 };
 
 } // namespace
@@ -192,10 +187,11 @@ SipBool sip_formMessage(SipMessage const* message, SipU32bit options, char* buff
     if (!message || !buffer || !length)
         return fail(err, E_INV_PARAM);
     FormedText formed;
-    std::string& text = formed.text();
+    TextWriter& writer = formed.text();
     SipError error = E_NO_ERROR;
-    if (!formMessageText(*message, text, error))
+    if (!formMessageText(*message, writer, error))
         return fail(err, error);
+    std::string_view const text = writer.view();
     if (text.size() + 1 > *length)
         return fail(err, E_BUFFER_OVERFLOW);
     std::memcpy(buffer, text.data(), text.size());
@@ -220,15 +216,16 @@ SipBool sip_sendMessage(SipMessage* message, SipU32bit options, SipTranspAddr* a
         return fail(err, E_INV_PARAM);
     // A send made from inside sip_sendToNetwork forms a text of its own (see FormedText).
     FormedText formed;
-    std::string& text = formed.text();
+    TextWriter& writer = formed.text();
     SipError error = E_NO_ERROR;
-    if (!formMessageText(*message, text, error))
+    if (!formMessageText(*message, writer, error))
         return fail(err, error);
     if (!sip_sendToNetwork)
         return fail(err, E_SEND_FAILED);
     if (err)
         *err = E_NO_ERROR;
-    return sip_sendToNetwork(text.data(), static_cast<SipU32bit>(text.size()), address, transportType, err)
+    return sip_sendToNetwork(writer.data(), static_cast<SipU32bit>(writer.size()), address, transportType,
+                             err)
                ? SipSuccess
                : SipFail;
 }

@@ -4,6 +4,7 @@
 // which body type holds it, and how its value is read and written.
 
 #include <sip/platform/parser/SipHeader.h>
+#include <sip/platform/parser/TextWriter.h>
 
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ inline constexpr HeaderShape shapeOf{
 /// header.dType to the variant found. False when the value breaks the grammar.
 using HeaderParse = bool (*)(std::string_view value, SipHeader& header);
 /// Appends the value of the header (no name, no line end).
-using HeaderForm = void (*)(SipHeader const& header, std::string& out);
+using HeaderForm = void (*)(SipHeader const& header, TextWriter& out);
 
 enum class Listing : char
 {

@@ -54,7 +54,7 @@ SipBool setCounted(Owner* owner, Field* Owner::*field, Field* value, void (*rele
     return succeed(err);
 }
 
-SipBool handOut(std::string const& text, char** out, SipError* err)
+SipBool handOut(std::string_view text, char** out, SipError* err)
 {
     *out = copyText(text);
     return *out ? succeed(err) : fail(err, E_NO_MEMORY);
@@ -303,12 +303,12 @@ SipBool sip_getHeaderAsStringAtIndex(SipMessage const* message, en_HeaderType ki
     SipHeader header{SipHdrTypeAny, nullptr};
     if (!sip_getHeaderAtIndex(message, kind, &header, index, err))
         return SipFail;
-    std::string line;
+    TextWriter line;
     bool formed = formHeaderLine(header, line);
     sip_freeSipHeader(&header);
     if (!formed)
         return fail(err, E_INV_HEADER);
-    return handOut(line, text, err);
+    return handOut(line.view(), text, err);
 }
 
 namespace {
@@ -319,11 +319,11 @@ SipBool startLineText(SipMessage const* message, en_SipMessageType type, char** 
         return fail(err, E_INV_PARAM);
     if (message->dType != type)
         return fail(err, E_INV_TYPE);
-    std::string line;
+    TextWriter line;
     if (!formStartLine(*message, line))
         return fail(err, E_NO_EXIST);
-    line.resize(line.size() - 2); // the CRLF
-    return handOut(line, text, err);
+    line.truncate(line.size() - 2); // the CRLF
+    return handOut(line.view(), text, err);
 }
 
 } // namespace

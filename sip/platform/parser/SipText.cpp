@@ -54,19 +54,6 @@ char* copyText(std::string_view text)
     return copy;
 }
 
-void appendNumber(std::string& out, SipU32bit value)
-{
-    // Written from the last digit back: ports, lengths and sequence numbers of every message.
-    char digits[10];
-    char* const end = digits + sizeof digits;
-    char* at = end;
-    do {
-        *--at = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    out.append(at, static_cast<std::size_t>(end - at));
-}
-
 bool Scanner::skipLiteral(std::string_view literal)
 {
     if (m_text.size() - m_at < literal.size() || !equalNoCase(m_text.substr(m_at, literal.size()), literal))

@@ -165,7 +165,5 @@ inline bool equalNoCase(std::string_view a, std::string_view b)
     }
     return true;
 }
-/// Appends a decimal number.
-void appendNumber(std::string& out, SipU32bit value);
 
 } // namespace sip::core

@@ -157,7 +157,7 @@ SipAddrSpec* readAddrSpec(Scanner& in, UriContext context)
     return addr.release();
 }
 
-void formParams(SipList const& params, std::string& out, char separator)
+void formParams(SipList const& params, TextWriter& out, char separator)
 {
     for (void* element : params.elements) {
         auto const* param = static_cast<SipParam const*>(element);
@@ -172,7 +172,7 @@ void formParams(SipList const& params, std::string& out, char separator)
     }
 }
 
-void formAddrSpec(SipAddrSpec const& addr, std::string& out)
+void formAddrSpec(SipAddrSpec const& addr, TextWriter& out)
 {
     if (addr.dType == SipAddrReqUri || addr.dType == SipAddrAny) {
         append(out, addr.u.pUri);
@@ -193,7 +193,7 @@ void formAddrSpec(SipAddrSpec const& addr, std::string& out)
     append(out, url->pHost);
     if (url->dPort) {
         out += ':';
-        appendNumber(out, *url->dPort);
+        out.appendNumber(*url->dPort);
     }
     formParams(url->slParam, out);
     if (url->pHeader) {
@@ -298,7 +298,7 @@ SipBool sip_setAddrSpecFromString(SipAddrSpec** addr, char const* text, SipError
 
 namespace {
 
-SipBool place(char* limit, char** cursor, std::string const& text, SipError* err)
+SipBool place(char* limit, char** cursor, std::string_view text, SipError* err)
 {
     if (!limit || !cursor || !*cursor || limit < *cursor)
         return fail(err, E_INV_PARAM);
@@ -316,9 +316,9 @@ SipBool sip_formAddrSpec(char* limit, char** cursor, SipAddrSpec const* addr, Si
 {
     if (!addr)
         return fail(err, E_INV_PARAM);
-    std::string text;
+    TextWriter text;
     formAddrSpec(*addr, text);
-    return place(limit, cursor, text, err);
+    return place(limit, cursor, text.view(), err);
 }
 
 SipBool sip_formSipParamList(char* limit, char** cursor, SipList const* params, char const* separator,
@@ -326,9 +326,10 @@ SipBool sip_formSipParamList(char* limit, char** cursor, SipList const* params, 
 {
     if (!params || !separator || !*separator)
         return fail(err, E_INV_PARAM);
-    std::string text;
+    TextWriter text;
     formParams(*params, text, *separator);
-    if (!leadingSeparator && !text.empty())
-        text.erase(0, 1);
-    return place(limit, cursor, text, err);
+    std::string_view formed = text.view();
+    if (!leadingSeparator && !formed.empty())
+        formed.remove_prefix(1);
+    return place(limit, cursor, formed, err);
 }

@@ -4,6 +4,7 @@
 
 #include <sip/platform/parser/SipAddr.h>
 #include <sip/platform/parser/SipText.h>
+#include <sip/platform/parser/TextWriter.h>
 
 #include <optional>
 
@@ -27,7 +28,7 @@ void freeUrlPort(SipU16bit* port) noexcept;
 /// Reads an address at the scanner; null (scanner unmoved) when it breaks the grammar.
 SipAddrSpec* readAddrSpec(Scanner& in, UriContext context);
 /// Appends the text of an address.
-void formAddrSpec(SipAddrSpec const& addr, std::string& out);
+void formAddrSpec(SipAddrSpec const& addr, TextWriter& out);
 
 /// Reads `*( SEMI generic-param )` of a header into a list of SipParam*: blanks around ';' and '=',
 /// names are tokens, values tokens, hosts or quoted strings. False on a break of the grammar.
@@ -47,9 +48,9 @@ bool readParamText(Scanner& in, ParamText& param);
 /// Appends a SipParam of the name and value; the list owns it.
 SipParam* appendParam(SipList& params, ParamText const& text);
 /// Appends `;name=value` for each parameter.
-void formParams(SipList const& params, std::string& out, char separator = ';');
+void formParams(SipList const& params, TextWriter& out, char separator = ';');
 /// Appends a text, or nothing for null.
-inline void append(std::string& out, char const* text)
+inline void append(TextWriter& out, char const* text)
 {
     if (text)
         out += text;

@@ -104,6 +104,26 @@ TEST(Send, ShorterMessageAfterALongerOneCarriesOnlyItsOwnText)
     EXPECT_EQ(host().sent[2], host().sent[0]);
 }
 
+TEST(Send, MessageLargerThanTheKeptRoomIsSentWholeAndTheNextOneAlone)
+{
+    // Long enough to outgrow every room the encoder keeps between messages.
+    std::string const value(40000, 'x');
+    Decoded large;
+    decode("OPTIONS sip:bob@example.com SIP/2.0\r\nX-Long: " + value + "\r\n\r\n", large);
+    ASSERT_TRUE(large.ok());
+    Decoded shorter;
+    decode("SIP/2.0 100 Trying\r\n\r\n", shorter);
+    ASSERT_TRUE(shorter.ok());
+    SipTranspAddr address{};
+    SipError err;
+    for (SipMessage* message : {large.get(), shorter.get()})
+        ASSERT_TRUE(sip_sendMessage(message, 0, &address, 6, nullptr, &err));
+    ASSERT_EQ(host().sent.size(), 2u);
+    EXPECT_EQ(host().sent[0],
+              "OPTIONS sip:bob@example.com SIP/2.0\r\nX-Long: " + value + "\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(host().sent[1], "SIP/2.0 100 Trying\r\nContent-Length: 0\r\n\r\n");
+}
+
 SipMessage* nested = nullptr;
 
 TEST(Send, MaySendAgainFromInsideTheNetworkCallback)

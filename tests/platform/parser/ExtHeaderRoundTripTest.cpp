@@ -45,11 +45,11 @@ TEST_P(ExtHeaderLine, DecodesIntoItsKindAndIsWrittenAgainTheSameWayAlsoByACopy)
         HeaderOwner copy(view.header->dType);
         ASSERT_TRUE(sip_cloneSipHeader(copy.header, view.header, &err));
         EXPECT_NE(copy.header->pHeader, view.header->pHeader);
-        std::string original;
-        std::string copied;
+        sip::core::TextWriter original;
+        sip::core::TextWriter copied;
         sip::core::headerKind(view.header->dType).form(*view.header, original);
         sip::core::headerKind(copy.header->dType).form(*copy.header, copied);
-        EXPECT_EQ(copied, original);
+        EXPECT_EQ(copied.view(), original.view());
     }
 
     Decoded second;

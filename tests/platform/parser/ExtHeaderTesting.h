@@ -92,9 +92,9 @@ inline SipParam* newParam(char const* name, char const* value)
 /// The value part of a header as the encoder writes it.
 inline std::string formed(SipHeader const& header)
 {
-    std::string text;
+    sip::core::TextWriter text;
     sip::core::headerKind(header.dType).form(header, text);
-    return text;
+    return std::string(text.view());
 }
 
 /// A text or "null".

@@ -105,9 +105,9 @@ TEST(DigestChallenge, AHeaderKeepsTheChallengeItIsGivenAfterItsMakerLetsGo)
     ASSERT_TRUE(sip_insertAuthorizationParamAtIndexInChallenge(header.body<SipChallengeHeader>()->pChallenge,
                                                                realm, 0, &err));
     sip_freeSipParam(realm);
-    std::string text;
+    sip::core::TextWriter text;
     sip::core::headerKind(SipHdrTypeProxyAuthenticate).form(*header.header, text);
-    EXPECT_EQ(text, "Digest realm=\"biloxi.com\"");
+    EXPECT_EQ(text.view(), "Digest realm=\"biloxi.com\"");
 }
 
 TEST(DigestCredential, TellsDigestParametersFromABasicToken)

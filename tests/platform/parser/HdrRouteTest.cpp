@@ -57,9 +57,9 @@ TEST(RouteHeader, ParametersAreInsertedReadAndDeletedByIndex)
     ASSERT_TRUE(sip_deleteParamAtIndexInRouteHdr(route.header, 0, &err));
     ASSERT_TRUE(sip_setDispNameInRouteHdr(route.header, strdup("Edge"), &err));
 
-    std::string text;
+    sip::core::TextWriter text;
     sip::core::headerKind(SipHdrTypeRoute).form(*route.header, text);
-    EXPECT_EQ(text, "Edge <sip:p2.example.com;lr>;x=1");
+    EXPECT_EQ(text.view(), "Edge <sip:p2.example.com;lr>;x=1");
     // Functions of Record-Route and Service-Route refuse a Route header.
     EXPECT_FALSE(sip_getParamCountFromRecordRouteHdr(route.header, &count, &err));
     EXPECT_FALSE(sip_deleteParamAtIndexInServiceRouteHdr(route.header, 0, &err));

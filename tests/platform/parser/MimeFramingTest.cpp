@@ -301,9 +301,9 @@ TEST(MimeHeaders, ShareTheirContentTypeAndRefuseInjectedLines)
     ASSERT_TRUE(sip_bcpt_appendMimeHeaderLine(mime, strdup("Content-ID: <a>"), &err));
     // A line put into the list past the setter is left out when the headers are written.
     ASSERT_TRUE(sip_listAppend(&mime->slAdditionalMimeHeaders, strdup("X: 1\r\n\r\nbody"), &err));
-    std::string lines;
+    sip::core::TextWriter lines;
     sip::body::formMimeHeaders(*mime, lines);
-    EXPECT_EQ(lines, "Content-Type: text/plain\r\nContent-ID: <a>\r\n");
+    EXPECT_EQ(lines.view(), "Content-Type: text/plain\r\nContent-ID: <a>\r\n");
 
     sip_bcpt_freeSipMimeHeader(mime);
     EXPECT_EQ(own->dRefCount, 1u);

@@ -424,18 +424,18 @@ TEST(SdpForm, LeavesOutLinesThatTextsPutPastTheSettersWouldSplit)
     crypto->pCryptoSuite = strdup("AES\nm=audio 1 RTP/AVP 0");
     EXPECT_EQ(form(sdp.get()), "form failed " + std::to_string(E_INV_PARAM));
 
-    std::string text;
+    sip::core::TextWriter text;
     EXPECT_FALSE(sip::body::formSdp(*sdp, text));
-    EXPECT_EQ(text, "v=0\r\nm=audio 4000 RTP/SAVP 0\r\nm=video 4002 RTP/AVP 31\r\n");
+    EXPECT_EQ(text.view(), "v=0\r\nm=audio 4000 RTP/SAVP 0\r\nm=video 4002 RTP/AVP 31\r\n");
 
     // A media whose m= line cannot be written goes whole: its lines would fall to the one before.
     auto* video = static_cast<SdpMedia*>(sdp->slMedia.elements[1]);
     ASSERT_TRUE(sip_listAppend(&video->slBandwidth, strdup("TIAS:64000"), &err));
     free(video->pProtocol);
     video->pProtocol = strdup("RTP/AVP\r\n");
-    text.clear();
-    sip::body::formSdp(*sdp, text);
-    EXPECT_EQ(text, "v=0\r\nm=audio 4000 RTP/SAVP 0\r\n");
+    sip::core::TextWriter again;
+    sip::body::formSdp(*sdp, again);
+    EXPECT_EQ(again.view(), "v=0\r\nm=audio 4000 RTP/SAVP 0\r\n");
 }
 
 TEST(SdpClone, CopiesDeeplyAndGettersCount)

@@ -54,13 +54,13 @@ TEST(SdpTorture, EveryOfferOfAWellFormedMessageReadsAndFormsAgain)
         EXPECT_TRUE(sdp->slIncorrectLines.elements.empty()) << file;
         EXPECT_FALSE(sdp->slMedia.elements.empty()) << file;
 
-        std::string formed;
+        sip::core::TextWriter formed;
         EXPECT_TRUE(sip::body::formSdp(*sdp, formed)) << file;
         SdpMessage* again = nullptr;
-        ASSERT_TRUE(sip::body::decodeSdp(formed, false, &again, &err)) << file;
-        std::string twice;
+        ASSERT_TRUE(sip::body::decodeSdp(formed.view(), false, &again, &err)) << file;
+        sip::core::TextWriter twice;
         sip::body::formSdp(*again, twice);
-        EXPECT_EQ(twice, formed) << file;
+        EXPECT_EQ(twice.view(), formed.view()) << file;
         sip_freeSdpMessage(again);
         sip_freeSipMessage(message);
         ++offers;

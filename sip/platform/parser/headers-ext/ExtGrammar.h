@@ -17,56 +17,56 @@ bool parseMimeVersion(std::string_view value, SipHeader& header);
 bool parseLanguageTag(std::string_view value, SipHeader& header);
 bool parseCallIdText(std::string_view value, SipHeader& header);
 bool parseDate(std::string_view value, SipHeader& header);
-void formText(SipHeader const& header, std::string& out);
+void formText(SipHeader const& header, TextWriter& out);
 
 // A token or URI and parameters (SipValueParamsHeader).
 bool parseTokenParams(std::string_view value, SipHeader& header);
 bool parseAuthSchemeParams(std::string_view value, SipHeader& header);
 bool parseFeatureParams(std::string_view value, SipHeader& header);
 bool parseUriParams(std::string_view value, SipHeader& header);
-void formValueParams(SipHeader const& header, std::string& out);
-void formUriParams(SipHeader const& header, std::string& out);
+void formValueParams(SipHeader const& header, TextWriter& out);
+void formUriParams(SipHeader const& header, TextWriter& out);
 
 // Addresses.
 bool parseRoute(std::string_view value, SipHeader& header);
 bool parseHistoryInfo(std::string_view value, SipHeader& header);
-void formHistoryInfo(SipHeader const& header, std::string& out);
+void formHistoryInfo(SipHeader const& header, TextWriter& out);
 
 // Digest authentication.
 bool parseChallenge(std::string_view value, SipHeader& header);
-void formChallenge(SipHeader const& header, std::string& out);
+void formChallenge(SipHeader const& header, TextWriter& out);
 bool parseCredential(std::string_view value, SipHeader& header);
-void formCredential(SipHeader const& header, std::string& out);
+void formCredential(SipHeader const& header, TextWriter& out);
 bool parseAuthInfo(std::string_view value, SipHeader& header);
-void formAuthInfo(SipHeader const& header, std::string& out);
+void formAuthInfo(SipHeader const& header, TextWriter& out);
 
 // Numbers.
 bool parseMaxForwards(std::string_view value, SipHeader& header);
-void formMaxForwards(SipHeader const& header, std::string& out);
+void formMaxForwards(SipHeader const& header, TextWriter& out);
 bool parseRseq(std::string_view value, SipHeader& header);
-void formRseq(SipHeader const& header, std::string& out);
+void formRseq(SipHeader const& header, TextWriter& out);
 bool parseRack(std::string_view value, SipHeader& header);
-void formRack(SipHeader const& header, std::string& out);
+void formRack(SipHeader const& header, TextWriter& out);
 bool parseDeltaSeconds(std::string_view value, SipHeader& header);
 bool parseDeltaSecondsOnly(std::string_view value, SipHeader& header);
-void formDeltaSeconds(SipHeader const& header, std::string& out);
+void formDeltaSeconds(SipHeader const& header, TextWriter& out);
 bool parseRetryAfter(std::string_view value, SipHeader& header);
-void formRetryAfter(SipHeader const& header, std::string& out);
+void formRetryAfter(SipHeader const& header, TextWriter& out);
 bool parseTimestamp(std::string_view value, SipHeader& header);
-void formTimestamp(SipHeader const& header, std::string& out);
+void formTimestamp(SipHeader const& header, TextWriter& out);
 
 // The rest of the extension kinds.
 bool parseAccept(std::string_view value, SipHeader& header);
-void formAccept(SipHeader const& header, std::string& out);
+void formAccept(SipHeader const& header, TextWriter& out);
 bool parseAcceptParams(std::string_view value, SipHeader& header);
-void formAcceptParams(SipHeader const& header, std::string& out);
+void formAcceptParams(SipHeader const& header, TextWriter& out);
 bool parseWarning(std::string_view value, SipHeader& header);
-void formWarning(SipHeader const& header, std::string& out);
+void formWarning(SipHeader const& header, TextWriter& out);
 bool parseReplaces(std::string_view value, SipHeader& header);
-void formReplaces(SipHeader const& header, std::string& out);
+void formReplaces(SipHeader const& header, TextWriter& out);
 bool parsePrivacy(std::string_view value, SipHeader& header);
-void formPrivacy(SipHeader const& header, std::string& out);
+void formPrivacy(SipHeader const& header, TextWriter& out);
 bool parseResourcePriority(std::string_view value, SipHeader& header);
-void formResourcePriority(SipHeader const& header, std::string& out);
+void formResourcePriority(SipHeader const& header, TextWriter& out);
 
 } // namespace sip::core::grammar

@@ -77,7 +77,7 @@ bool readParamPairs(Scanner& in, SipList& pairs)
     return true;
 }
 
-void formPairs(SipList const& pairs, std::string& out)
+void formPairs(SipList const& pairs, TextWriter& out)
 {
     for (void* element : pairs.elements) {
         auto const* pair = static_cast<SipNameValuePair const*>(element);

@@ -4,6 +4,7 @@
 
 #include <sip/platform/parser/SipList.h>
 #include <sip/platform/parser/SipText.h>
+#include <sip/platform/parser/TextWriter.h>
 
 #include <string>
 
@@ -24,6 +25,6 @@ bool isRfc1123Date(std::string_view text);
 /// `*( SEMI generic-param )` into a list of SipNameValuePair* (the value null for a name alone).
 bool readParamPairs(Scanner& in, SipList& pairs);
 /// Appends `;name=value` (or `;name`) for each pair.
-void formPairs(SipList const& pairs, std::string& out);
+void formPairs(SipList const& pairs, TextWriter& out);
 
 } // namespace sip::core::grammar

@@ -81,7 +81,7 @@ bool isToken68(std::string_view text)
     return i == text.size();
 }
 
-void formAuthParams(SipList const& params, std::string& out)
+void formAuthParams(SipList const& params, TextWriter& out)
 {
     char const* separator = "";
     for (void* element : params.elements) {
@@ -96,7 +96,7 @@ void formAuthParams(SipList const& params, std::string& out)
     }
 }
 
-void formChallengeOf(SipGenericChallenge const* challenge, std::string& out)
+void formChallengeOf(SipGenericChallenge const* challenge, TextWriter& out)
 {
     if (!challenge)
         return;
@@ -121,7 +121,7 @@ bool parseChallenge(std::string_view value, SipHeader& header)
     return body.pChallenge != nullptr;
 }
 
-void formChallenge(SipHeader const& header, std::string& out)
+void formChallenge(SipHeader const& header, TextWriter& out)
 {
     formChallengeOf(static_cast<SipChallengeHeader const*>(header.pHeader)->pChallenge, out);
 }
@@ -146,7 +146,7 @@ bool parseCredential(std::string_view value, SipHeader& header)
     return credential->u.pChallenge != nullptr;
 }
 
-void formCredential(SipHeader const& header, std::string& out)
+void formCredential(SipHeader const& header, TextWriter& out)
 {
     SipGenericCredential const* credential =
         static_cast<SipCredentialHeader const*>(header.pHeader)->pCredential;
@@ -172,7 +172,7 @@ bool parseAuthInfo(std::string_view value, SipHeader& header)
     });
 }
 
-void formAuthInfo(SipHeader const& header, std::string& out)
+void formAuthInfo(SipHeader const& header, TextWriter& out)
 {
     char const* separator = "";
     for (void* element : static_cast<SipNameValueListHeader const*>(header.pHeader)->slNameValue.elements) {

@@ -72,7 +72,7 @@ bool parseAccept(std::string_view value, SipHeader& header)
     return accept.pMediaRange != nullptr;
 }
 
-void formAccept(SipHeader const& header, std::string& out)
+void formAccept(SipHeader const& header, TextWriter& out)
 {
     auto const& accept = body<SipAcceptHeader>(header);
     append(out, accept.pMediaRange);
@@ -94,7 +94,7 @@ bool parseAcceptParams(std::string_view value, SipHeader& header)
     return accept.pValue != nullptr;
 }
 
-void formAcceptParams(SipHeader const& header, std::string& out)
+void formAcceptParams(SipHeader const& header, TextWriter& out)
 {
     auto const& accept = body<SipAcceptParamsHeader>(header);
     append(out, accept.pValue);
@@ -122,10 +122,10 @@ bool parseWarning(std::string_view value, SipHeader& header)
     return warning.pAgent && warning.pText;
 }
 
-void formWarning(SipHeader const& header, std::string& out)
+void formWarning(SipHeader const& header, TextWriter& out)
 {
     auto const& warning = body<SipWarningHeader>(header);
-    appendNumber(out, warning.dCodeNum);
+    out.appendNumber(warning.dCodeNum);
     out += ' ';
     append(out, warning.pAgent ? warning.pAgent : "-");
     out += ' ';
@@ -149,7 +149,7 @@ bool parseReplaces(std::string_view value, SipHeader& header)
     return replaces.pCallid != nullptr;
 }
 
-void formReplaces(SipHeader const& header, std::string& out)
+void formReplaces(SipHeader const& header, TextWriter& out)
 {
     auto const& replaces = body<SipReplacesHeader>(header);
     append(out, replaces.pCallid);
@@ -181,7 +181,7 @@ bool parsePrivacy(std::string_view value, SipHeader& header)
     return in.done();
 }
 
-void formPrivacy(SipHeader const& header, std::string& out)
+void formPrivacy(SipHeader const& header, TextWriter& out)
 {
     char const* separator = "";
     for (void* element : body<SipNameValueListHeader>(header).slNameValue.elements) {
@@ -205,7 +205,7 @@ bool parseResourcePriority(std::string_view value, SipHeader& header)
     return resource.pNamespace && resource.pPriority;
 }
 
-void formResourcePriority(SipHeader const& header, std::string& out)
+void formResourcePriority(SipHeader const& header, TextWriter& out)
 {
     auto const& resource = body<SipResourcePriorityHeader>(header);
     append(out, resource.pNamespace);

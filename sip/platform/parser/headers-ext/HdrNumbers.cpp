@@ -49,9 +49,9 @@ bool parseMaxForwards(std::string_view value, SipHeader& header)
     return readNumber(value, body<SipMaxForwardsHeader>(header).dHops, MaxHops);
 }
 
-void formMaxForwards(SipHeader const& header, std::string& out)
+void formMaxForwards(SipHeader const& header, TextWriter& out)
 {
-    appendNumber(out, body<SipMaxForwardsHeader>(header).dHops);
+    out.appendNumber(body<SipMaxForwardsHeader>(header).dHops);
 }
 
 bool parseRseq(std::string_view value, SipHeader& header)
@@ -59,9 +59,9 @@ bool parseRseq(std::string_view value, SipHeader& header)
     return readNumber(value, body<SipRseqHeader>(header).dRespNum);
 }
 
-void formRseq(SipHeader const& header, std::string& out)
+void formRseq(SipHeader const& header, TextWriter& out)
 {
-    appendNumber(out, body<SipRseqHeader>(header).dRespNum);
+    out.appendNumber(body<SipRseqHeader>(header).dRespNum);
 }
 
 bool parseRack(std::string_view value, SipHeader& header)
@@ -79,12 +79,12 @@ bool parseRack(std::string_view value, SipHeader& header)
     return rack.pMethod != nullptr;
 }
 
-void formRack(SipHeader const& header, std::string& out)
+void formRack(SipHeader const& header, TextWriter& out)
 {
     auto const& rack = body<SipRackHeader>(header);
-    appendNumber(out, rack.dRespNum);
+    out.appendNumber(rack.dRespNum);
     out += ' ';
-    appendNumber(out, rack.dCseqNum);
+    out.appendNumber(rack.dCseqNum);
     if (rack.pMethod) {
         out += ' ';
         out += rack.pMethod;
@@ -104,10 +104,10 @@ bool parseDeltaSecondsOnly(std::string_view value, SipHeader& header)
     return readNumber(value, body<SipDeltaSecondsHeader>(header).dSec);
 }
 
-void formDeltaSeconds(SipHeader const& header, std::string& out)
+void formDeltaSeconds(SipHeader const& header, TextWriter& out)
 {
     auto const& own = body<SipDeltaSecondsHeader>(header);
-    appendNumber(out, own.dSec);
+    out.appendNumber(own.dSec);
     formPairs(own.slNameValue, out);
 }
 
@@ -140,14 +140,14 @@ bool parseRetryAfter(std::string_view value, SipHeader& header)
     return readGenericParams(in, own.slParam) && in.done();
 }
 
-void formRetryAfter(SipHeader const& header, std::string& out)
+void formRetryAfter(SipHeader const& header, TextWriter& out)
 {
     auto const& own = body<SipRetryAfterHeader>(header);
     if (own.dType == SipExpDate) {
         append(out, own.pDate);
         return;
     }
-    appendNumber(out, own.dSec);
+    out.appendNumber(own.dSec);
     if (own.pComment) {
         out += ' ';
         out += own.pComment;
@@ -174,7 +174,7 @@ bool parseTimestamp(std::string_view value, SipHeader& header)
     return own.pTime != nullptr;
 }
 
-void formTimestamp(SipHeader const& header, std::string& out)
+void formTimestamp(SipHeader const& header, TextWriter& out)
 {
     auto const& own = body<SipTimestampHeader>(header);
     append(out, own.pTime);

@@ -55,14 +55,14 @@ bool parseUriParams(std::string_view value, SipHeader& header)
     return readValueAndParams(in, uri, header);
 }
 
-void formValueParams(SipHeader const& header, std::string& out)
+void formValueParams(SipHeader const& header, TextWriter& out)
 {
     auto const& own = body(header);
     append(out, own.pValue);
     formParams(own.slParam, out);
 }
 
-void formUriParams(SipHeader const& header, std::string& out)
+void formUriParams(SipHeader const& header, TextWriter& out)
 {
     auto const& own = body(header);
     bool bracketed = own.pValue && own.pValue[0] == '<';

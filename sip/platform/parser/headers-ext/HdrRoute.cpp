@@ -42,7 +42,7 @@ bool parseHistoryInfo(std::string_view value, SipHeader& header)
     return true;
 }
 
-void formHistoryInfo(SipHeader const& header, std::string& out)
+void formHistoryInfo(SipHeader const& header, TextWriter& out)
 {
     auto const& entry = *static_cast<SipHistoryInfoHeader const*>(header.pHeader);
     formNameAddr(entry.pDispName, entry.pAddrSpec, out);

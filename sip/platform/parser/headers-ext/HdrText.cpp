@@ -78,7 +78,7 @@ bool parseDate(std::string_view value, SipHeader& header)
     return isRfc1123Date(value) && keep(value, header);
 }
 
-void formText(SipHeader const& header, std::string& out)
+void formText(SipHeader const& header, TextWriter& out)
 {
     if (char const* value = static_cast<SipTextHeader const*>(header.pHeader)->pValue)
         out += value;
