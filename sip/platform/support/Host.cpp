@@ -180,6 +180,10 @@ int same_host(char const* a, char const* b)
     if (a == nullptr || b == nullptr) {
         return 0;
     }
+    // One text names one host, whichever way it reads: the sent-by of most requests is their source.
+    if (std::strcmp(a, b) == 0) {
+        return 1;
+    }
     unsigned char a4[4];
     unsigned char b4[4];
     if (readIpv4(a, a4) && readIpv4(b, b4)) {
