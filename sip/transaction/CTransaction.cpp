@@ -13,6 +13,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -214,8 +215,10 @@ stack::SipRequestMethod CTransaction::getMethod() const
     // whatever their case, so a request line that still names the method found last has that method.
     if (m_knownMethod >= stack::ACK && m_knownMethod < stack::NOT_VALID && m_pInitRequest->isValid()) {
         SipReqLine const* line = m_pInitRequest->getSipMessage()->pRequestLine;
+        char const* known = stack::SipRequestMethodChars[m_knownMethod];
+        // Most requests write their method as its name is written: that is told without folding case.
         if (line && line->pMethod &&
-            strcasecmp(line->pMethod, stack::SipRequestMethodChars[m_knownMethod]) == 0)
+            (std::strcmp(line->pMethod, known) == 0 || strcasecmp(line->pMethod, known) == 0))
             return m_knownMethod;
     }
     m_knownMethod = m_pInitRequest->getMethod();
