@@ -153,23 +153,34 @@ void operator delete[](void* block, std::size_t) noexcept
 
 namespace {
 
-/// The core hands out again the small heap blocks it let go of, without asking the heap. Taking
-/// them all first makes every core block of the next steps come from the heap, in the same order
-/// each time.
+/// Takes blocks of the core until one comes from the heap, then frees them all.
+template <class Take> void takeUntilTheHeapIsAsked(Take take)
+{
+    std::vector<void*> taken;
+    for (;;) {
+        unsigned long const before = cHeap.allocations;
+        taken.push_back(take());
+        if (cHeap.allocations != before)
+            break;
+    }
+    for (void* block : taken)
+        std::free(block);
+}
+
+/// The core hands out again the small heap blocks and the header shells it let go of, without
+/// asking the heap. Taking them all first makes every core block of the next steps come from the
+/// heap, in the same order each time.
 void emptyTheCoresKeptBlocks()
 {
     constexpr std::size_t largest = 512;
-    for (std::size_t size = 8; size <= largest; size += 8) {
-        std::vector<void*> taken;
-        for (;;) {
-            unsigned long const before = cHeap.allocations;
-            taken.push_back(sip::core::heapBlock(size));
-            if (cHeap.allocations != before)
-                break;
-        }
-        for (void* block : taken)
-            std::free(block);
-    }
+    for (std::size_t size = 8; size <= largest; size += 8)
+        takeUntilTheHeapIsAsked([size] { return sip::core::heapBlock(size); });
+    takeUntilTheHeapIsAsked([] {
+        SipHeader* shell = nullptr;
+        SipError err;
+        sip_initSipHeader(&shell, SipHdrTypeAny, &err);
+        return static_cast<void*>(shell);
+    });
 }
 
 /// The last service of a creation: it puts a CSeq lower than the request's and then lets the heap

@@ -1,8 +1,59 @@
 #include <sip/platform/parser/SipHeaderKinds.h>
+#include <sip/platform/parser/SipPool.h>
 
 #include <cstdlib>
 
 using namespace sip::core;
+
+namespace {
+
+#if SIP_CORE_POOL
+// Every header object holds a shell, so shells come and go by the dozen with every message. Each
+// block that sip_deleteSipHeader lets go of is a shell, whatever made it, and has a shell's room:
+// the shells it lets go of are kept on a list of their own and handed out again, without asking
+// the heap what room a block has. The list is bounded; a shell beyond the bound goes to `free`.
+struct KeptShells
+{
+    static constexpr std::size_t maxCount = 4096;
+    CorePool::FreeBlock* first;
+    std::size_t count;
+};
+constinit KeptShells keptShells{};
+
+void* newShell()
+{
+    CorePool::FreeBlock* block = keptShells.first;
+    if (!block)
+        return std::malloc(sizeof(SipHeader));
+    keptShells.first = block->next;
+    --keptShells.count;
+    return block;
+}
+
+void keepShell(SipHeader* shell) noexcept
+{
+    if (keptShells.count >= KeptShells::maxCount) {
+        std::free(shell);
+        return;
+    }
+    auto* block = reinterpret_cast<CorePool::FreeBlock*>(shell);
+    block->next = keptShells.first;
+    keptShells.first = block;
+    ++keptShells.count;
+}
+#else
+void* newShell()
+{
+    return std::malloc(sizeof(SipHeader));
+}
+
+void keepShell(SipHeader* shell) noexcept
+{
+    std::free(shell);
+}
+#endif
+
+} // namespace
 
 SipBool sip_initSipHeader(SipHeader** header, en_HeaderType kind, SipError* err)
 {
@@ -11,7 +62,7 @@ SipBool sip_initSipHeader(SipHeader** header, en_HeaderType kind, SipError* err)
     HeaderKind const& row = headerKind(kind);
     if (kind != SipHdrTypeAny && !row.shape)
         return fail(err, E_NOT_IMPLEMENTED);
-    auto* shell = static_cast<SipHeader*>(heapBlock(sizeof(SipHeader)));
+    auto* shell = static_cast<SipHeader*>(newShell());
     if (!shell)
         return fail(err, E_NO_MEMORY);
     shell->dType = kind;
@@ -31,8 +82,10 @@ void sip_freeSipHeader(SipHeader* header)
 
 void sip_deleteSipHeader(SipHeader* header)
 {
+    if (!header)
+        return;
     sip_freeSipHeader(header);
-    releaseHeapBlock(header);
+    keepShell(header);
 }
 
 SipBool sip_cloneSipHeader(SipHeader* to, SipHeader const* from, SipError* err)

@@ -78,12 +78,12 @@ inline void poolRelease(void* block, std::size_t) noexcept
 }
 #endif
 
-/// Texts of the core and the header shells of sip_initSipHeader are heap blocks (malloc memory),
-/// since whoever holds one may give it to `free`. The core takes them with heapBlock and gives back
-/// those it releases itself with releaseHeapBlock, which keeps a bounded number of small blocks by
-/// the room they have and hands them out again; a block given to `free` instead simply leaves.
-/// releaseHeapBlock takes any malloc block (a text handed in by a caller too) and null. In sanitized
-/// builds they are plain malloc and free.
+/// Texts of the core are heap blocks (malloc memory), since whoever holds one may give it to
+/// `free`. The core takes them with heapBlock and gives back those it releases itself with
+/// releaseHeapBlock, which keeps a bounded number of small blocks by the room they have and hands
+/// them out again; a block given to `free` instead simply leaves. releaseHeapBlock takes any malloc
+/// block (a text handed in by a caller too) and null. In sanitized builds they are plain malloc and
+/// free. (The header shells of sip_initSipHeader are heap blocks as well, kept apart: SipHeader.cpp.)
 void* heapBlock(std::size_t size);
 void keepHeapBlock(void* block) noexcept;
 inline void releaseHeapBlock(void* block) noexcept
