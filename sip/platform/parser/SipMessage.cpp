@@ -41,6 +41,25 @@ inline en_HeaderType kindOf(void const* element)
     return static_cast<SipHeader const*>(element)->dType;
 }
 
+/// The kind that a header of this kind replaces when it is set: a variant replaces its kind's other
+/// variant too (a wildcard Contact replaces the normal ones).
+inline en_HeaderType replacedKind(en_HeaderType kind)
+{
+    switch (kind) {
+    case SipHdrTypeContactNormal:
+    case SipHdrTypeContactWildCard:
+        return SipHdrTypeContactAny;
+    case SipHdrTypeExpiresDate:
+    case SipHdrTypeExpiresSec:
+        return SipHdrTypeExpiresAny;
+    case SipHdrTypeRetryAfterDate:
+    case SipHdrTypeRetryAfterSec:
+        return SipHdrTypeRetryAfterAny;
+    default:
+        return kind;
+    }
+}
+
 /// Position in the message's list of the index-th header of a kind; the list size when absent.
 std::size_t positionOf(SipMessage const& message, en_HeaderType kind, SipU32bit index)
 {
@@ -251,23 +270,32 @@ SipBool sip_setHeader(SipMessage* message, SipHeader const* header, SipError* er
 {
     if (!message || !header || !header->pHeader || !validKind(header->dType))
         return fail(err, E_INV_PARAM);
-    en_HeaderType kind = header->dType;
-    // Variants replace each other: a wildcard Contact replaces the normal ones.
-    if (kindMatches(kind, SipHdrTypeContactAny))
-        kind = SipHdrTypeContactAny;
-    else if (kindMatches(kind, SipHdrTypeExpiresAny))
-        kind = SipHdrTypeExpiresAny;
-    else if (kindMatches(kind, SipHdrTypeRetryAfterAny))
-        kind = SipHdrTypeRetryAfterAny;
-    auto& headers = message->slHeaders.elements;
-    std::size_t at = positionOf(*message, kind, 0);
+    en_HeaderType const kind = replacedKind(header->dType);
+    // The new body is counted before any old one goes: it may be one of them.
     SipHeader* shell = shareHeader(*header);
     if (!shell)
         return fail(err, E_NO_MEMORY);
-    sip_deleteAllHeaderType(message, kind, nullptr);
-    if (at > headers.size())
-        at = headers.size();
-    headers.insert(headers.begin() + static_cast<std::ptrdiff_t>(at), shell);
+    // In one pass, the header takes the place of the first it replaces and the others go.
+    auto& headers = message->slHeaders.elements;
+    bool const variants = hasVariants(kind);
+    bool placed = false;
+    std::size_t kept = 0;
+    for (std::size_t at = 0, size = headers.size(); at < size; ++at) {
+        void* element = headers[at];
+        en_HeaderType const found = kindOf(element);
+        if (found != kind && !(variants && kindMatches(found, kind))) {
+            headers[kept++] = element;
+            continue;
+        }
+        freeHeaderElement(element);
+        if (!placed) {
+            headers[kept++] = shell;
+            placed = true;
+        }
+    }
+    headers.resize(kept);
+    if (!placed)
+        headers.push_back(shell);
     return succeed(err);
 }
 
@@ -286,9 +314,11 @@ SipBool sip_deleteAllHeaderType(SipMessage* message, en_HeaderType kind, SipErro
     if (!message || !validKind(kind))
         return fail(err, E_INV_PARAM);
     auto& headers = message->slHeaders.elements;
+    bool const variants = hasVariants(kind);
     std::size_t kept = 0;
     for (void* element : headers) {
-        if (kindMatches(static_cast<SipHeader*>(element)->dType, kind))
+        en_HeaderType const found = kindOf(element);
+        if (found == kind || (variants && kindMatches(found, kind)))
             freeHeaderElement(element);
         else
             headers[kept++] = element;

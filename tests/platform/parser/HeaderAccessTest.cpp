@@ -105,6 +105,43 @@ TEST(HeaderAccess, HoldsAHeaderWhereTheCountCountsOne)
     EXPECT_FALSE(sip::core::holdsHeader(*registration.get(), SipHdrTypeContactNormal));
 }
 
+TEST(HeaderAccess, SetsAHeaderInPlaceOfTheFirstItReplacesAndDropsTheOthers)
+{
+    Decoded from;
+    decode("REGISTER sip:example.com SIP/2.0\r\nContact: <sip:new@h>\r\nCall-ID: new\r\n"
+           "Subject: new\r\nExpires: 9\r\n\r\n",
+           from);
+    ASSERT_TRUE(from.ok());
+    struct
+    {
+        en_HeaderType kind;
+        char const* result;
+    } const cases[] = {
+        {SipHdrTypeContactAny, "Contact: <sip:new@h>\r\nCall-ID: old\r\nCSeq: 1 REGISTER\r\nExpires: 5\r\n"},
+        {SipHdrTypeCallId,
+         "Contact: *\r\nCall-ID: new\r\nContact: <sip:old@h>\r\nCSeq: 1 REGISTER\r\nExpires: 5\r\n"},
+        {SipHdrTypeSubject, "Contact: *\r\nCall-ID: old\r\nContact: <sip:old@h>\r\nCSeq: 1 REGISTER\r\n"
+                            "Expires: 5\r\nSubject: new\r\n"},
+        {SipHdrTypeExpiresAny,
+         "Contact: *\r\nCall-ID: old\r\nContact: <sip:old@h>\r\nCSeq: 1 REGISTER\r\nExpires: 9\r\n"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Decoded into;
+        decode("REGISTER sip:example.com SIP/2.0\r\nContact: *\r\nCall-ID: old\r\n"
+               "Contact: <sip:old@h>\r\nCSeq: 1 REGISTER\r\nExpires: 5\r\n\r\n",
+               into);
+        ASSERT_TRUE(into.ok());
+        Shell header(SipHdrTypeAny);
+        SipError err;
+        ASSERT_TRUE(sip_getHeader(from.get(), c.kind, header.header, &err));
+        ASSERT_TRUE(sip_setHeader(into.get(), header.header, &err));
+        std::string const text = encode(into.get());
+        std::size_t const start = text.find("\r\n") + 2;
+        EXPECT_EQ(text.substr(start, text.find("Content-Length") - start), c.result);
+    }
+}
+
 TEST(HeaderAccess, SharedBodyOutlivesTheMessage)
 {
     Shell view(SipHdrTypeAny);
