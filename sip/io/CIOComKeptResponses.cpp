@@ -121,9 +121,13 @@ CExpiringTexts::Ticket CIOCom::keepSentResponse(CMessage* response, std::chrono:
                             static_cast<std::int32_t>(response->getContext()->getEthernetInterface()),
                             static_cast<std::uint32_t>(hostLength),
                             response->getIsAVekSip()};
-    std::string record(reinterpret_cast<char const*>(&where), sizeof where);
+    auto const textLength = static_cast<std::size_t>(response->getFormedMessageLength());
+    // The record is made in one block: it is about as long as the response.
+    std::string record;
+    record.reserve(sizeof where + hostLength + textLength);
+    record.append(reinterpret_cast<char const*>(&where), sizeof where);
     record.append(host, hostLength);
-    record.append(text, static_cast<std::size_t>(response->getFormedMessageLength()));
+    record.append(text, textLength);
     return m_keptResponses.keep(record, life);
 }
 
