@@ -6,7 +6,6 @@
 
 #include "common/Example.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -55,8 +54,10 @@ private:
         makeGenericResponse(180, *m_ringing, nullptr, nullptr);
         // The stack's timer, not one of Tcl's: Tcl keeps its timers in a list sorted by a walk
         // from the front, which thousands of ringing calls make long.
-        m_timer.start(std::chrono::milliseconds(m_ringMs), [this] { answer(); });
+        m_timer.start(m_ringMs, &AnswerCall::answerOf, this);
     }
+
+    static void answerOf(void* call) { static_cast<AnswerCall*>(call)->answer(); }
 
     void answer()
     {

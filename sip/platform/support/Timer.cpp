@@ -46,7 +46,7 @@ public:
                                 ? std::numeric_limits<std::int64_t>::max()
                                 : start + delay;
         timer->m_order = m_nextOrder++;
-        timer->m_heapIndex = m_heap.size();
+        timer->m_heapIndex = static_cast<std::uint32_t>(m_heap.size());
         m_heap.push_back(timer);
         siftUp(timer->m_heapIndex);
         arm();
@@ -60,7 +60,7 @@ public:
         m_heap.pop_back();
         if (last != timer) {
             m_heap[slot] = last;
-            last->m_heapIndex = slot;
+            last->m_heapIndex = static_cast<std::uint32_t>(slot);
             siftDown(slot);
             siftUp(last->m_heapIndex);
         }
@@ -137,7 +137,7 @@ private:
     void place(std::size_t slot, CTimer* timer)
     {
         m_heap[slot] = timer;
-        timer->m_heapIndex = slot;
+        timer->m_heapIndex = static_cast<std::uint32_t>(slot);
     }
 
     void siftUp(std::size_t slot)
@@ -226,16 +226,15 @@ void CTimer::start(std::chrono::milliseconds delay)
 
 void CTimer::start(std::chrono::milliseconds delay, Callback onFire)
 {
-    m_onFire = std::move(onFire);
-    m_proc = nullptr;
+    setCallback(std::move(onFire));
     start(delay);
 }
 
 void CTimer::start(std::int64_t delayMs, Proc proc, void* clientData)
 {
     // The pointer and its argument are kept as they are: nothing to wrap or allocate per start.
-    if (m_onFire)
-        m_onFire = nullptr;
+    if (m_ownsCallback)
+        dropCallback();
     m_proc = proc;
     m_clientData = clientData;
     if (proc == nullptr) {
@@ -243,6 +242,40 @@ void CTimer::start(std::int64_t delayMs, Proc proc, void* clientData)
         return;
     }
     start(std::chrono::milliseconds(delayMs));
+}
+
+void CTimer::runCallback(void* callback)
+{
+    (*static_cast<Callback*>(callback))();
+}
+
+void CTimer::setCallback(Callback onFire)
+{
+    if (m_ownsCallback)
+        dropCallback();
+    m_proc = nullptr;
+    if (onFire) {
+        m_clientData = new Callback(std::move(onFire));
+        m_proc = &runCallback;
+        m_ownsCallback = true;
+    }
+}
+
+void CTimer::dropCallback()
+{
+    delete static_cast<Callback*>(m_clientData);
+    m_clientData = nullptr;
+    m_proc = nullptr;
+    m_ownsCallback = false;
+}
+
+void CTimer::markDestroyed() const
+{
+    for (Firing* firing = s_firing; firing != nullptr; firing = firing->outer) {
+        if (firing->timer == this) {
+            firing->destroyed = true;
+        }
+    }
 }
 
 void CTimer::unqueue()
@@ -270,34 +303,39 @@ std::size_t CTimer::pendingCount()
 
 void CTimer::fire()
 {
-    // The callback may destroy this timer (with its owner), so it runs from a local copy and this
-    // object is touched afterwards only when it still exists. A callback that sets none of its own
-    // leaves the timer with the one that fired.
-    bool destroyed = false;
-    bool* const outer = m_pDestroyed; // a firing of this timer further up the stack
-    m_pDestroyed = &destroyed;
+    // The callback is taken out while it runs: it may destroy this timer (with its owner), which
+    // its firing then shows, or set one of its own; a callback that sets none leaves the timer
+    // with the one that fired.
     Proc const proc = m_proc;
     void* const clientData = m_clientData;
-    Callback onFire;
-    if (proc != nullptr) {
-        m_proc = nullptr;
-        proc(clientData);
-    } else if (m_onFire) {
-        onFire = std::move(m_onFire);
-        m_onFire = nullptr;
-        onFire();
-    }
-    if (destroyed) {
-        if (outer != nullptr) {
-            *outer = true;
+    bool const owned = m_ownsCallback;
+    m_proc = nullptr;
+    m_ownsCallback = false;
+    Firing firing{this, false, s_firing};
+    {
+        struct Scope
+        {
+            CTimer& timer;
+            Firing& firing;
+            ~Scope()
+            {
+                s_firing = firing.outer;
+                if (!firing.destroyed)
+                    --timer.m_firings;
+            }
+        } const scope{*this, firing};
+        s_firing = &firing;
+        ++m_firings;
+        if (proc != nullptr) {
+            proc(clientData);
         }
-        return;
     }
-    m_pDestroyed = outer;
-    if (m_proc == nullptr && !m_onFire) {
+    if (!firing.destroyed && m_proc == nullptr) {
         m_proc = proc;
         m_clientData = clientData;
-        m_onFire = std::move(onFire);
+        m_ownsCallback = owned;
+    } else if (owned) {
+        delete static_cast<Callback*>(clientData);
     }
 }
 

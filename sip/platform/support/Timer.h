@@ -29,13 +29,16 @@ public:
     using Proc = void (*)(void* clientData);
 
     CTimer() = default;
-    explicit CTimer(Callback onFire) : m_onFire(std::move(onFire)) {}
+    explicit CTimer(Callback onFire) { setCallback(std::move(onFire)); }
     ~CTimer()
     {
-        if (m_pDestroyed != nullptr) {
-            *m_pDestroyed = true;
+        if (m_firings != 0) {
+            markDestroyed();
         }
         stop();
+        if (m_ownsCallback) {
+            dropCallback();
+        }
     }
     CTimer(CTimer const&) = delete;
     CTimer& operator=(CTimer const&) = delete;
@@ -66,19 +69,36 @@ public:
 
 private:
     friend class sip::support::TimerQueue;
+    /// A firing under way, the innermost first: a timer that a callback destroys marks the
+    /// firings of its own, which then leave it alone.
+    struct Firing
+    {
+        CTimer const* timer;
+        bool destroyed;
+        Firing* outer;
+    };
+
     void fire();
     void unqueue();
+    void markDestroyed() const;
+    /// The function that stands for a callback of the std::function form, which the timer owns
+    /// on the heap as its argument (`m_ownsCallback`): a timer stays as small as one with Tcl's
+    /// form, which the stack's own timers take.
+    static void runCallback(void* callback);
+    void setCallback(Callback onFire);
+    void dropCallback();
 
-    static constexpr std::size_t NOT_QUEUED = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t NOT_QUEUED = static_cast<std::uint32_t>(-1);
 
-    // The callback: Tcl's form when m_proc is set, else m_onFire.
-    Callback m_onFire;
+    static inline constinit Firing* s_firing = nullptr;
+
     Proc m_proc = nullptr;
     void* m_clientData = nullptr;
     std::int64_t m_deadline = 0;
     std::uint64_t m_order = 0;
-    std::size_t m_heapIndex = NOT_QUEUED;
-    bool* m_pDestroyed = nullptr; // set while the callback runs, to learn whether it destroyed us
+    std::uint32_t m_heapIndex = NOT_QUEUED;
+    std::uint16_t m_firings = 0; ///< firings of this timer under way, in `s_firing`
+    bool m_ownsCallback = false;
 };
 
 /// A clock for tests: while one lives, the timers' time stands still until `advance` moves it, and

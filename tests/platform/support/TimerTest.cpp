@@ -137,6 +137,38 @@ TEST_F(Timers, CallbackMayRestartItsOwnTimer)
     EXPECT_EQ(periodic.remaining(), 2000ms);
 }
 
+TEST_F(Timers, CallbackMayReplaceItselfAndTheLastOneStays)
+{
+    CTimer timer;
+    timer.start(10ms, [&] {
+        order.push_back(1);
+        timer.start(10ms, record(2)); // while the one that fires still runs
+    });
+    clock.advance(1s);
+    timer.start(10ms);
+    clock.advance(1s);
+    EXPECT_THAT(order, ElementsAre(1, 2, 2));
+}
+
+TEST_F(Timers, TimerDestroyedWhileItsCallbackRunsIsLeftAlone)
+{
+    struct Owner
+    {
+        CTimer timer;
+    };
+    auto owner = std::make_unique<Owner>();
+    CTimer destroyer([&] { owner.reset(); });
+    owner->timer.start(10ms, [&] {
+        destroyer.start(5ms);
+        clock.advance(5ms); // the destroyer fires within this callback
+        order.push_back(1);
+    });
+    clock.advance(10ms);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_THAT(order, ElementsAre(1));
+    EXPECT_EQ(CTimer::pendingCount(), 0u);
+}
+
 TEST_F(Timers, TakeTclCallbacks)
 {
     int hits = 0;
