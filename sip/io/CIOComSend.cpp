@@ -195,7 +195,10 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
 
     bool const hasHostText = address.dIpv4[0] != '\0' || address.dIpv6[0] != '\0';
     char const* remoteHost = message.remoteHost();
-    if (!hasHostText && !isipv4(remoteHost) && !isipv6(remoteHost))
+    bool const ipv4 = isipv4(remoteHost) != 0;
+    // An IPv4 text is never an IPv6 one: it has no colon.
+    bool const ipv6 = !ipv4 && isipv6(remoteHost) != 0;
+    if (!hasHostText && !ipv4 && !ipv6)
         return sendOnceResolved(message, mng, err);
 
     if (message.isRequest())
@@ -213,7 +216,6 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
             protocol = CTransport::TLS;
     }
 
-    bool const ipv6 = isipv6(remoteHost) != 0;
     char const* addressText = ipv6 ? address.dIpv6 : address.dIpv4;
     std::string const host = addressText[0] != '\0' ? addressText : (remoteHost ? remoteHost : "");
     int port = addressText[0] != '\0' ? address.dPort : message.remotePort();

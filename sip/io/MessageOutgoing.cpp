@@ -6,6 +6,8 @@
 #include <sip/platform/parser/SipMessage.h>
 #include <sip/transaction/CTransaction.h>
 
+#include <optional>
+
 namespace sip::io {
 
 namespace {
@@ -123,9 +125,12 @@ std::unique_ptr<Outgoing> messageOutgoing(CMessage* message)
 SipBool sip_sendToNetwork(char* buffer, SipU32bit length, SipTranspAddr* address, SipS8bit transportType,
                           SipError* err)
 {
-    std::unique_ptr<sip::io::Outgoing> message =
-        address ? sip::io::messageOutgoing(static_cast<CMessage*>(address->pData)) : nullptr;
-    return sip::io::sendToNetwork(message.get(), buffer, length, address,
+    // The view lives for the send only: it stays on the stack.
+    CMessage* const owner = address ? static_cast<CMessage*>(address->pData) : nullptr;
+    std::optional<sip::io::MessageView> view;
+    if (owner)
+        view.emplace(owner);
+    return sip::io::sendToNetwork(view ? &*view : nullptr, buffer, length, address,
                                   static_cast<unsigned char>(transportType), err)
                ? SipSuccess
                : SipFail;
