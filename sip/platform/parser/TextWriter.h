@@ -2,6 +2,7 @@
 
 // The text that the encoder writes: messages, header values, addresses and bodies.
 
+#include <sip/platform/parser/SipBytes.h>
 #include <sip/platform/parser/SipTypes.h>
 
 #include <cstddef>
@@ -27,7 +28,7 @@ public:
         if (text.empty())
             return *this;
         makeRoom(text.size());
-        std::memcpy(m_at, text.data(), text.size());
+        copyBytes(m_at, text.data(), text.size());
         m_at += text.size();
         return *this;
     }
@@ -56,7 +57,7 @@ public:
             value /= 10;
         } while (value != 0);
         auto const length = static_cast<std::size_t>(end - at);
-        std::memcpy(m_at, at, length);
+        copyBytes(m_at, at, length);
         m_at += length;
         return *this;
     }
