@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sip/headers/CoreRef.h>
+#include <sip/headers/PoolAllocated.h>
 #include <sip/platform/parser/SipPool.h>
 
 #include <array>
@@ -13,7 +14,7 @@ class CMessage;
 /// its own, a deep copy of another header, a shared wrapper over another wrapper's body, or a live
 /// view of a header inside a message (edits reach the message). Every mode that fails leaves the
 /// object without a core header; it is then not valid, and nothing it is asked can crash.
-class CSipHeader
+class CSipHeader : public PoolAllocated
 {
 public:
     /// New mode: a new, empty core header of the kind.
@@ -27,14 +28,6 @@ public:
     /// Live view of the header of that kind at that index (0 is the first) in the message.
     CSipHeader(CMessage const* message, en_HeaderType kind, unsigned int index);
     virtual ~CSipHeader();
-
-    // Header objects come and go by the dozen with every message: they are drawn from the core's
-    // pool (a derived class is released with its own size, through the virtual destructor).
-    static void* operator new(std::size_t size) { return sip::core::poolAllocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept
-    {
-        sip::core::poolRelease(block, size);
-    }
 
     /// Replaces the core header by a deep copy of the other's. The copy is made before the own
     /// header is let go, so copying an object into itself keeps it; a failure leaves none.

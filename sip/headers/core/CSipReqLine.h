@@ -2,6 +2,7 @@
 
 #include <sip/headers/AddrSpecSlot.h>
 #include <sip/headers/HeaderFamily.h>
+#include <sip/headers/PoolAllocated.h>
 #include <sip/stack/SipMethods.h>
 
 class CRequest;
@@ -12,7 +13,7 @@ class CRequest;
 /// the header family: new, deep copy, shared wrapper and live view of a request, whose edits reach
 /// the request. The Request-URI is handed out as a view that the object owns, rebuilt whenever
 /// the Request-URI is replaced or the line copied; a view taken before then is dead after it.
-class CSipReqLine : public InstanceCount<CSipReqLine>
+class CSipReqLine : public InstanceCount<CSipReqLine>, public PoolAllocated
 {
 public:
     static constexpr HeaderTraits traits{

@@ -2,6 +2,7 @@
 
 #include <sip/headers/CoreRef.h>
 #include <sip/headers/HeaderFamily.h>
+#include <sip/headers/PoolAllocated.h>
 #include <sip/stack/SipResponseCodes.h>
 
 class CResponse;
@@ -11,7 +12,7 @@ class CResponse;
 /// It wraps the parser core's status line itself (no SipHeader), in the construction modes of the
 /// header family; a live view's edits reach the response. The code 2000 and the class 7 stand for
 /// a response without usable status.
-class CSipStatusLine : public InstanceCount<CSipStatusLine>
+class CSipStatusLine : public InstanceCount<CSipStatusLine>, public PoolAllocated
 {
 public:
     static constexpr HeaderTraits traits{
