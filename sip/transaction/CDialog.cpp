@@ -257,6 +257,9 @@ std::unique_ptr<CTransaction> CDialog::takeOut(CTransaction const* transaction)
         if (it != list->end()) {
             std::unique_ptr<CTransaction> taken = std::move(it->transaction);
             list->erase(it);
+            // A dialog that is held has no transaction for long: its list keeps no room meanwhile.
+            if (list->empty())
+                list->shrink_to_fit();
             return taken;
         }
     }

@@ -126,6 +126,8 @@ void CDialog::onTransactionEnd(CTransaction* transaction, stack::SipTransactionS
     if (!filed) {
         std::erase_if(m_detached,
                       [transaction](auto const& detached) { return detached.get() == transaction; });
+        if (m_detached.empty())
+            m_detached.shrink_to_fit();
         return;
     }
     bool const refusedHere = filed->refusedLowCSeq;
