@@ -135,29 +135,34 @@ void set_host_address_v6(char const* address)
 
 bool readIpv4(std::string_view text, unsigned char (&address)[4])
 {
-    unsigned char parts[4] = {};
-    int part = -1; // the part being read; -1 before the first digit
-    bool inDigits = false;
-    for (char const c : text) {
-        if (c >= '0' && c <= '9') {
-            if (!inDigits) {
-                if (++part == 4)
-                    return false;
-                inDigits = true;
-            } else if (parts[part] == 0) {
-                return false; // a leading zero
-            }
-            unsigned int const value = parts[part] * 10u + static_cast<unsigned int>(c - '0');
-            if (value > 255)
+    // Four numbers of one to three digits, without leading zeros, up to 255, between three dots.
+    char const* at = text.data();
+    char const* const end = at + text.size();
+    unsigned char parts[4];
+    for (unsigned char& part : parts) {
+        if (&part != parts) {
+            if (at == end || *at != '.')
                 return false;
-            parts[part] = static_cast<unsigned char>(value);
-        } else if (c == '.' && inDigits && part < 3) {
-            inDigits = false;
-        } else {
-            return false;
+            ++at;
         }
+        unsigned int value = at != end ? static_cast<unsigned char>(*at - '0') : 10u;
+        if (value > 9)
+            return false;
+        ++at;
+        for (int more = 0; more < 2 && at != end; ++more) {
+            auto const digit = static_cast<unsigned char>(*at - '0');
+            if (digit > 9)
+                break;
+            if (value == 0)
+                return false; // a leading zero
+            value = value * 10 + digit;
+            ++at;
+        }
+        if (value > 255)
+            return false;
+        part = static_cast<unsigned char>(value);
     }
-    if (part != 3 || !inDigits)
+    if (at != end)
         return false;
     std::memcpy(address, parts, sizeof parts);
     return true;
