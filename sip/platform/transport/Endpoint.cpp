@@ -4,7 +4,6 @@
 
 #include <arpa/inet.h>
 
-#include <charconv>
 #include <cstring>
 
 namespace sip::transport {
@@ -84,7 +83,12 @@ std::string Endpoint::host() const
         for (int i = 0; i < 4; ++i) {
             if (i > 0)
                 *at++ = '.';
-            at = std::to_chars(at, text + sizeof text, bytes[i]).ptr;
+            unsigned int const value = bytes[i];
+            if (value >= 100)
+                *at++ = static_cast<char>('0' + value / 100);
+            if (value >= 10)
+                *at++ = static_cast<char>('0' + value / 10 % 10);
+            *at++ = static_cast<char>('0' + value % 10);
         }
         return std::string(text, at);
     }
