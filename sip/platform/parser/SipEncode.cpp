@@ -4,6 +4,8 @@
 #include <sip/platform/parser/SipHeaderKinds.h>
 #include <sip/platform/parser/SipUriGrammar.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace sip::core {
@@ -33,6 +35,34 @@ bool formStartLine(SipMessage const& message, TextWriter& out)
     return true;
 }
 
+namespace {
+
+/// "Name: " of a kind, so that a header line starts with one copy of a known length.
+struct LineStart
+{
+    char text[32];
+    std::uint8_t length; ///< 0 for a name too long for the room (written in two pieces)
+};
+
+std::array<LineStart, SipHeaderKindCount> const& lineStarts()
+{
+    static std::array<LineStart, SipHeaderKindCount> const starts = [] {
+        std::array<LineStart, SipHeaderKindCount> made{};
+        for (std::size_t kind = 0; kind < made.size(); ++kind) {
+            std::string_view const name = headerKindRows[kind].name;
+            if (name.size() + 2 > sizeof made[kind].text)
+                continue;
+            std::memcpy(made[kind].text, name.data(), name.size());
+            std::memcpy(made[kind].text + name.size(), ": ", 2);
+            made[kind].length = static_cast<std::uint8_t>(name.size() + 2);
+        }
+        return made;
+    }();
+    return starts;
+}
+
+} // namespace
+
 bool formHeaderLine(SipHeader const& header, TextWriter& out)
 {
     if (!header.pHeader)
@@ -43,12 +73,18 @@ bool formHeaderLine(SipHeader const& header, TextWriter& out)
         if (!unknown->pName || !*unknown->pName)
             return false;
         out += unknown->pName;
+        out += ": ";
     } else {
         if (!row.form)
             return false;
-        out += row.name;
+        LineStart const& start = lineStarts()[static_cast<std::size_t>(&row - headerKindRows)];
+        if (start.length != 0) {
+            out += std::string_view(start.text, start.length);
+        } else {
+            out += row.name;
+            out += ": ";
+        }
     }
-    out += ": ";
     row.form(header, out);
     return true;
 }
