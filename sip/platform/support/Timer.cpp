@@ -10,8 +10,11 @@
 
 namespace sip::support {
 
-// The pending timers in a binary heap keyed by (deadline, start order); each timer knows its slot,
-// so that stopping one is O(log n) too. One Tcl timer is armed for the earliest deadline.
+// The pending timers in a heap of four children to a slot, keyed by (deadline, start order); each
+// slot holds its timer's key, so that a sift reads no timer, and each timer knows its slot, so that
+// stopping one is O(log n) too. A heap this wide is half as deep as a binary one: a sift moves
+// half as many slots for the same number of comparisons. One Tcl timer is armed for the earliest
+// deadline.
 class TimerQueue
 {
 public:
@@ -47,7 +50,7 @@ public:
                                 : start + delay;
         timer->m_order = m_nextOrder++;
         timer->m_heapIndex = static_cast<std::uint32_t>(m_heap.size());
-        m_heap.push_back(timer);
+        m_heap.push_back(Slot{timer->m_deadline, timer->m_order, timer});
         siftUp(timer->m_heapIndex);
         arm();
     }
@@ -56,13 +59,12 @@ public:
     {
         std::size_t const slot = timer->m_heapIndex;
         timer->m_heapIndex = CTimer::NOT_QUEUED;
-        CTimer* const last = m_heap.back();
+        Slot const last = m_heap.back();
         m_heap.pop_back();
-        if (last != timer) {
-            m_heap[slot] = last;
-            last->m_heapIndex = static_cast<std::uint32_t>(slot);
+        if (last.timer != timer) {
+            place(slot, last);
             siftDown(slot);
-            siftUp(last->m_heapIndex);
+            siftUp(last.timer->m_heapIndex);
         }
         if (m_heap.empty()) {
             disarm();
@@ -75,10 +77,11 @@ public:
     void fireDue(std::int64_t until, std::uint64_t startedBefore)
     {
         while (!m_heap.empty()) {
-            CTimer* const timer = m_heap.front();
-            if (timer->m_deadline > until || timer->m_order >= startedBefore) {
+            Slot const& first = m_heap.front();
+            if (first.deadline > until || first.order >= startedBefore) {
                 break;
             }
+            CTimer* const timer = first.timer;
             remove(timer);
             timer->fire();
         }
@@ -90,8 +93,8 @@ public:
             return;
         }
         std::int64_t const target = m_testNow + std::max<std::int64_t>(by, 0);
-        while (!m_heap.empty() && m_heap.front()->m_deadline <= target) {
-            CTimer* const timer = m_heap.front();
+        while (!m_heap.empty() && m_heap.front().deadline <= target) {
+            CTimer* const timer = m_heap.front().timer;
             m_testNow = std::max(m_testNow, timer->m_deadline);
             remove(timer);
             timer->fire();
@@ -108,8 +111,9 @@ public:
         std::int64_t const from = now();
         m_testClock = true;
         m_testNow = 0;
-        for (CTimer* timer : m_heap) {
-            timer->m_deadline -= from;
+        for (Slot& slot : m_heap) {
+            slot.deadline -= from;
+            slot.timer->m_deadline = slot.deadline;
         }
         disarm();
     }
@@ -120,8 +124,8 @@ public:
             return;
         }
         // What is still pending belongs to the test's time, which has ended.
-        for (CTimer* timer : m_heap) {
-            timer->m_heapIndex = CTimer::NOT_QUEUED;
+        for (Slot const& slot : m_heap) {
+            slot.timer->m_heapIndex = CTimer::NOT_QUEUED;
         }
         m_heap.clear();
         m_testClock = false;
@@ -129,50 +133,63 @@ public:
     }
 
 private:
-    static bool earlier(CTimer const* a, CTimer const* b)
+    /// A pending timer with its key.
+    struct Slot
     {
-        return a->m_deadline != b->m_deadline ? a->m_deadline < b->m_deadline : a->m_order < b->m_order;
+        std::int64_t deadline;
+        std::uint64_t order;
+        CTimer* timer;
+    };
+    static constexpr std::size_t WIDTH = 4;
+
+    static bool earlier(Slot const& a, Slot const& b)
+    {
+        return a.deadline != b.deadline ? a.deadline < b.deadline : a.order < b.order;
     }
 
-    void place(std::size_t slot, CTimer* timer)
+    void place(std::size_t at, Slot const& slot)
     {
-        m_heap[slot] = timer;
-        timer->m_heapIndex = static_cast<std::uint32_t>(slot);
+        m_heap[at] = slot;
+        slot.timer->m_heapIndex = static_cast<std::uint32_t>(at);
     }
 
-    void siftUp(std::size_t slot)
+    void siftUp(std::size_t at)
     {
-        CTimer* const timer = m_heap[slot];
-        while (slot > 0) {
-            std::size_t const parent = (slot - 1) / 2;
-            if (!earlier(timer, m_heap[parent])) {
+        Slot const moving = m_heap[at];
+        while (at > 0) {
+            std::size_t const parent = (at - 1) / WIDTH;
+            if (!earlier(moving, m_heap[parent])) {
                 break;
             }
-            place(slot, m_heap[parent]);
-            slot = parent;
+            place(at, m_heap[parent]);
+            at = parent;
         }
-        place(slot, timer);
+        place(at, moving);
     }
 
-    void siftDown(std::size_t slot)
+    void siftDown(std::size_t at)
     {
-        CTimer* const timer = m_heap[slot];
+        Slot const moving = m_heap[at];
         std::size_t const count = m_heap.size();
         for (;;) {
-            std::size_t child = 2 * slot + 1;
-            if (child >= count) {
+            std::size_t const first = WIDTH * at + 1;
+            if (first >= count) {
                 break;
             }
-            if (child + 1 < count && earlier(m_heap[child + 1], m_heap[child])) {
-                ++child;
+            std::size_t const end = std::min(first + WIDTH, count);
+            std::size_t child = first;
+            for (std::size_t other = first + 1; other < end; ++other) {
+                if (earlier(m_heap[other], m_heap[child])) {
+                    child = other;
+                }
             }
-            if (!earlier(m_heap[child], timer)) {
+            if (!earlier(m_heap[child], moving)) {
                 break;
             }
-            place(slot, m_heap[child]);
-            slot = child;
+            place(at, m_heap[child]);
+            at = child;
         }
-        place(slot, timer);
+        place(at, moving);
     }
 
     void arm()
@@ -180,7 +197,7 @@ private:
         if (m_testClock || m_heap.empty()) {
             return;
         }
-        std::int64_t const deadline = m_heap.front()->m_deadline;
+        std::int64_t const deadline = m_heap.front().deadline;
         if (m_token != nullptr && m_armedFor <= deadline) {
             return;
         }
@@ -206,7 +223,7 @@ private:
         queue->arm();
     }
 
-    std::vector<CTimer*> m_heap;
+    std::vector<Slot> m_heap;
     std::uint64_t m_nextOrder = 0;
     Tcl_TimerToken m_token = nullptr;
     std::int64_t m_armedFor = 0;
