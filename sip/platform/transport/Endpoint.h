@@ -24,7 +24,7 @@ public:
 
     sockaddr const* address() const { return reinterpret_cast<sockaddr const*>(&m_storage); }
     socklen_t length() const { return m_length; }
-    int family() const { return m_storage.ss_family; }
+    int family() const { return m_storage.any.sa_family; }
     /// The address as text, bare ("10.0.0.1", "::1").
     std::string host() const;
     int port() const;
@@ -38,7 +38,14 @@ public:
     friend bool operator==(Endpoint const& a, Endpoint const& b) { return a.key() == b.key(); }
 
 private:
-    sockaddr_storage m_storage{};
+    /// Room for either family and no more: an endpoint is made and copied with every datagram.
+    /// The IPv6 form comes first, so that `{}` clears all of it.
+    union Storage {
+        sockaddr_in6 v6;
+        sockaddr_in v4;
+        sockaddr any;
+    };
+    Storage m_storage{};
     socklen_t m_length = 0;
 };
 
