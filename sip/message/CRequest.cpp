@@ -10,6 +10,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <utility>
 
 CRequest::CRequest(SipMessage* message, CMngData const* mngData) : CMessage(message, mngData)
@@ -113,9 +114,17 @@ stack::SipRequestMethod CRequest::getMethod() const
 {
     if (!isValid() || !m_pSipMessage->pRequestLine || !m_pSipMessage->pRequestLine->pMethod)
         return stack::NO_METHOD;
+    char const* text = m_pSipMessage->pRequestLine->pMethod;
+    // Every step of a request's road asks for its method. The names differ whatever their case, so
+    // a line that still writes the method found last as its name is written has that method; the
+    // line may have been changed since through the core, so the text is compared every time.
+    if (m_knownMethod != stack::UNKNOWN_METHOD &&
+        std::strcmp(text, stack::SipRequestMethodChars[m_knownMethod]) == 0)
+        return m_knownMethod;
     // The CSeq header reads its method in any case: the two must agree for a transaction.
-    stack::SipRequestMethod const method = stack::methodNamed(m_pSipMessage->pRequestLine->pMethod);
-    return method == stack::NOT_VALID ? stack::UNKNOWN_METHOD : method;
+    stack::SipRequestMethod const method = stack::methodNamed(text);
+    m_knownMethod = method == stack::NOT_VALID ? stack::UNKNOWN_METHOD : method;
+    return m_knownMethod;
 }
 
 int CRequest::isReceivedMsgTypeAppliTraceByStack()

@@ -306,6 +306,8 @@ private:
     CResponse* m_pPreviousResponse = nullptr;
     CRequest* m_pCancelledRequest = nullptr;
     char m_bRouted = 0;
+    // The method that the request line named when it was last read, told again by its exact text.
+    mutable stack::SipRequestMethod m_knownMethod = stack::UNKNOWN_METHOD;
     std::string m_pszNATIPAddress;
     int m_iNATPort = 0;
     std::string m_pszLoopDetectionHash;

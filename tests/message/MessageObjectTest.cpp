@@ -6,6 +6,8 @@
 #include <sip/headers/core/CSipCallID.h>
 #include <sip/message/MessageOwners.h>
 
+#include <cstring>
+
 using namespace testing;
 using namespace testing_message;
 
@@ -66,6 +68,33 @@ TEST(MessageKinds, ComeFromTheCoreMessage)
     EXPECT_EQ(ok->getMethod(), stack::INVITE); // by its CSeq
     EXPECT_EQ(ok->isClient(), 1);
     EXPECT_EQ(received<CRequest>(request("FOO"))->getMethod(), stack::UNKNOWN_METHOD);
+}
+
+TEST(MessageKinds, ARequestHasTheMethodThatItsLineNamesWhenAsked)
+{
+    auto invite = receivedSample("invite.sip");
+    ASSERT_EQ(invite->getMethod(), stack::INVITE);
+    // The core's text rewritten in place, as the core allows: each answer reads the line as it is now.
+    char* text = invite->getSipMessage()->pRequestLine->pMethod;
+    struct Written
+    {
+        char const* text;
+        stack::SipRequestMethod method;
+    };
+    for (Written const written :
+         {Written{"INFO", stack::INFO}, Written{"info", stack::INFO}, Written{"INVITE", stack::INVITE},
+          Written{"Invite", stack::INVITE}, Written{"FOO", stack::UNKNOWN_METHOD}, Written{"ACK", stack::ACK},
+          Written{"ACKS", stack::UNKNOWN_METHOD}, Written{"", stack::UNKNOWN_METHOD}}) {
+        std::strcpy(text, written.text);
+        EXPECT_EQ(invite->getMethod(), written.method) << written.text;
+    }
+    // ... and through the request's own line object, whose core line is the request's.
+    ASSERT_EQ(invite->getReqLine()->setMethod(stack::BYE, nullptr), 0);
+    EXPECT_EQ(invite->getMethod(), stack::BYE);
+    ASSERT_EQ(invite->getReqLine()->setMethod(stack::UNKNOWN_METHOD, "NOT_VALID"), 0);
+    EXPECT_EQ(invite->getMethod(), stack::UNKNOWN_METHOD);
+    ASSERT_EQ(invite->getReqLine()->setMethod(stack::NO_METHOD, nullptr), 0);
+    EXPECT_EQ(invite->getMethod(), stack::NO_METHOD);
 }
 
 TEST(MessageContext, GivesItsKeysOnlyWhenComplete)
