@@ -41,25 +41,26 @@ namespace {
 struct LineStart
 {
     char text[32];
-    std::uint8_t length; ///< 0 for a name too long for the room (written in two pieces)
+    std::uint8_t length; ///< 0 for a name too long for the room, or before the table is made
 };
 
-std::array<LineStart, SipHeaderKindCount> const& lineStarts()
+std::array<LineStart, SipHeaderKindCount> makeLineStarts()
 {
-    static std::array<LineStart, SipHeaderKindCount> const starts = [] {
-        std::array<LineStart, SipHeaderKindCount> made{};
-        for (std::size_t kind = 0; kind < made.size(); ++kind) {
-            std::string_view const name = headerKindRows[kind].name;
-            if (name.size() + 2 > sizeof made[kind].text)
-                continue;
-            std::memcpy(made[kind].text, name.data(), name.size());
-            std::memcpy(made[kind].text + name.size(), ": ", 2);
-            made[kind].length = static_cast<std::uint8_t>(name.size() + 2);
-        }
-        return made;
-    }();
-    return starts;
+    std::array<LineStart, SipHeaderKindCount> made{};
+    for (std::size_t kind = 0; kind < made.size(); ++kind) {
+        std::string_view const name = headerKindRows[kind].name;
+        if (name.size() + 2 > sizeof made[kind].text)
+            continue;
+        std::memcpy(made[kind].text, name.data(), name.size());
+        std::memcpy(made[kind].text + name.size(), ": ", 2);
+        made[kind].length = static_cast<std::uint8_t>(name.size() + 2);
+    }
+    return made;
 }
+
+// Made from the rows, which are constant, when the library loads; a line formed before (from
+// another static initializer) finds a length of 0 and writes the name in two pieces.
+std::array<LineStart, SipHeaderKindCount> const lineStarts = makeLineStarts();
 
 } // namespace
 
@@ -77,7 +78,8 @@ bool formHeaderLine(SipHeader const& header, TextWriter& out)
     } else {
         if (!row.form)
             return false;
-        LineStart const& start = lineStarts()[static_cast<std::size_t>(&row - headerKindRows)];
+        // A kind with a writer is one of the table's (headerKind gives any other the row of Any).
+        LineStart const& start = lineStarts[static_cast<std::size_t>(header.dType)];
         if (start.length != 0) {
             out += std::string_view(start.text, start.length);
         } else {
