@@ -157,7 +157,7 @@ SipAddrSpec* readAddrSpec(Scanner& in, UriContext context)
     return addr.release();
 }
 
-void formParams(SipList const& params, TextWriter& out, char separator)
+void formParamList(SipList const& params, TextWriter& out, char separator)
 {
     for (void* element : params.elements) {
         auto const* param = static_cast<SipParam const*>(element);

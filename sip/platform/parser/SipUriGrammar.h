@@ -47,8 +47,14 @@ struct ParamText
 bool readParamText(Scanner& in, ParamText& param);
 /// Appends a SipParam of the name and value; the list owns it.
 SipParam* appendParam(SipList& params, ParamText const& text);
-/// Appends `;name=value` for each parameter.
-void formParams(SipList const& params, TextWriter& out, char separator = ';');
+/// Appends `;name=value` for each parameter of a list that has some.
+void formParamList(SipList const& params, TextWriter& out, char separator);
+/// Appends `;name=value` for each parameter. Most lists are empty: they cost no call.
+inline void formParams(SipList const& params, TextWriter& out, char separator = ';')
+{
+    if (!params.elements.empty())
+        formParamList(params, out, separator);
+}
 /// Appends a text, or nothing for null.
 inline void append(TextWriter& out, char const* text)
 {
