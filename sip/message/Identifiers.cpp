@@ -38,7 +38,7 @@ TagSeed tagSeed(unsigned long counter, unsigned long seconds)
     return seed;
 }
 
-std::string newTag(unsigned long counter, TagSide side)
+TagDigits newTag(unsigned long counter, TagSide side)
 {
     // One context for every tag of the process: making and freeing one costs as much as a digest.
     static MD5Context md5;
@@ -48,7 +48,10 @@ std::string newTag(unsigned long counter, TagSide side)
     md5.update(processSalt());
     char const mark = static_cast<char>(side);
     md5.update(&mark, 1);
-    return md5.hexDigest();
+    TagDigits digits;
+    static_assert(sizeof digits.text == HASHHEXLEN + 1);
+    md5.hexDigest(digits.text);
+    return digits;
 }
 
 std::string newCallIdDigits(unsigned long counter)

@@ -25,11 +25,19 @@ struct TagSeed
 };
 TagSeed tagSeed(unsigned long counter, unsigned long seconds);
 
+/// The 32 hexadecimal digits of a tag, held in place: a tag is made for most answers and calls,
+/// and is copied into its header at once.
+struct TagDigits
+{
+    char text[33];
+    char const* c_str() const { return text; }
+};
+
 /// The 32 hexadecimal digits of a new tag: MD5 of the counter ("%lX"), the seconds ("%lu"), a
 /// random value drawn once per process, so that tags of two processes (or a guess from the
 /// clock) do not meet, and the side, so that the n-th From tag and the n-th To tag of one second
 /// differ too.
-std::string newTag(unsigned long counter, TagSide side);
+TagDigits newTag(unsigned long counter, TagSide side);
 
 /// The 32 hexadecimal digits before the "@" of a new Call-ID: MD5 of the counter ("%lX"), the
 /// two fields of the clock joined by "|" and the same per-process random value.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 using sip::message::newTag;
@@ -14,8 +15,8 @@ using sip::message::TagSide;
 TEST(Identifiers, AFromTagAndAToTagOfTheSameCountDiffer)
 {
     for (unsigned long count : {1ul, 2ul, 1000ul}) {
-        std::string const from = newTag(count, TagSide::From);
-        std::string const to = newTag(count, TagSide::To);
+        std::string const from = newTag(count, TagSide::From).c_str();
+        std::string const to = newTag(count, TagSide::To).c_str();
         EXPECT_NE(from, to) << count;
         EXPECT_EQ(from.size(), 32u);
         EXPECT_EQ(to.find_first_not_of("0123456789abcdef"), std::string::npos) << to;

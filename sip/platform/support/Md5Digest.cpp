@@ -64,6 +64,11 @@ std::string MD5Context::hexDigest()
     return hex;
 }
 
+void MD5Context::hexDigest(char hex[HASHHEXLEN + 1])
+{
+    hexInto(*this, hex);
+}
+
 void MD5Init(MD5Context* context)
 {
     context->init();

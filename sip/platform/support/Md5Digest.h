@@ -29,6 +29,8 @@ public:
     void final(unsigned char digest[HASHLEN]);
     /// The digest as 32 lower-case hexadecimal digits.
     std::string hexDigest();
+    /// The same into `hex` (33 characters, the last a terminating zero).
+    void hexDigest(char hex[HASHHEXLEN + 1]);
 
 private:
     struct evp_md_ctx_st* m_pContext = nullptr;
