@@ -14,8 +14,7 @@ void fileLive(CBrvMapByStr& registry, unsigned long number, CMessage* message)
 
 void unfileLive(CBrvMapByStr& registry, unsigned long number, CMessage const* message)
 {
-    if (registry.find(static_cast<int>(number)) == message)
-        registry.erase(static_cast<int>(number));
+    registry.eraseHolding(static_cast<int>(number), message);
 }
 
 } // namespace sip::message

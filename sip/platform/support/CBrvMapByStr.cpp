@@ -123,6 +123,12 @@ int CBrvMapByStr::remove(Key const& key, void** value)
     if (node == nullptr) {
         return -1;
     }
+    unlink(node);
+    return 0;
+}
+
+void CBrvMapByStr::unlink(Node* node)
+{
     Node** link = &m_buckets[slotOf(node->hash)];
     while (*link != node) {
         link = &(*link)->chain;
@@ -137,7 +143,6 @@ int CBrvMapByStr::remove(Key const& key, void** value)
     (node->next != nullptr ? node->next->prev : m_last) = node->prev;
     --m_count;
     std::free(node);
-    return 0;
 }
 
 int CBrvMapByStr::insert(char const* key, void* value)
@@ -186,6 +191,16 @@ int CBrvMapByStr::erase(char const* key, void** value)
 int CBrvMapByStr::erase(int key, void** value)
 {
     return remove(intKey(key), value);
+}
+
+int CBrvMapByStr::eraseHolding(int key, void const* value)
+{
+    Node* const node = lookup(intKey(key));
+    if (node == nullptr || node->value != value) {
+        return -1;
+    }
+    unlink(node);
+    return 0;
 }
 
 void CBrvMapByStr::clear()

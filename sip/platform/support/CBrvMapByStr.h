@@ -41,6 +41,9 @@ public:
     /// As `erase`, storing the removed value in `*value` (null when absent).
     int erase(char const* key, void** value);
     int erase(int key, void** value);
+    /// Removes the key only when it holds `value`, in one lookup: 0, or -1 when it is absent or
+    /// holds another value (which stays).
+    int eraseHolding(int key, void const* value);
     /// Forgets every entry, releases the map's memory and ends the walk.
     void clear();
 
@@ -68,6 +71,7 @@ private:
     Node* lookup(Key const& key) const;
     int add(Key const& key, void* value);
     int remove(Key const& key, void** value);
+    void unlink(Node* node);
     std::size_t slotOf(std::size_t hash) const;
     bool grow();
     void* step(Node* to);

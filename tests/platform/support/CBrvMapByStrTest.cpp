@@ -101,6 +101,20 @@ TEST(CBrvMapByStr, EraseHandsBackTheValue)
     EXPECT_EQ(map.getFirst(), nullptr);
 }
 
+TEST(CBrvMapByStr, EraseHoldingTakesOutOnlyThatValue)
+{
+    int mine = 1, other = 2;
+    CBrvMapByStr map;
+    map.insert(7, &other);
+    map.insert("7", &mine);
+    EXPECT_EQ(map.eraseHolding(7, &mine), -1);
+    EXPECT_EQ(map.find(7), &other);
+    EXPECT_EQ(map.eraseHolding(8, &mine), -1);
+    EXPECT_EQ(map.eraseHolding(7, &other), 0);
+    EXPECT_EQ(map.find(7), nullptr);
+    EXPECT_EQ(walk(map), (std::vector<std::string>{"7"}));
+}
+
 TEST(CBrvMapByStr, AgreesWithAModelOverManyOperations)
 {
     // Random inserts, erasures and lookups of text and integer keys, checked against a plain model
