@@ -46,7 +46,7 @@ CMessage::CMessage(CTransaction* transaction, CMngData const* mngData)
 void CMessage::initAttributes()
 {
     m_iRefCount = 1;
-    m_strRemoteHost = "";
+    m_strRemoteHost.clear();
     m_iRemotePort = stack::DEFAULT_SIP_PORT;
     m_iLocalPort = -1;
     SIP_TRACE(TRACE_STACK, "[CMessage::CMessage] m_pTargetURI = NULL");
@@ -57,7 +57,7 @@ CMessage::~CMessage()
     // The derived destructors have run: the derived caches are gone, and freeAttributes is ours.
     CMessage::freeAttributes();
     m_iRefCount = 0;
-    m_strRemoteHost = "";
+    m_strRemoteHost.clear();
     resetDnsTimer();
     SIP_TRACE(TRACE_DEBUG, "[CMessage::~CMessage Ends]");
 }
