@@ -371,9 +371,10 @@ private:
     void endOriginalOf(CRequest const* invite, bool client, stack::SipTransactionStateChangingReason reason);
     /// This initial dialog's own transaction of the INVITE (client or server), or null.
     CTransaction* originalOf(CRequest const* invite, bool client) const;
-    /// Keeps the last response of this initial dialog's transaction of the INVITE, before it ends,
-    /// for repeats of the INVITE; the automatic 100 is not kept, since it is not sent again.
-    void keepAnswerToRepeat(CRequest const* invite);
+    /// Keeps the last response of `original`, this initial dialog's transaction of the INVITE
+    /// (originalOf), before it ends, for repeats of the INVITE; the automatic 100 is not kept,
+    /// since it is not sent again.
+    void keepAnswerToRepeat(CRequest const* invite, CTransaction const* original);
     /// A repeat of the INVITE answered through a confirmed dialog: it gets the kept response again.
     int answerRepeat();
     bool releaseHeldAck(CRequest* ack);

@@ -212,11 +212,15 @@ void CDialog::endOriginalOf(CTransaction const* copy)
     if (copy->isClient() || copy->getMethod() != stack::INVITE || !invite)
         return;
     CDialog* initial = isInitialDialog() || m_bProxy ? nullptr : getInitialDialog();
-    if (char const* key = invite->getTransactionKey(); initial && key) {
+    if (!initial)
+        return;
+    CTransaction* original = initial->originalOf(invite, false);
+    if (char const* key = invite->getTransactionKey()) {
         initial->m_strAnsweredInviteKey = key;
-        initial->keepAnswerToRepeat(invite);
+        initial->keepAnswerToRepeat(invite, original);
     }
-    endOriginalOf(invite, false, stack::FinalCreation);
+    if (original)
+        original->changeState(stack::Terminated, stack::FinalCreation);
 }
 
 void CDialog::endOriginalOf(CRequest const* invite, bool client,
@@ -237,10 +241,9 @@ CTransaction* CDialog::originalOf(CRequest const* invite, bool client) const
     return nullptr;
 }
 
-void CDialog::keepAnswerToRepeat(CRequest const* invite)
+void CDialog::keepAnswerToRepeat(CRequest const* invite, CTransaction const* original)
 {
     m_answerToRepeat = {};
-    CTransaction const* original = originalOf(invite, false);
     CResponse* last = original ? original->getLastResponse() : nullptr;
     CIOCom* io = m_pMngData ? m_pMngData->getIOCom() : nullptr;
     if (!last || !io || sip::transaction::statusOf(last) == 100)
