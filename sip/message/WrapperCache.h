@@ -8,7 +8,10 @@
 #include <sip/platform/parser/SipPool.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sip::message {
@@ -58,10 +61,10 @@ public:
         setBuilt(m, k);
         if (!buildable(m, k))
             return -1;
-        auto& slot = of(m).m_single[index(k)];
-        slot.reset();
+        Singles& singles = of(m).m_single;
+        singles.drop(index(k));
         if (m.holdsHeaderInSipMessage(kindOf(k).type))
-            slot = std::make_unique<X>(&m);
+            singles.hold(index(k), std::make_unique<X>(&m));
         return 0;
     }
     template <class X> static X* single(CMessage const& m, Wrapped k)
@@ -69,7 +72,7 @@ public:
         if (!built(m, k))
             buildSingle<X>(m, k);
         WrapperCache* cache = ifAny(m);
-        return cache ? static_cast<X*>(cache->m_single[index(k)].get()) : nullptr;
+        return cache ? static_cast<X*>(cache->m_single.get(index(k))) : nullptr;
     }
     /// Puts the header in place of the kind's header (or after them, or after deleting them all,
     /// as the kind says); the cache is dropped first and rebuilt at once when asked.
@@ -80,7 +83,7 @@ public:
         // The header may be the cached view itself: it goes to the core before the cache goes.
         bool const put = putInCore(m, k, header, 0);
         if (WrapperCache* cache = ifAny(m))
-            cache->m_single[index(k)].reset();
+            cache->m_single.drop(index(k));
         clearBuilt(m, k);
         if (!put)
             return -1;
@@ -148,7 +151,34 @@ private:
         std::unique_ptr<ListEntry> next;
     };
 
-    std::array<std::unique_ptr<CSipHeader>, SingleCount> m_single;
+    /// The views of the single kinds, owned. A message builds a handful of kinds: the slots ever
+    /// filled are marked, so that the cache goes without visiting the others.
+    class Singles
+    {
+    public:
+        Singles() = default;
+        Singles(Singles const&) = delete;
+        Singles& operator=(Singles const&) = delete;
+        ~Singles()
+        {
+            for (std::uint32_t filled = m_filled; filled != 0; filled &= filled - 1)
+                delete m_views[static_cast<std::size_t>(std::countr_zero(filled))];
+        }
+        CSipHeader* get(std::size_t i) const { return m_views[i]; }
+        void drop(std::size_t i) { delete std::exchange(m_views[i], nullptr); }
+        void hold(std::size_t i, std::unique_ptr<CSipHeader> view)
+        {
+            delete std::exchange(m_views[i], view.release());
+            m_filled |= std::uint32_t{1} << i;
+        }
+
+    private:
+        static_assert(SingleCount <= 32, "the filled slots are bits of one word");
+        std::array<CSipHeader*, SingleCount> m_views{};
+        std::uint32_t m_filled = 0;
+    };
+
+    Singles m_single;
     std::unique_ptr<ListEntry> m_lists;
 };
 
