@@ -205,18 +205,6 @@ void CMessage::setTargetURI(std::unique_ptr<CSipAddrSpec> uri)
     m_pTargetURI = std::move(uri);
 }
 
-unsigned int* CMessage::wrapperWord(sip::message::Word word) const
-{
-    auto* self = const_cast<CMessage*>(this);
-    return word == sip::message::Word::Second ? &self->m_ulWrappersBuilt2 : &self->m_ulWrappersBuilt;
-}
-
-unsigned int* CMessage::headerSetWord(sip::message::Word word) const
-{
-    auto* self = const_cast<CMessage*>(this);
-    return word == sip::message::Word::Second ? &self->m_ulHeadersSet2 : &self->m_ulHeadersSet;
-}
-
 void CMessage::markWrappersStale(sip::message::Wrapped kind)
 {
     sip::message::WrapperCache::clearBuilt(*this, kind);

@@ -476,9 +476,32 @@ protected:
     CMessage(CDialog* dialog, CMngData const* mngData);
     CMessage(CTransaction* transaction, CMngData const* mngData);
 
-    /// The flag words of a kind: the request's words for its own kinds (CRequest answers them).
-    virtual unsigned int* wrapperWord(sip::message::Word word) const;
-    virtual unsigned int* headerSetWord(sip::message::Word word) const;
+    /// The flag words of a kind: a derived class's words for its own kinds (ownWords), the first
+    /// words for any other. Asked at every read of a wrapper: no virtual call.
+    unsigned int* wrapperWord(sip::message::Word word) const
+    {
+        auto* self = const_cast<CMessage*>(this);
+        if (word == sip::message::Word::Second)
+            return &self->m_ulWrappersBuilt2;
+        return word != sip::message::Word::First && word == m_ownWord ? m_pOwnWrappersBuilt
+                                                                      : &self->m_ulWrappersBuilt;
+    }
+    unsigned int* headerSetWord(sip::message::Word word) const
+    {
+        auto* self = const_cast<CMessage*>(this);
+        if (word == sip::message::Word::Second)
+            return &self->m_ulHeadersSet2;
+        return word != sip::message::Word::First && word == m_ownWord ? m_pOwnHeadersSet
+                                                                      : &self->m_ulHeadersSet;
+    }
+    /// Names the derived class's own pair of flag words (Request or Response); its constructors
+    /// call it first.
+    void ownWords(sip::message::Word word, unsigned int* wrappersBuilt, unsigned int* headersSet)
+    {
+        m_ownWord = word;
+        m_pOwnWrappersBuilt = wrappersBuilt;
+        m_pOwnHeadersSet = headersSet;
+    }
     /// After the Via's sent-by is rewritten by DNS: the request's Via, Record-Route and context.
     virtual int updateRequestAfterDns() { return 1; }
     /// Completes the message before its text is formed (a request's pending own Via): 0, or -1.
@@ -519,6 +542,9 @@ protected:
 
 private:
     mutable std::shared_ptr<char> m_life;
+    sip::message::Word m_ownWord = sip::message::Word::First;
+    unsigned int* m_pOwnWrappersBuilt = nullptr;
+    unsigned int* m_pOwnHeadersSet = nullptr;
 
     friend class sip::message::WrapperCache;
     void initAttributes();

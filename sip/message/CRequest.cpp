@@ -50,6 +50,7 @@ void CRequest::startClientRequest(CResponse* previous, char routed)
 
 void CRequest::initRequestAttributes()
 {
+    ownWords(sip::message::Word::Request, &m_ulRequestWrappersBuilt, &m_ulRequestHeadersSet);
     ++m_ulCurrentRequestsNb;
     ++m_ulTotalRequestsNb;
     m_ulInstNumber = updateInstCount();
@@ -98,16 +99,6 @@ void CRequest::freeAttributes()
     CMessage::freeAttributes();
     SIP_TRACE(TRACE_DETAIL, "%1X [DBG: CRequest::freeAttributes Ends]",
               static_cast<unsigned int>(getInstNumber()));
-}
-
-unsigned int* CRequest::wrapperWord(sip::message::Word word) const
-{
-    return word == sip::message::Word::Request ? &m_ulRequestWrappersBuilt : CMessage::wrapperWord(word);
-}
-
-unsigned int* CRequest::headerSetWord(sip::message::Word word) const
-{
-    return word == sip::message::Word::Request ? &m_ulRequestHeadersSet : CMessage::headerSetWord(word);
 }
 
 stack::SipRequestMethod CRequest::getMethod() const

@@ -285,8 +285,6 @@ public:
     mutable unsigned int m_ulRequestWrappersBuilt = 0;
 
 protected:
-    unsigned int* wrapperWord(sip::message::Word word) const override;
-    unsigned int* headerSetWord(sip::message::Word word) const override;
     int prepareToSend() override { return insertPendingViaHeader() != 0 ? -1 : insertPendingRecordRoute(); }
     /// The own Via names the stack for the resolved address family (the NAT address when there is
     /// one), and the context follows the request: 1, or 0 when either failed.

@@ -46,6 +46,7 @@ void CResponse::initAnswer()
 
 void CResponse::initResponseAttributes()
 {
+    ownWords(sip::message::Word::Response, &m_ulResponseWrappersBuilt, &m_ulResponseHeadersSet);
     ++m_ulCurrentResponsesNb;
     ++m_ulTotalResponsesNb;
     m_ulInstNumber = updateInstCount();
@@ -73,16 +74,6 @@ unsigned long CResponse::updateInstCount()
     // Responses run one further than requests before they start again from 0.
     m_ulCResponseCpt = m_ulCResponseCpt > 1000000 ? 0 : m_ulCResponseCpt + 1;
     return m_ulCResponseCpt;
-}
-
-unsigned int* CResponse::wrapperWord(sip::message::Word word) const
-{
-    return word == sip::message::Word::Response ? &m_ulResponseWrappersBuilt : CMessage::wrapperWord(word);
-}
-
-unsigned int* CResponse::headerSetWord(sip::message::Word word) const
-{
-    return word == sip::message::Word::Response ? &m_ulResponseHeadersSet : CMessage::headerSetWord(word);
 }
 
 stack::SipRequestMethod CResponse::getMethod() const

@@ -224,10 +224,6 @@ public:
     static inline unsigned long m_ulCurrentResponsesNb = 0;
     static inline unsigned long m_ulTotalResponsesNb = 0;
 
-protected:
-    unsigned int* wrapperWord(sip::message::Word word) const override;
-    unsigned int* headerSetWord(sip::message::Word word) const override;
-
 private:
     void initResponseAttributes();
     /// What both constructors of a response to send do: count, link the request, file.
