@@ -213,12 +213,14 @@ char const* CContextID::whyNotValid() const
 
 void CContextID::initDialogKey()
 {
+    // One block for the whole key: tags are long, and growing the text by parts moves it twice.
     Text::value_type key;
+    key.reserve((m_localTag ? m_localTag->size() : 0) + 1 + (m_remoteTag ? m_remoteTag->size() : 0));
     if (m_localTag)
-        key = *m_localTag;
+        key.append(*m_localTag);
     key += ';';
     if (m_remoteTag)
-        key += *m_remoteTag;
+        key.append(*m_remoteTag);
     m_dialogKey = std::move(key);
 }
 
