@@ -35,6 +35,7 @@ class CHeadersService;
 class CReceptionContext;
 class CRequest;
 class CResponse;
+class CSipVia;
 class CTransportTcp;
 class CTransportTls;
 class CTransportUdp;
@@ -305,10 +306,11 @@ private:
     /// Fills the request's reception data and applies the checks that need its source: 0 to go on,
     /// -1 when it was answered.
     int noteSource(CRequest& request, CReceptionContext& reception);
-    /// Notes on the top Via where the request really came from, so that an answer goes back there
-    /// and never to a name that the sender wrote: an empty rport gets the source port (UDP, TCP),
-    /// and received the source address when the Via names another host or its rport was filled.
-    void markReturnAddress(CRequest& request, char const* source, int port,
+    /// Notes on the request's top Via (none: nothing) where the request really came from, so that
+    /// an answer goes back there and never to a name that the sender wrote: an empty rport gets the
+    /// source port (UDP, TCP), and received the source address when the Via names another host or
+    /// its rport was filled.
+    void markReturnAddress(CSipVia* via, char const* source, int port,
                            CTransport::_TransportProtocol protocol);
     /// Answers a request that goes no further statelessly with the code, back to the source of its
     /// reception when one is given; an ACK only goes.

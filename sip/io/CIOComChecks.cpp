@@ -120,7 +120,8 @@ void CIOCom::refuse(CRequest& request, stack::SipResponseValue code, CReceptionC
         request.setRemoteHost(reception->m_pszAddress);
         request.setRemoteEmitPort(reception->m_iPort);
         request.setLocalPort(reception->m_iLocalPort);
-        markReturnAddress(request, reception->m_pszAddress, reception->m_iPort, reception->m_eProtocol);
+        markReturnAddress(request.getFirstViaHeader(), reception->m_pszAddress, reception->m_iPort,
+                          reception->m_eProtocol);
     }
     sendResponse(code, &request, nullptr, nullptr);
 }
@@ -139,9 +140,10 @@ int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
     request.setRemoteEmitPort(reception.m_iPort);
     request.setLocalPort(reception.m_iLocalPort);
 
-    if (CSipVia const* via = request.getFirstViaHeader())
+    CSipVia* via = request.getFirstViaHeader();
+    if (via != nullptr)
         checkHostInBlackList(via->getSentByHost());
-    markReturnAddress(request, source, reception.m_iPort, protocol);
+    markReturnAddress(via, source, reception.m_iPort, protocol);
     // A sips Request-URI asks for TLS on every hop (RFC 3261, 26.2.2).
     if (getUriType(request.getSipMessage()) == stack::SipAddrSpecSips && protocol != CTransport::TLS) {
         refuse(request, stack::BAD_REQUEST);
@@ -150,10 +152,9 @@ int CIOCom::noteSource(CRequest& request, CReceptionContext& reception)
     return 0;
 }
 
-void CIOCom::markReturnAddress(CRequest& request, char const* source, int port,
+void CIOCom::markReturnAddress(CSipVia* via, char const* source, int port,
                                CTransport::_TransportProtocol protocol)
 {
-    CSipVia* via = request.getFirstViaHeader();
     if (via == nullptr)
         return;
     char const* sentBy = via->getSentByHost();

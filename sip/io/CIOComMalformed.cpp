@@ -85,7 +85,7 @@ void CIOCom::onMalformedMessage(char* text, int length, char const* sourceAddres
     request->setRemoteHost(sourceAddress);
     request->setRemoteEmitPort(sourcePort);
     request->setLocalPort(localPort);
-    markReturnAddress(*request, sourceAddress, sourcePort, protocol);
+    markReturnAddress(request->getFirstViaHeader(), sourceAddress, sourcePort, protocol);
     // Each fault is a Warning 399 whose agent is the stack on the interface the buffer came in on.
     CMngData const* mng = request->getMngData();
     ETH_INDEX const agentEth = mng ? mng->interfaceInUse(eth) : ETH_0;
