@@ -41,12 +41,14 @@ int CCall::receiveRequest(CRequest* request, stack::SipResponseValue& code)
 
     int result = 0;
     if (dialog != nullptr) {
-        CSipFrom const* from = request->getFrom();
-        if (method != stack::INVITE && (from == nullptr || from->getTag() == nullptr) &&
-            m_pInitialDialogServer != nullptr)
-            SIP_TRACE(TRACE_DEBUG,
-                      "%4x [Warning][CCall::receiveRequest] A Non-Invite Request Found without From Tag",
-                      getInstNumber());
+        // Only the warning asks for the From tag.
+        if (method != stack::INVITE && m_pInitialDialogServer != nullptr && isTraceEnabled(TRACE_DEBUG)) {
+            CSipFrom const* from = request->getFrom();
+            if (from == nullptr || from->getTag() == nullptr)
+                SIP_TRACE(TRACE_DEBUG,
+                          "%4x [Warning][CCall::receiveRequest] A Non-Invite Request Found without From Tag",
+                          getInstNumber());
+        }
         if (method == stack::BYE && dialog == m_pInitialDialogServer) {
             SIP_TRACE(
                 TRACE_DEBUG,
