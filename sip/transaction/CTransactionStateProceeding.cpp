@@ -197,7 +197,7 @@ int checkReliability(CTransaction* transaction, CResponse* response)
 {
     unsigned int const inst = transaction->getInstNumber();
     stack::SipResponseValue const code = statusOf(response);
-    if (transaction->isAProxy() || transaction->getMethod() != stack::INVITE || code <= 100 || code >= 200)
+    if (transaction->isAProxy() || code <= 100 || code >= 200 || transaction->getMethod() != stack::INVITE)
         return 0;
     CRequest const* invite = transaction->getInitRequest();
     bool const reliable = response->isRequire(stack::SIP_100REL_OPTION_TAG);
