@@ -54,7 +54,9 @@ int CDialog::answerInInitialDialog(CTransaction* transaction, stack::SipResponse
     bool const answerable = state == stack::Trying || state == stack::Proceeding;
     int result = -1;
     if (confirms && answerable) {
-        std::string const key = context.getTransactionKey();
+        // The key as it was before the answer: only a subscription files it.
+        bool const subscribes = stack::opensSubscription(method);
+        std::string const key = subscribes ? context.getTransactionKey() : std::string();
         bool made = false;
         CDialog* confirmed = confirmedDialogFor(context, transaction, made, "createResponse");
         result = confirmed->createResponse(code, context, services, reason);
@@ -69,7 +71,7 @@ int CDialog::answerInInitialDialog(CTransaction* transaction, stack::SipResponse
             setLastCreatedResponse(confirmed->getLastCreatedResponse());
             // A repeated SUBSCRIBE or REFER comes here, without To tag: the confirmed dialog's
             // transaction, which sent the answer, answers it again.
-            if (stack::opensSubscription(method))
+            if (subscribes)
                 m_answeredElsewhere.push_back({key, confirmed, confirmed->life()});
         }
     } else {
