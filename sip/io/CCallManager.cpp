@@ -4,6 +4,7 @@
 #include <sip/io/CObserver.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/RollingNumber.h>
+#include <sip/platform/support/TextCopy.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CMngData.h>
 
@@ -119,9 +120,9 @@ void CCallManager::onCallClosed(char const* callId)
               getInstNumber(), found->second->getInstNumber(),
               static_cast<int>(reinterpret_cast<std::uintptr_t>(found->second.get())));
     // The Call-ID may be the call's own text, which goes with the entry: keep a copy.
-    std::string const key = found->first;
+    sip::support::TextCopy const key(found->first.c_str());
     onNotifyCallClosed(key.c_str());
-    auto again = m_callMap.find(key);
+    auto again = m_callMap.find(std::string_view(key.c_str()));
     if (again == m_callMap.end())
         return;
     m_closedCalls.push_back(std::move(again->second));

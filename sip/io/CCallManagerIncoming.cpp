@@ -8,12 +8,10 @@
 #include <sip/io/CObserver.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
+#include <sip/platform/support/TextCopy.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/services/CHeadersService.h>
 #include <sip/stack/CMngData.h>
-
-#include <cstring>
-#include <string>
 
 namespace {
 
@@ -35,33 +33,6 @@ bool isByeWithoutToTag(CRequest const& request)
     CSipTo const* to = request.getTo();
     return to != nullptr && to->getTag() == nullptr;
 }
-
-/// A copy of a text, on the stack when it is as short as a Call-ID mostly is: every request keeps
-/// one for the time its call takes it.
-class TextCopy
-{
-public:
-    explicit TextCopy(char const* text)
-    {
-        std::size_t const length = std::strlen(text);
-        if (length < sizeof m_short) {
-            std::memcpy(m_short, text, length + 1);
-            m_text = m_short;
-        } else {
-            m_long = text;
-            m_text = m_long.c_str();
-        }
-    }
-    TextCopy(TextCopy const&) = delete;
-    TextCopy& operator=(TextCopy const&) = delete;
-
-    char const* c_str() const { return m_text; }
-
-private:
-    char m_short[64];
-    std::string m_long;
-    char const* m_text;
-};
 
 } // namespace
 
@@ -124,8 +95,9 @@ int CCallManager::onIncomingRequest(CRequest* request, stack::SipResponseValue& 
         }
         insertInCallMap(callId, call);
     }
-    // The Call-ID text may go with the call: the traces below use a copy.
-    TextCopy const key(callId);
+    // The Call-ID text may go with the call (every request keeps a copy while its call takes it):
+    // the traces below use the copy.
+    sip::support::TextCopy const key(callId);
     int const result = call->receiveRequest(request, code);
     if (result == 0 && m_pObserver != nullptr)
         m_pObserver->receiveRequest(request);
