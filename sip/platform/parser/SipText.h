@@ -138,6 +138,17 @@ private:
     {
         char const* text = m_text.data();
         std::size_t const size = m_text.size();
+        // Four characters a round while four are left: one test of the end for four of a class.
+        for (; at + 4 <= size; at += 4) {
+            if (!is(text[at], classes))
+                return at;
+            if (!is(text[at + 1], classes))
+                return at + 1;
+            if (!is(text[at + 2], classes))
+                return at + 2;
+            if (!is(text[at + 3], classes))
+                return at + 3;
+        }
         while (at < size && is(text[at], classes))
             ++at;
         return at;
