@@ -237,10 +237,12 @@ bool readParamText(Scanner& in, ParamText& param)
             return false;
         value = in.text().substr(start, in.position() - start);
     } else {
-        // A run without a colon is a token; one with a colon may be a bare IPv6 address.
+        // A run without a colon is a token; one with a colon may be a bare IPv6 address. The colon
+        // is the only character of an address that a token lacks, so a token that a colon does
+        // not follow is the whole run.
         std::size_t start = in.position();
-        value = in.take(Token | Ipv6);
-        if (value.find(':') != std::string_view::npos) {
+        value = in.takeToken();
+        if (in.peek() == ':') {
             in.seek(start);
             if (value = takeBareIpv6(in); value.empty())
                 value = in.takeToken();
