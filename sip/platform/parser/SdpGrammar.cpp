@@ -84,6 +84,22 @@ public:
         skipBlanks();
         return m_rest.empty();
     }
+    /// The next field when every character of it is of the class (which holds no blank); empty
+    /// at the end of the line and when a character of the field is not of the class.
+    std::string_view nextOf(CharClass cls)
+    {
+        skipBlanks();
+        std::size_t size = 0;
+        while (size < m_rest.size() && (classes[static_cast<unsigned char>(m_rest[size])] & cls)) {
+            ++size;
+        }
+        if (size < m_rest.size() && m_rest[size] != ' ') {
+            return {};
+        }
+        auto const field = m_rest.substr(0, size);
+        m_rest.remove_prefix(size);
+        return field;
+    }
 
 private:
     void skipBlanks()
@@ -100,8 +116,8 @@ template <std::size_t N>
 bool takeFields(FieldReader& in, std::array<std::string_view, N>& out, CharClass cls = NonWs)
 {
     for (auto& field : out) {
-        field = in.next();
-        if (field.empty() || !allOf(field, cls)) {
+        field = in.nextOf(cls);
+        if (field.empty()) {
             return false;
         }
     }
