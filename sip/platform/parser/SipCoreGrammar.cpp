@@ -412,11 +412,20 @@ char* copyWithoutBlanks(std::string_view text)
 bool parseVia(std::string_view value, SipHeader& header)
 {
     Scanner in(value);
+    // Blanks may stand only around the separators: a part without any is copied as it stands.
+    auto separator = [&in](char c, bool& spaced) {
+        std::size_t const before = in.position();
+        if (!in.skipSeparator(c))
+            return false;
+        spaced = spaced || in.position() - before != 1;
+        return true;
+    };
+    bool protocolSpaced = false;
     std::string_view name = in.takeToken();
-    if (name.empty() || !in.skipSeparator('/'))
+    if (name.empty() || !separator('/', protocolSpaced))
         return false;
     std::string_view version = in.takeToken();
-    if (version.empty() || !in.skipSeparator('/'))
+    if (version.empty() || !separator('/', protocolSpaced))
         return false;
     std::string_view transport = in.takeToken();
     if (transport.empty())
@@ -433,7 +442,8 @@ bool parseVia(std::string_view value, SipHeader& header)
         if (host.empty() || host.front() == '-' || host.front() == '.')
             return false;
     }
-    if (in.skipSeparator(':')) {
+    bool sentBySpaced = false;
+    if (separator(':', sentBySpaced)) {
         SipU32bit port = 0;
         if (!in.takeNumber(port, 65535))
             return false;
@@ -449,8 +459,10 @@ bool parseVia(std::string_view value, SipHeader& header)
     }
     if (!in.done())
         return false;
-    via.pSentProtocol = copyWithoutBlanks(value.substr(0, protocolEnd));
-    via.pSentBy = copyWithoutBlanks(value.substr(hostStart, sentByEnd - hostStart));
+    std::string_view const protocol = value.substr(0, protocolEnd);
+    std::string_view const sentBy = value.substr(hostStart, sentByEnd - hostStart);
+    via.pSentProtocol = protocolSpaced ? copyWithoutBlanks(protocol) : copyText(protocol);
+    via.pSentBy = sentBySpaced ? copyWithoutBlanks(sentBy) : copyText(sentBy);
     return true;
 }
 
