@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 // One allocation per entry: the node, then its text key and a terminating zero.
 struct CBrvMapByStr::Node
@@ -94,7 +95,7 @@ int CBrvMapByStr::add(Key const& key, void* value)
     if ((m_buckets == nullptr || m_count >= (1u << m_bucketBits)) && !grow()) {
         return -1;
     }
-    void* const memory = std::malloc(sizeof(Node) + key.text.size() + 1);
+    void* const memory = entryMemory(key);
     if (memory == nullptr) {
         return -1;
     }
@@ -142,6 +143,28 @@ void CBrvMapByStr::unlink(Node* node)
     (node->prev != nullptr ? node->prev->next : m_first) = node->next;
     (node->next != nullptr ? node->next->prev : m_last) = node->prev;
     --m_count;
+    dropEntry(node);
+}
+
+void* CBrvMapByStr::entryMemory(Key const& key)
+{
+    if (key.isInt && m_spare != nullptr) {
+        Node* const spare = m_spare;
+        m_spare = spare->chain;
+        --m_spareCount;
+        return spare;
+    }
+    return std::malloc(sizeof(Node) + key.text.size() + 1);
+}
+
+void CBrvMapByStr::dropEntry(Node* node)
+{
+    if (node->isInt && m_spareCount < SPARE_ENTRIES) {
+        node->chain = m_spare;
+        m_spare = node;
+        ++m_spareCount;
+        return;
+    }
     std::free(node);
 }
 
@@ -210,6 +233,10 @@ void CBrvMapByStr::clear()
         std::free(node);
         node = next;
     }
+    while (m_spare != nullptr) {
+        std::free(std::exchange(m_spare, m_spare->chain));
+    }
+    m_spareCount = 0;
     std::free(m_buckets);
     m_buckets = nullptr;
     m_bucketBits = 0;

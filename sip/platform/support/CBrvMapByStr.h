@@ -8,7 +8,9 @@
 /// Text keys are copied; an integer key never equals a text key, whatever its digits. Inserting
 /// never overwrites: a key that is present is refused with 1. The map never deletes its values. An
 /// empty map holds no memory (until its first insert, and again after `clear`); each entry is one
-/// allocation, its key included.
+/// allocation, its key included. Entries of integer keys are all of one size: the map keeps a few
+/// that were erased for its next inserts, so that entries that come and go (the registries of
+/// live messages) are not allocated each time.
 ///
 /// A walk (`getFirst`, `getNext`) survives erasure of any entry, the current one included; lookups
 /// and inserts do not disturb it, and entries inserted during the walk are met by it. There is one
@@ -72,6 +74,11 @@ private:
     int add(Key const& key, void* value);
     int remove(Key const& key, void** value);
     void unlink(Node* node);
+    /// The memory of a new entry: a spare one for an integer key, else a new block (null when
+    /// memory is exhausted).
+    void* entryMemory(Key const& key);
+    /// Keeps the erased entry as a spare, or frees it.
+    void dropEntry(Node* node);
     std::size_t slotOf(std::size_t hash) const;
     bool grow();
     void* step(Node* to);
@@ -81,6 +88,9 @@ private:
     unsigned int m_count = 0;
     Node* m_first = nullptr; // insertion order
     Node* m_last = nullptr;
+    static constexpr unsigned int SPARE_ENTRIES = 16;
+    Node* m_spare = nullptr; // erased entries of integer keys, chained through `chain`
+    unsigned int m_spareCount = 0;
 
     // The walk stands on `m_pos` (On), or has lost that entry and goes on after `m_pos` (Erased) or
     // from the first entry (BeforeFirst).

@@ -115,6 +115,36 @@ TEST(CBrvMapByStr, EraseHoldingTakesOutOnlyThatValue)
     EXPECT_EQ(walk(map), (std::vector<std::string>{"7"}));
 }
 
+TEST(CBrvMapByStr, ErasedIntegerEntriesComeBackAsNewOnes)
+{
+    // More entries go than the map keeps for reuse; those that come back hold their own keys.
+    int values[40] = {};
+    CBrvMapByStr map;
+    for (int i = 0; i < 40; ++i) {
+        map.insert(i, &values[i]);
+    }
+    for (int i = 0; i < 40; i += 2) {
+        map.erase(i);
+    }
+    map.insert("text", &values[0]);
+    for (int i = 100; i < 130; ++i) {
+        EXPECT_EQ(map.insert(i, &values[i - 100]), 0);
+    }
+    EXPECT_EQ(map.count(), 51u);
+    EXPECT_EQ(map.find(0), nullptr);
+    EXPECT_EQ(map.find(1), &values[1]);
+    EXPECT_EQ(map.find(129), &values[29]);
+    EXPECT_EQ(map.find("text"), &values[0]);
+    std::vector<std::string> const keys = walk(map);
+    ASSERT_EQ(keys.size(), 51u);
+    EXPECT_EQ(keys[19], "#39");
+    EXPECT_EQ(keys[20], "text");
+    EXPECT_EQ(keys[21], "#100");
+    map.clear();
+    EXPECT_EQ(map.insert(1, &values[1]), 0);
+    EXPECT_EQ(walk(map), (std::vector<std::string>{"#1"}));
+}
+
 TEST(CBrvMapByStr, AgreesWithAModelOverManyOperations)
 {
     // Random inserts, erasures and lookups of text and integer keys, checked against a plain model
