@@ -133,10 +133,21 @@ int CTransportUdp::send(char const* host, int port, Tcl_Obj* message, char mayOp
     return sendBytes(host, port, sip::transport::messageBytes(message), mayOpen, localPort);
 }
 
+std::optional<Endpoint> const& CTransportUdp::peerAddress(char const* host, int port)
+{
+    std::string_view const text = host ? host : "";
+    if (port != m_lastPort || text != m_lastHost) {
+        m_lastDestination = Endpoint::parse(text, port);
+        m_lastHost = text;
+        m_lastPort = port;
+    }
+    return m_lastDestination;
+}
+
 int CTransportUdp::sendBytes(char const* host, int port, std::string_view bytes, char /*mayOpen*/,
                              int localPort)
 {
-    auto const destination = Endpoint::parse(host ? host : "", port);
+    auto const& destination = peerAddress(host, port);
     Listener* from = listenerForPort(localPort);
     if (!destination || !from || destination->family() != from->local().family() || port <= 0)
         return -1;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <sip/platform/transport/CTransport.h>
+#include <sip/platform/transport/Endpoint.h>
+
+#include <optional>
+#include <string>
 
 /// SIP over UDP: one bound socket per listener, from which datagrams also leave.
 class CTransportUdp : public CTransport
@@ -33,5 +37,11 @@ protected:
     void onListenerReadable(sip::transport::Listener& listener) override;
 
 private:
+    /// The address of a host text and port, read once for a run of sends to the same peer.
+    std::optional<sip::transport::Endpoint> const& peerAddress(char const* host, int port);
+
     int m_socketBufferBytes;
+    std::string m_lastHost;
+    int m_lastPort = -1;
+    std::optional<sip::transport::Endpoint> m_lastDestination;
 };

@@ -65,6 +65,24 @@ TEST_F(UdpTransport, ExchangesDatagramsWithRawBytesIntact)
     EXPECT_EQ(fromPort, transport->getPort());
 }
 
+TEST_F(UdpTransport, SendsEachDatagramToThePeerItNames)
+{
+    // Sends that change peer, or only its port, and a host that is no address between them.
+    auto transport = udp(receiver, "0.0.0.0");
+    RawSocket one = RawSocket::udp();
+    RawSocket other = RawSocket::udp();
+    RawSocket elsewhere = RawSocket::udp("127.0.0.2");
+    EXPECT_EQ(send(*transport, "1", "127.0.0.1", one.port()), 1);
+    EXPECT_EQ(send(*transport, "2", "127.0.0.1", other.port()), 1);
+    EXPECT_EQ(send(*transport, "3", "pc33.example.com", other.port()), -1);
+    EXPECT_EQ(send(*transport, "4", "127.0.0.2", elsewhere.port()), 1);
+    EXPECT_EQ(send(*transport, "5", "127.0.0.1", one.port()), 1);
+    EXPECT_EQ(one.receiveFrom().first, "1");
+    EXPECT_EQ(one.receiveFrom().first, "5");
+    EXPECT_EQ(other.receiveFrom().first, "2");
+    EXPECT_EQ(elsewhere.receiveFrom().first, "4");
+}
+
 TEST_F(UdpTransport, SendsFromTheListenerThatTheLocalPortNames)
 {
     auto transport = udp(receiver);
