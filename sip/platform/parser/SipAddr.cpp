@@ -20,6 +20,32 @@ void freeUrlPort(SipU16bit* port) noexcept
     poolRelease(port, sizeof(SipU16bit));
 }
 
+SipUrl* copyUrl(SipUrl const& from)
+{
+    auto* copy = new SipUrl;
+    copy->pUser = copyText(from.pUser);
+    copy->pPassword = copyText(from.pPassword);
+    copy->pHost = copyText(from.pHost);
+    if (from.dPort)
+        copy->dPort = newUrlPort(*from.dPort);
+    cloneParams(copy->slParam, from.slParam);
+    copy->pHeader = copyText(from.pHeader);
+    return copy;
+}
+
+SipAddrSpec* copyAddr(SipAddrSpec const* from)
+{
+    if (!from)
+        return nullptr;
+    auto* copy = new SipAddrSpec;
+    copy->dType = from->dType;
+    if (from->dType == SipAddrReqUri)
+        copy->u.pUri = copyText(from->u.pUri);
+    else if (from->u.pSipUrl)
+        copy->u.pSipUrl = copyUrl(*from->u.pSipUrl);
+    return copy;
+}
+
 } // namespace sip::core
 
 SipUrl::~SipUrl()
@@ -97,12 +123,10 @@ SipBool sip_cloneSipAddrSpec(SipAddrSpec* to, SipAddrSpec const* from, SipError*
         return succeed(err);
     clearAddr(*to);
     to->dType = from->dType;
-    if (from->dType == SipAddrReqUri) {
+    if (from->dType == SipAddrReqUri)
         to->u.pUri = copyText(from->u.pUri);
-    } else if (from->u.pSipUrl) {
-        to->u.pSipUrl = new SipUrl;
-        sip_cloneSipUrl(to->u.pSipUrl, from->u.pSipUrl, nullptr);
-    }
+    else if (from->u.pSipUrl)
+        to->u.pSipUrl = copyUrl(*from->u.pSipUrl);
     return succeed(err);
 }
 

@@ -12,13 +12,12 @@ void freeContactParamElement(void* param)
     sip_freeSipContactParam(static_cast<SipContactParam*>(param));
 }
 
-SipAddrSpec* cloneAddr(SipAddrSpec const* from)
+/// Replaces an owned address by a deep copy of another (null for null).
+void replaceAddr(SipAddrSpec*& field, SipAddrSpec const* from)
 {
-    if (!from)
-        return nullptr;
-    SipAddrSpec* copy = new SipAddrSpec;
-    sip_cloneSipAddrSpec(copy, from, nullptr);
-    return copy;
+    if (field)
+        sip_freeSipAddrSpec(field);
+    field = copyAddr(from);
 }
 
 } // namespace
@@ -81,8 +80,7 @@ SipNameAddrHeader::~SipNameAddrHeader()
 }
 void SipNameAddrHeader::assign(SipNameAddrHeader const& from)
 {
-    sip_freeSipAddrSpec(pAddrSpec);
-    pAddrSpec = cloneAddr(from.pAddrSpec);
+    replaceAddr(pAddrSpec, from.pAddrSpec);
     replaceText(pDispName, copyText(from.pDispName));
     cloneTexts(slTag, from.slTag);
     cloneParams(slParam, from.slParam);
@@ -115,11 +113,12 @@ SipContactHeader::~SipContactHeader()
 }
 void SipContactHeader::assign(SipContactHeader const& from)
 {
-    sip_freeSipAddrSpec(pAddrSpec);
-    pAddrSpec = cloneAddr(from.pAddrSpec);
+    replaceAddr(pAddrSpec, from.pAddrSpec);
     replaceText(pDispName, copyText(from.pDispName));
     dType = from.dType;
-    sip_listDeleteAll(&slContactParam, nullptr);
+    if (!slContactParam.elements.empty())
+        sip_listDeleteAll(&slContactParam, nullptr);
+    slContactParam.elements.reserve(from.slContactParam.elements.size());
     for (void* element : from.slContactParam.elements) {
         auto* copy = new SipContactParam;
         copy->assign(*static_cast<SipContactParam const*>(element));

@@ -99,10 +99,8 @@ SipBool sip_cloneSipHeader(SipHeader* to, SipHeader const* from, SipError* err)
         return fail(err, E_INV_TYPE);
     sip_freeSipHeader(to);
     to->dType = from->dType;
-    if (from->pHeader) {
-        to->pHeader = shape->make();
-        shape->assign(to->pHeader, from->pHeader);
-    }
+    if (from->pHeader)
+        to->pHeader = shape->clone(from->pHeader);
     return succeed(err);
 }
 

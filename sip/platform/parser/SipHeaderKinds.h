@@ -6,6 +6,7 @@
 #include <sip/platform/parser/SipHeader.h>
 #include <sip/platform/parser/TextWriter.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@ struct HeaderShape
 {
     void* (*make)();
     void (*release)(void* body);
-    void (*assign)(void* to, void const* from);
+    void* (*clone)(void const* from); ///< a new body, deep copy of `from`
 };
 
 template <class Body>
@@ -28,7 +29,11 @@ inline constexpr HeaderShape shapeOf{
         if (--own->dRefCount == 0)
             delete own;
     },
-    [](void* to, void const* from) { static_cast<Body*>(to)->assign(*static_cast<Body const*>(from)); },
+    [](void const* from) -> void* {
+        std::unique_ptr<Body> copy(new Body);
+        copy->assign(*static_cast<Body const*>(from));
+        return copy.release();
+    },
 };
 
 /// Reads a header value (the text after the colon, unfolded, without surrounding blanks) into the

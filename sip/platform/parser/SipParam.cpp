@@ -14,34 +14,54 @@ bool breaksLine(char const* text)
     return text && std::strpbrk(text, "\r\n") != nullptr;
 }
 
-bool cloneTexts(SipList& to, SipList const& from)
+namespace {
+
+/// Empties the list that a copy replaces (a fresh one is empty already).
+inline void emptyForCopy(SipList& to, std::size_t count)
 {
-    sip_listDeleteAll(&to, nullptr);
-    to.elements.reserve(from.elements.size());
+    if (!to.elements.empty())
+        sip_listDeleteAll(&to, nullptr);
+    to.elements.reserve(count);
+}
+
+} // namespace
+
+SipParam* copyParam(SipParam const& from)
+{
+    auto* copy = new SipParam;
+    copy->pName = copyText(from.pName);
+    if (!from.slValue.elements.empty()) {
+        copy->slValue.elements.reserve(from.slValue.elements.size());
+        for (void* value : from.slValue.elements)
+            copy->slValue.elements.push_back(copyText(static_cast<char const*>(value)));
+    }
+    return copy;
+}
+
+bool replaceTexts(SipList& to, SipList const& from)
+{
+    emptyForCopy(to, from.elements.size());
     for (void* element : from.elements)
         to.elements.push_back(copyText(static_cast<char const*>(element)));
     return true;
 }
 
-bool cloneParams(SipList& to, SipList const& from)
+bool replaceParams(SipList& to, SipList const& from)
 {
-    sip_listDeleteAll(&to, nullptr);
-    to.elements.reserve(from.elements.size());
-    for (void* element : from.elements) {
-        SipParam* copy = new SipParam;
-        sip_cloneSipParam(copy, static_cast<SipParam const*>(element), nullptr);
-        to.elements.push_back(copy);
-    }
+    emptyForCopy(to, from.elements.size());
+    for (void* element : from.elements)
+        to.elements.push_back(copyParam(*static_cast<SipParam const*>(element)));
     return true;
 }
 
-bool cloneNameValues(SipList& to, SipList const& from)
+bool replaceNameValues(SipList& to, SipList const& from)
 {
-    sip_listDeleteAll(&to, nullptr);
-    to.elements.reserve(from.elements.size());
+    emptyForCopy(to, from.elements.size());
     for (void* element : from.elements) {
-        SipNameValuePair* copy = new SipNameValuePair;
-        sip_cloneSipNameValuePair(copy, static_cast<SipNameValuePair const*>(element), nullptr);
+        auto const* pair = static_cast<SipNameValuePair const*>(element);
+        auto* copy = new SipNameValuePair;
+        copy->pName = copyText(pair->pName);
+        copy->pValue = copyText(pair->pValue);
         to.elements.push_back(copy);
     }
     return true;

@@ -68,9 +68,24 @@ inline void replaceText(char*& field, char* text)
 }
 /// True when a text handed to a setter could add a line to a message (CR or LF).
 bool breaksLine(char const* text);
-/// Deep copy of a list of parameters, pairs or texts into an empty or full list (replaced).
-bool cloneParams(SipList& to, SipList const& from);
-bool cloneNameValues(SipList& to, SipList const& from);
-bool cloneTexts(SipList& to, SipList const& from);
+/// A new deep copy of a parameter.
+SipParam* copyParam(SipParam const& from);
+bool replaceParams(SipList& to, SipList const& from);
+bool replaceNameValues(SipList& to, SipList const& from);
+bool replaceTexts(SipList& to, SipList const& from);
+/// Deep copy of a list of parameters, pairs or texts into an empty or full list (replaced). Most
+/// lists copied are empty into empty (those of a fresh copy): that case costs a test.
+inline bool cloneParams(SipList& to, SipList const& from)
+{
+    return (to.elements.empty() && from.elements.empty()) || replaceParams(to, from);
+}
+inline bool cloneNameValues(SipList& to, SipList const& from)
+{
+    return (to.elements.empty() && from.elements.empty()) || replaceNameValues(to, from);
+}
+inline bool cloneTexts(SipList& to, SipList const& from)
+{
+    return (to.elements.empty() && from.elements.empty()) || replaceTexts(to, from);
+}
 
 } // namespace sip::core
