@@ -84,8 +84,55 @@ inline void poolRelease(void* block, std::size_t) noexcept
 /// them out again; a block given to `free` instead simply leaves. releaseHeapBlock takes any malloc
 /// block (a text handed in by a caller too) and null. In sanitized builds they are plain malloc and
 /// free. (The header shells of sip_initSipHeader are heap blocks as well, kept apart: SipHeader.cpp.)
-void* heapBlock(std::size_t size);
+void* heapBlockFromHeap(std::size_t size);
 void keepHeapBlock(void* block) noexcept;
+
+// Kept heap blocks by room: class c holds blocks with room for at least 16 c + 8 bytes, which is
+// what the heap gives for a request of that size. A block's room is read from the heap, so a block
+// of any origin goes to a class whose room it has. Messages go in bursts (the transactions that
+// end together let go of hundreds of texts at once): the kept blocks are bounded by their bytes,
+// not by a count per class.
+struct KeptBlocks
+{
+    static constexpr std::size_t classes = 16;
+    static constexpr std::size_t maxBytes = 1 << 20;
+    CorePool::FreeBlock* free[classes + 1];
+    std::size_t bytes;
+
+    static constexpr std::size_t roomOf(std::size_t sizeClass) { return sizeClass * 16 + 8; }
+    static constexpr std::size_t classFor(std::size_t size)
+    {
+        return size <= roomOf(1) ? 1 : (size - 8 + 15) / 16;
+    }
+};
+/// Defined in every build, as corePool is; only builds that keep blocks use it.
+extern constinit KeptBlocks keptBlocks;
+
+#if SIP_CORE_POOL && defined(__GLIBC__)
+#define SIP_CORE_KEEPS_HEAP_BLOCKS 1
+
+/// A heap block of at least `size` bytes; a kept one when there is one (every text copied takes
+/// one: the kept case is inline).
+inline void* heapBlock(std::size_t size)
+{
+    std::size_t const sizeClass = KeptBlocks::classFor(size);
+    if (sizeClass <= KeptBlocks::classes) {
+        if (CorePool::FreeBlock* block = keptBlocks.free[sizeClass]) {
+            keptBlocks.free[sizeClass] = block->next;
+            keptBlocks.bytes -= KeptBlocks::roomOf(sizeClass);
+            return block;
+        }
+    }
+    return heapBlockFromHeap(size);
+}
+#else
+#define SIP_CORE_KEEPS_HEAP_BLOCKS 0
+inline void* heapBlock(std::size_t size)
+{
+    return heapBlockFromHeap(size);
+}
+#endif
+
 inline void releaseHeapBlock(void* block) noexcept
 {
     // Most texts of a structure are missing: the test is made before any call.

@@ -2,6 +2,8 @@
 
 // Scalar types, results and error codes shared by every function of the parser core.
 
+#include <sip/platform/parser/SipPool.h>
+
 #include <cstddef>
 #include <new>
 
@@ -92,8 +94,10 @@ struct SipCounted
     // Core structures come and go by the dozen with every message: they are drawn from a pool of
     // their own (plain new and delete when the build is sanitized, so that its checks see them).
     // A structure is always deleted through its own type.
-    static void* operator new(std::size_t size);
+    // The pool's common case is a few instructions: inline, as every structure made or released
+    // goes through it.
+    static void* operator new(std::size_t size) { return sip::core::poolAllocate(size); }
     static void* operator new(std::size_t size, std::nothrow_t const&) noexcept;
     static void* operator new(std::size_t, void* place) noexcept { return place; }
-    static void operator delete(void* block, std::size_t size);
+    static void operator delete(void* block, std::size_t size) { sip::core::poolRelease(block, size); }
 };
