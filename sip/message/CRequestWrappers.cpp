@@ -1,6 +1,7 @@
 // A request's own texts, its request line setter and the minimal test of a received request.
 
 #include <sip/message/CRequest.h>
+#include <sip/message/HeaderTables.h>
 #include <sip/message/MessageText.h>
 #include <sip/platform/parser/SipLineFields.h>
 #include <sip/platform/parser/SipMessage.h>
@@ -92,8 +93,10 @@ int CRequest::isConform() const
         send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::isConform] RequestLine", getInstNumber());
         return 0;
     }
+    // One pass over the headers tells all five, none of which has variants.
+    sip::message::PresentKinds const present = sip::message::presentKinds(m_pSipMessage);
     for (Needed const& n : needed) {
-        if (!holdsHeaderInSipMessage(n.kind)) {
+        if (!present.test(n.kind)) {
             send_alarm(ALARM_INIT_FAILED, "%lX [CRequest::isConform] %s", getInstNumber(), n.name);
             return 0;
         }

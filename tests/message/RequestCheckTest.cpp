@@ -7,6 +7,8 @@
 
 using namespace testing_message;
 using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 namespace {
@@ -119,4 +121,41 @@ TEST(ReceivedRequest, IsNotConformWithoutVia)
     EXPECT_EQ(r->isConform(), 0);
     EXPECT_THAT(reports.alarms, Contains(HasSubstr("[CRequest::isConform] Via")));
     EXPECT_EQ(received<CRequest>(request("OPTIONS"))->isConform(), 1);
+}
+
+TEST(ReceivedRequest, NamesTheFirstMissingHeaderThatEveryRequestCarriesAsItIsNow)
+{
+    auto withoutLines = [](std::initializer_list<char const*> names) {
+        std::string text = request("OPTIONS");
+        for (char const* name : names) {
+            std::size_t const at = text.find(std::string("\n") + name) + 1;
+            text.erase(at, text.find('\n', at) + 1 - at);
+        }
+        return text;
+    };
+    struct Case
+    {
+        std::string text;
+        char const* alarm;
+    } const cases[] = {
+        {withoutLines({"Call-ID:"}), "Call-ID"}, {withoutLines({"From:"}), "From"},
+        {withoutLines({"To:"}), "To"},           {withoutLines({"CSeq:"}), "CSeq"},
+        {withoutLines({"Via:", "To:"}), "To"}, // in the order Call-ID, From, To, CSeq, Via
+    };
+    for (Case const& c : cases) {
+        Reports reports;
+        EXPECT_EQ(received<CRequest>(c.text)->isConform(), 0) << c.alarm;
+        std::vector<std::string> checks;
+        for (std::string const& alarm : reports.alarms)
+            if (alarm.find("[CRequest::isConform]") != std::string::npos)
+                checks.push_back(alarm);
+        EXPECT_THAT(checks, ElementsAre(EndsWith(std::string("[CRequest::isConform] ") + c.alarm)));
+    }
+    // A header taken out after the request was read is missing too.
+    Reports reports;
+    auto r = received<CRequest>(request("OPTIONS"));
+    ASSERT_EQ(r->isConform(), 1);
+    ASSERT_EQ(r->deleteHeadersInSipMessage(SipHdrTypeCseq), 0);
+    EXPECT_EQ(r->isConform(), 0);
+    EXPECT_THAT(reports.alarms, Contains(EndsWith("[CRequest::isConform] CSeq")));
 }
