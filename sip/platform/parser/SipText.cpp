@@ -26,7 +26,7 @@ bool Scanner::skipLiteral(std::string_view literal)
     return true;
 }
 
-bool Scanner::skipSeparator(char c)
+bool Scanner::skipSpacedSeparator(char c)
 {
     std::size_t start = m_at;
     skipBlanks();

@@ -111,7 +111,16 @@ public:
         return m_at != start;
     }
     /// SWS ":" SWS and the like: blanks, the character, blanks.
-    bool skipSeparator(char c);
+    bool skipSeparator(char c)
+    {
+        // Mostly the character comes at once: that case is read here.
+        if (m_at < m_text.size() && m_text[m_at] == c && !is(c, Blank)) {
+            ++m_at;
+            skipBlanks();
+            return true;
+        }
+        return skipSpacedSeparator(c);
+    }
 
     /// The longest run of characters of the classes (possibly empty).
     std::string_view take(std::uint16_t classes)
@@ -132,6 +141,8 @@ public:
 private:
     std::string_view m_text;
     std::size_t m_at = 0;
+
+    bool skipSpacedSeparator(char c);
 
     /// Where the run of characters of the classes that starts at `at` ends.
     std::size_t runEnd(std::size_t at, std::uint16_t classes) const
