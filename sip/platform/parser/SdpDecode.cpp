@@ -4,6 +4,7 @@
 #include <sip/platform/parser/SdpGrammar.h>
 #include <sip/platform/parser/SipCallbacks.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <strings.h>
@@ -46,6 +47,17 @@ SdpConnection* makeConnection(grammar::Connection const& c)
     return connection;
 }
 
+/// Whether the lines of the type hold fields (v, o, c, b, t, r, z, k and m), not a free text.
+bool isFieldsLine(char type)
+{
+    constexpr auto bit = [](char c) {
+        return std::uint32_t{1} << (c - 'a');
+    };
+    constexpr std::uint32_t fields =
+        bit('v') | bit('o') | bit('c') | bit('b') | bit('t') | bit('r') | bit('z') | bit('k') | bit('m');
+    return type >= 'a' && type <= 'z' && ((fields >> (type - 'a')) & 1u) != 0;
+}
+
 /// Fills one SdpMessage line by line, following the sections of RFC 4566: the session part, then
 /// one part per m= line.
 class SdpBuilder
@@ -60,7 +72,7 @@ public:
             return false;
         // Blanks that some agents leave at the end of a line of fields are no fault; the texts of
         // s=, i=, u=, e=, p= and a= values keep theirs.
-        if (std::string_view("vocbtrzkm").find(line.type) != std::string_view::npos)
+        if (isFieldsLine(line.type))
             line.value = grammar::trimEnd(line.value);
         if (line.type == 'm')
             return startMedia(line.value);
