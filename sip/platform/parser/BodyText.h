@@ -46,6 +46,9 @@ template <typename T>
 SipBool copyCountedList(SipList& dest, SipList const& source, SipBool (*init)(T**, SipError*),
                         SipBool (*clone)(T*, T const*, SipError*), void (*release)(T*), SipError* err)
 {
+    // Most lists of a description are empty on both sides: nothing to drop, nothing to copy.
+    if (dest.elements.empty() && source.elements.empty())
+        return core::succeed(err);
     sip_listDeleteAll(&dest, nullptr);
     for (void* element : source.elements) {
         T* copy = nullptr;
