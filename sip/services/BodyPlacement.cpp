@@ -3,6 +3,7 @@
 #include <sip/message/CMessage.h>
 #include <sip/platform/parser/MimeMessage.h>
 #include <sip/platform/parser/SipCoreExtraFields.h>
+#include <sip/platform/parser/SipParam.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CoreErrors.h>
 
@@ -18,10 +19,12 @@ constexpr unsigned int ContentTypeBit = 0x1000;
 using MimeHeaderRef = CoreRef<SipMimeHeader, sip_bcpt_freeSipMimeHeader>;
 using UnknownRef = CoreRef<SipUnknownMessage, sip_freeSipUnknownMessage>;
 
-/// A heap copy for the core, which owns it on success; null for null.
+/// A heap copy for the core, which owns it on success; null for null. It is a block of the core's
+/// own (it may still be given to `free`), which the core keeps for its next text when it lets the
+/// item go.
 char* copyFor(char const* text)
 {
-    return text ? strdup(text) : nullptr;
+    return sip::core::copyText(text);
 }
 
 bool setMediaType(BodyAlarms const& alarms, SipHeader* contentType, char const* mediaType)

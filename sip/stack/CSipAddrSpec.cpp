@@ -1,6 +1,7 @@
 #include <sip/stack/CSipAddrSpec.h>
 
 #include <sip/platform/parser/SipAddrExtra.h>
+#include <sip/platform/parser/SipParam.h>
 #include <sip/platform/support/Trace.h>
 #include <sip/stack/CSipAddrSpecEscaping.h>
 #include <sip/stack/CoreErrors.h>
@@ -439,7 +440,8 @@ int CSipAddrSpec::setHost(char const* host)
     }
     if (stack::uri::hasLineBreak(host))
         return -1;
-    char* forCore = stack::uri::isEmpty(host) ? nullptr : strdup(host);
+    // A block of the core's own, as the core's texts are (it may still be given to `free`).
+    char* forCore = stack::uri::isEmpty(host) ? nullptr : sip::core::copyText(host);
     if (checkType() != 0) {
         std::free(forCore);
         return -1;
