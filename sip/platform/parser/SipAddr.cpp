@@ -82,7 +82,7 @@ SipAddrSpec::~SipAddrSpec()
     if (dType == SipAddrReqUri)
         releaseHeapBlock(u.pUri);
     else
-        sip_freeSipUrl(u.pSipUrl);
+        dropReference(u.pSipUrl);
 }
 
 SipBool sip_initSipAddrSpec(SipAddrSpec** addr, en_AddrType type, SipError* err)

@@ -75,7 +75,7 @@ void SipContentTypeHeader::assign(SipContentTypeHeader const& from)
 
 SipNameAddrHeader::~SipNameAddrHeader()
 {
-    sip_freeSipAddrSpec(pAddrSpec);
+    dropReference(pAddrSpec);
     releaseHeapBlock(pDispName);
 }
 void SipNameAddrHeader::assign(SipNameAddrHeader const& from)
@@ -108,7 +108,7 @@ void SipContactParam::assign(SipContactParam const& from)
 SipContactHeader::SipContactHeader() : slContactParam(freeContactParamElement) {}
 SipContactHeader::~SipContactHeader()
 {
-    sip_freeSipAddrSpec(pAddrSpec);
+    dropReference(pAddrSpec);
     releaseHeapBlock(pDispName);
 }
 void SipContactHeader::assign(SipContactHeader const& from)

@@ -73,18 +73,15 @@ SipBool sip_initSipHeader(SipHeader** header, en_HeaderType kind, SipError* err)
 
 void sip_freeSipHeader(SipHeader* header)
 {
-    if (!header || !header->pHeader)
-        return;
-    if (HeaderShape const* shape = headerKind(header->dType).shape)
-        shape->release(header->pHeader);
-    header->pHeader = nullptr;
+    if (header)
+        releaseHeaderBody(*header);
 }
 
 void sip_deleteSipHeader(SipHeader* header)
 {
     if (!header)
         return;
-    sip_freeSipHeader(header);
+    releaseHeaderBody(*header);
     keepShell(header);
 }
 

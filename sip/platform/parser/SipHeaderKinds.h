@@ -76,4 +76,15 @@ en_HeaderType headerKindOfName(std::string_view name);
 /// True when `kind` is `wanted` or one of its variants (Expires, Contact, Retry-After).
 bool kindMatches(en_HeaderType kind, en_HeaderType wanted);
 
+/// sip_freeSipHeader: drops the shell's reference on its body and clears it. Every header of a
+/// message let go of comes here: inline.
+inline void releaseHeaderBody(SipHeader& header)
+{
+    if (!header.pHeader)
+        return;
+    if (HeaderShape const* shape = headerKind(header.dType).shape)
+        shape->release(header.pHeader);
+    header.pHeader = nullptr;
+}
+
 } // namespace sip::core

@@ -5,11 +5,10 @@
 using sip::core::fail;
 using sip::core::succeed;
 
-SipList::~SipList()
+void SipList::releaseElements() noexcept
 {
-    if (freeElement)
-        for (void* element : elements)
-            freeElement(element);
+    for (void* element : elements)
+        freeElement(element);
 }
 
 void sip_freeString(void* text)

@@ -25,7 +25,15 @@ struct SipList
     explicit SipList(SipListElementFree release) : freeElement(release) {}
     SipList(SipList const&) = delete;
     SipList& operator=(SipList const&) = delete;
-    ~SipList();
+    // Most lists of a structure let go of are empty: the test is made before any call.
+    ~SipList()
+    {
+        if (freeElement && !elements.empty())
+            releaseElements();
+    }
+
+    /// Releases every element (the list still holds them).
+    void releaseElements() noexcept;
 };
 
 SipBool sip_listInit(SipList* list, SipListElementFree freeElement, SipError* err);

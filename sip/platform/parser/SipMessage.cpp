@@ -14,7 +14,7 @@ namespace {
 void freeHeaderElement(void* element)
 {
     auto* header = static_cast<SipHeader*>(element);
-    sip_freeSipHeader(header);
+    releaseHeaderBody(*header);
     releaseListShell(header);
 }
 

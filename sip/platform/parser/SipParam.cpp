@@ -71,7 +71,7 @@ bool replaceNameValues(SipList& to, SipList const& from)
 
 using namespace sip::core;
 
-SipParamList::SipParamList() : SipList(releaseAs<SipParam, sip_freeSipParam>) {}
+SipParamList::SipParamList() : SipList(releaseAs<SipParam, dropReference<SipParam>>) {}
 SipNameValueList::SipNameValueList() : SipList(releaseAs<SipNameValuePair, sip_freeSipNameValuePair>) {}
 
 SipParam::~SipParam()

@@ -101,3 +101,13 @@ struct SipCounted
     static void* operator new(std::size_t, void* place) noexcept { return place; }
     static void operator delete(void* block, std::size_t size) { sip::core::poolRelease(block, size); }
 };
+
+namespace sip::core {
+/// What the sip_free function of a counted structure does (null is nothing), inline for the core's
+/// own destructors and lists.
+template <class T> inline void dropReference(T* counted)
+{
+    if (counted && --counted->dRefCount == 0)
+        delete counted;
+}
+} // namespace sip::core
