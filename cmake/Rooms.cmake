@@ -21,6 +21,9 @@ function(sip_room path)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC sip_deps)
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default)
+    # A call between two functions of the library may be bound and inlined at build time: only the
+    # host's trace functions and mask are the host's to replace.
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
     set(SIP_ROOMS ${SIP_ROOMS} ${name} PARENT_SCOPE)
 endfunction()
 
