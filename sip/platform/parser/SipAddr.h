@@ -97,14 +97,14 @@ SipBool sip_setUrlParamAtIndexInUrl(SipUrl* url, SipParam* param, SipU32bit inde
 SipBool sip_insertUrlParamAtIndexInUrl(SipUrl* url, SipParam* param, SipU32bit index, SipError* err);
 SipBool sip_deleteUrlParamAtIndexInUrl(SipUrl* url, SipU32bit index, SipError* err);
 
-/// Parses a whole URI text into the address (replacing what it held): sip and sips URLs into their
-/// parts, any other scheme as one text. Refuses what the URI grammar does not allow.
 namespace sip::core {
 /// A new deep copy of a URL, and of an address (null for null): what the clones make in one pass.
 SipUrl* copyUrl(SipUrl const& from);
 SipAddrSpec* copyAddr(SipAddrSpec const* from);
 } // namespace sip::core
 
+/// Parses a whole URI text into the address (replacing what it held): sip and sips URLs into their
+/// parts, any other scheme as one text. Refuses what the URI grammar does not allow.
 SipBool sip_setAddrSpecFromString(SipAddrSpec** addr, char const* text, SipError* err);
 
 SipBool sip_initTelUrl(TelUrl** tel, SipError* err);
