@@ -480,19 +480,13 @@ protected:
     /// words for any other. Asked at every read of a wrapper: no virtual call.
     unsigned int* wrapperWord(sip::message::Word word) const
     {
-        auto* self = const_cast<CMessage*>(this);
-        if (word == sip::message::Word::Second)
-            return &self->m_ulWrappersBuilt2;
-        return word != sip::message::Word::First && word == m_ownWord ? m_pOwnWrappersBuilt
-                                                                      : &self->m_ulWrappersBuilt;
+        auto& self = const_cast<CMessage&>(*this);
+        return wordAmong(word, self.m_ulWrappersBuilt, self.m_ulWrappersBuilt2, m_pOwnWrappersBuilt);
     }
     unsigned int* headerSetWord(sip::message::Word word) const
     {
-        auto* self = const_cast<CMessage*>(this);
-        if (word == sip::message::Word::Second)
-            return &self->m_ulHeadersSet2;
-        return word != sip::message::Word::First && word == m_ownWord ? m_pOwnHeadersSet
-                                                                      : &self->m_ulHeadersSet;
+        auto& self = const_cast<CMessage&>(*this);
+        return wordAmong(word, self.m_ulHeadersSet, self.m_ulHeadersSet2, m_pOwnHeadersSet);
     }
     /// Names the derived class's own pair of flag words (Request or Response); its constructors
     /// call it first.
@@ -502,6 +496,18 @@ protected:
         m_pOwnWrappersBuilt = wrappersBuilt;
         m_pOwnHeadersSet = headersSet;
     }
+
+private:
+    /// One of a kind's flag words: the second, the derived class's own, or the first.
+    unsigned int* wordAmong(sip::message::Word word, unsigned int& first, unsigned int& second,
+                            unsigned int* own) const
+    {
+        if (word == sip::message::Word::Second)
+            return &second;
+        return word != sip::message::Word::First && word == m_ownWord ? own : &first;
+    }
+
+protected:
     /// After the Via's sent-by is rewritten by DNS: the request's Via, Record-Route and context.
     virtual int updateRequestAfterDns() { return 1; }
     /// Completes the message before its text is formed (a request's pending own Via): 0, or -1.
