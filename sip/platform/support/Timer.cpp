@@ -13,8 +13,7 @@ namespace sip::support {
 // The pending timers in a heap of four children to a slot, keyed by (deadline, start order); each
 // slot holds its timer's key, so that a sift reads no timer, and each timer knows its slot, so that
 // stopping one is O(log n) too. A heap this wide is half as deep as a binary one: a sift moves
-// half as many slots for the same number of comparisons. One Tcl timer is armed for the earliest
-// deadline.
+// half as many slots for the same number of comparisons.
 class TimerQueue
 {
 public:
@@ -66,11 +65,6 @@ public:
             siftDown(slot);
             siftUp(last.timer->m_heapIndex);
         }
-        if (m_heap.empty()) {
-            disarm();
-        }
-        // Otherwise the Tcl timer may stay armed for an earlier deadline: it then finds nothing due
-        // and arms itself again, which is cheaper than re-arming on every stop.
     }
 
     // Fires, in order, the timers due at `until` that were started before this pass began.
@@ -115,7 +109,6 @@ public:
             slot.deadline -= from;
             slot.timer->m_deadline = slot.deadline;
         }
-        disarm();
     }
 
     void endTestClock()
@@ -192,41 +185,86 @@ private:
         place(at, moving);
     }
 
+    // The queue is an event source of the Tcl event loop: before each wait it bounds the wait by
+    // the earliest deadline, and after it queues one event when that deadline has come. Starting or
+    // stopping a timer then touches no Tcl timer, and a pass serves what is due with one event.
     void arm()
     {
-        if (m_testClock || m_heap.empty()) {
+        if (m_sourceMade || m_testClock) {
             return;
         }
-        std::int64_t const deadline = m_heap.front().deadline;
-        if (m_token != nullptr && m_armedFor <= deadline) {
-            return;
-        }
-        disarm();
-        std::int64_t const wait = std::clamp<std::int64_t>(deadline - now(), 0, INT_MAX);
-        m_armedFor = deadline;
-        m_token = Tcl_CreateTimerHandler(static_cast<int>(wait), &TimerQueue::onTclTimer, this);
+        m_sourceMade = true;
+        Tcl_CreateEventSource(&TimerQueue::onTclSetup, &TimerQueue::onTclCheck, this);
     }
 
-    void disarm()
+    static constexpr std::int64_t MICROS_PER_MS = 1000;
+    // Longer waits are cut to this: the source bounds the next wait again after each.
+    static constexpr std::int64_t LONGEST_WAIT_MS = std::int64_t{INT_MAX};
+
+    static std::int64_t steadyMicros()
     {
-        if (m_token != nullptr) {
-            Tcl_DeleteTimerHandler(m_token);
-            m_token = nullptr;
-        }
+        using namespace std::chrono;
+        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
     }
 
-    static void onTclTimer(ClientData data)
+    // Whether the loop serves timers in this pass, and has some of ours to serve.
+    bool watches(int flags) const
+    {
+        return (flags & TCL_TIMER_EVENTS) != 0 && !m_testClock && !m_heap.empty();
+    }
+
+    static void onTclSetup(ClientData data, int flags)
     {
         auto* const queue = static_cast<TimerQueue*>(data);
-        queue->m_token = nullptr;
-        queue->fireDue(queue->now(), queue->m_nextOrder);
-        queue->arm();
+        if (!queue->watches(flags)) {
+            return;
+        }
+        Tcl_Time wait{0, 0};
+        if (!queue->m_eventQueued) {
+            std::int64_t const nowMicros = steadyMicros();
+            std::int64_t const nowMs = nowMicros / MICROS_PER_MS;
+            std::int64_t const deadline = queue->m_heap.front().deadline;
+            if (deadline > nowMs) {
+                // Until the deadline's millisecond begins: the clock then reads the deadline.
+                std::int64_t const micros =
+                    std::min(deadline - nowMs, LONGEST_WAIT_MS) * MICROS_PER_MS - nowMicros % MICROS_PER_MS;
+                wait.sec = static_cast<long>(micros / 1000000);
+                wait.usec = static_cast<long>(micros % 1000000);
+            }
+        }
+        Tcl_SetMaxBlockTime(&wait);
+    }
+
+    static void onTclCheck(ClientData data, int flags)
+    {
+        auto* const queue = static_cast<TimerQueue*>(data);
+        if (!queue->watches(flags) || queue->m_eventQueued || queue->m_heap.front().deadline > queue->now()) {
+            return;
+        }
+        queue->m_eventQueued = true;
+        auto* const event = static_cast<Tcl_Event*>(static_cast<void*>(Tcl_Alloc(sizeof(Tcl_Event))));
+        event->proc = &TimerQueue::onTclEvent;
+        event->nextPtr = nullptr;
+        Tcl_QueueEvent(event, TCL_QUEUE_TAIL);
+    }
+
+    static int onTclEvent(Tcl_Event* /*event*/, int flags)
+    {
+        if ((flags & TCL_TIMER_EVENTS) == 0) {
+            return 0; // left queued for a pass that serves timers
+        }
+        TimerQueue& queue = instance();
+        queue.m_eventQueued = false;
+        if (!queue.m_testClock) {
+            queue.fireDue(queue.now(), queue.m_nextOrder);
+        }
+        return 1;
     }
 
     std::vector<Slot> m_heap;
     std::uint64_t m_nextOrder = 0;
-    Tcl_TimerToken m_token = nullptr;
-    std::int64_t m_armedFor = 0;
+    bool m_sourceMade = false;
+    bool m_eventQueued = false;
     bool m_testClock = false;
     std::int64_t m_testNow = 0;
 };

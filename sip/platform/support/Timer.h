@@ -12,13 +12,15 @@ class TimerQueue;
 /// A one-shot timer of the Tcl event loop: the stack's only timer.
 ///
 /// Every pending timer waits in one queue, ordered by deadline and, for equal deadlines, by the
-/// order in which they were started; a single Tcl timer stands for the earliest, so starting or
-/// stopping costs O(log n) whatever the number pending. The callbacks run from the Tcl event loop.
+/// order in which they were started; the queue is one event source of the Tcl event loop that wakes
+/// it for the earliest, so starting or stopping costs O(log n) whatever the number pending. The callbacks run
+/// from the Tcl event loop.
 ///
 /// The timer is stopped by its destructor, so an owner that holds it as a member never leaves a
 /// timer behind. A callback may start or stop any timer (its own included: restarting it re-arms
 /// it) and may destroy the owner of the timer that fires. A timer started by a callback with a zero
-/// delay fires on the next pass of the event loop, as a Tcl timer does.
+/// delay fires on the next pass of the event loop, as a Tcl timer does, and a pass of the loop that
+/// serves no timer events (`Tcl_DoOneEvent` without `TCL_TIMER_EVENTS`) fires none.
 ///
 /// Outside a test clock the host must have initialised Tcl (`Tcl_FindExecutable`) first.
 class CTimer
@@ -102,7 +104,7 @@ private:
 };
 
 /// A clock for tests: while one lives, the timers' time stands still until `advance` moves it, and
-/// no Tcl timer is used. It starts at 0; timers pending before keep the time they had left. Timers
+/// the event loop fires none. It starts at 0; timers pending before keep the time they had left. Timers
 /// still pending when it ends are stopped, so no test leaves one to the next.
 class CTestClock
 {

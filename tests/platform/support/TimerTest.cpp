@@ -246,6 +246,38 @@ TEST_F(TimersOnTheEventLoop, ZeroDelayRestartWaitsForTheNextPass)
     spinning.stop();
 }
 
+TEST_F(TimersOnTheEventLoop, NeverFireBeforeTheirDeadline)
+{
+    std::vector<std::chrono::milliseconds> late;
+    std::chrono::milliseconds const start = CTimer::now();
+    CTimer first([&] { late.push_back(CTimer::now() - start - 3ms); });
+    CTimer second([&] { late.push_back(CTimer::now() - start - 7ms); });
+    second.start(7ms);
+    first.start(3ms);
+    for (int turn = 0; turn < 100000 && late.size() < 2; ++turn) {
+        Tcl_DoOneEvent(TCL_TIMER_EVENTS);
+    }
+    ASSERT_EQ(late.size(), 2u);
+    EXPECT_GE(late[0], 0ms);
+    EXPECT_GE(late[1], 0ms);
+}
+
+TEST_F(TimersOnTheEventLoop, WaitForAPassThatServesTimers)
+{
+    int fired = 0;
+    CTimer due([&] { ++fired; });
+    due.start(0ms);
+    for (int turn = 0; turn < 3; ++turn) {
+        Tcl_DoOneEvent(TCL_FILE_EVENTS | TCL_DONT_WAIT);
+    }
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(due.isPending());
+    for (int turn = 0; turn < 1000 && fired == 0; ++turn) {
+        Tcl_DoOneEvent(TCL_TIMER_EVENTS);
+    }
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(Timers, ManyPendingFireInDeadlineOrder)
 {
     // Thousands of timers with clashing deadlines, a third of them stopped or restarted on the way.
