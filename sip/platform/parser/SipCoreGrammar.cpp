@@ -235,8 +235,15 @@ bool parseContentType(std::string_view value, SipHeader& header)
     if (subtype.empty())
         return false;
     auto& contentType = body<SipContentTypeHeader>(header);
+    std::size_t const mediaEnd = in.position();
     if (!readGenericParams(in, contentType.slParam) || !in.done())
         return false;
+    // Mostly the type, '/' and the subtype stand without blanks: the media type is copied as it
+    // stands.
+    if (mediaEnd == type.size() + 1 + subtype.size()) {
+        contentType.pMediaType = copyText(value.substr(0, mediaEnd));
+        return true;
+    }
     std::string media(type);
     media += '/';
     media += subtype;

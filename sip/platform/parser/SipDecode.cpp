@@ -275,7 +275,8 @@ private:
             return false;
         }
         std::string_view value = in.rest();
-        if (folded || (m_mayHoldNul && std::memchr(value.data(), '\0', value.size()))) {
+        bool const cleaned = folded || (m_mayHoldNul && std::memchr(value.data(), '\0', value.size()));
+        if (cleaned) {
             if (!cleanValue(value, m_clean)) {
                 error = E_PARSER_ERROR;
                 return false;
@@ -292,13 +293,20 @@ private:
             return badHeader(kind, name, value, message.slHeaders.elements.size(), message);
         }
         if (kind == SipHdrTypeContentType && m_contentType.empty()) {
-            m_contentTypeText.assign(value);
-            m_contentType = m_contentTypeText;
+            // A value of the text stays as long as the decode; one unfolded goes with the next.
+            if (cleaned) {
+                m_contentTypeText.assign(value);
+                m_contentType = m_contentTypeText;
+            } else {
+                m_contentType = value;
+            }
         }
         HeaderKind const& row = headerKind(kind);
         std::size_t before = message.slHeaders.elements.size();
         if (kind == SipHdrTypeUnknown || !row.shape || !row.parse || !parses(kind))
             return keepUnknown(name, value, message);
+        if (kind == SipHdrTypeContentLength)
+            return keepNotedLength(row, message);
         // Empty elements of a list stand for nothing (RFC 3261, 7.3.1); an empty value is the
         // grammar's to judge.
         auto readItem = [&](std::string_view item) {
@@ -321,6 +329,16 @@ private:
         }
         m_hasLength = true;
         m_length = length;
+        return true;
+    }
+
+    /// A Content-Length as noteLength read it, which is as its grammar reads it: its number is not
+    /// read twice.
+    bool keepNotedLength(HeaderKind const& row, SipMessage& message)
+    {
+        SipHeader* header = newListShell(SipHdrTypeContentLength, row.shape->make());
+        static_cast<SipContentLengthHeader*>(header->pHeader)->dLength = m_length;
+        message.slHeaders.elements.push_back(header);
         return true;
     }
 

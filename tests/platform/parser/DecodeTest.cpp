@@ -235,6 +235,42 @@ TEST(Decode, LenientModeReadsWhatTheStrictOneRefusesSoThatItCanBeAnswered)
     }
 }
 
+TEST(Decode, FramingHeadersHoldTheLengthAndMediaTypeTheyWrite)
+{
+    struct Case
+    {
+        std::string contentType;
+        char const* mediaType;
+        en_SipMsgBodyType body;
+    } const cases[] = {
+        {"Content-Type: application/sdp", "application/sdp", SipSdpBody},
+        {"c: text / plain ;x=1", "text/plain", SipUnknownBody},
+        {"Content-Type:\r\n application/sdp", "application/sdp", SipSdpBody}, // folded: unfolded apart
+        {"Content-Type: text/plain", "text/plain", SipUnknownBody},
+    };
+    std::string const sdp = "v=0\r\n";
+    for (Case const& c : cases) {
+        std::string const text = "MESSAGE sip:a@b SIP/2.0\r\n" + c.contentType +
+                                 "\r\nl:  " + std::to_string(sdp.size()) + " \r\nCall-ID: x\r\n\r\n" + sdp;
+        Decoded decoded;
+        decode(text, decoded);
+        ASSERT_TRUE(decoded.ok()) << c.contentType << decoded.error;
+        HeaderOwner lengthView, typeView;
+        auto* length =
+            headerBody<SipContentLengthHeader>(decoded.get(), SipHdrTypeContentLength, 0, lengthView);
+        ASSERT_NE(length, nullptr);
+        EXPECT_EQ(length->dLength, sdp.size());
+        auto* type = headerBody<SipContentTypeHeader>(decoded.get(), SipHdrTypeContentType, 0, typeView);
+        ASSERT_NE(type, nullptr);
+        EXPECT_STREQ(type->pMediaType, c.mediaType) << c.contentType;
+        SipMsgBody* body = nullptr;
+        SipError err;
+        ASSERT_TRUE(sip_getMsgBodyAtIndex(decoded.get(), &body, 0, &err)) << c.contentType;
+        EXPECT_EQ(body->dType, c.body) << c.contentType;
+        sip_freeSipMsgBody(body);
+    }
+}
+
 TEST(Decode, MissingMandatoryHeadersStillDecode)
 {
     Decoded decoded;
