@@ -261,8 +261,8 @@ int CTransProceedingState::answer(CTransaction* transaction, stack::SipResponseV
             "%4x [CTransProceedingState::createResponse] Final : Transaction changes to Completed state",
             inst);
         transaction->changeState(stack::Completed, stack::FinalCreation);
-    } else if (sent->isRequire(stack::SIP_100REL_OPTION_TAG) && !transaction->isAProxy() &&
-               transaction->getMethod() == stack::INVITE && code > 100) {
+    } else if (code > 100 && !transaction->isAProxy() && transaction->getMethod() == stack::INVITE &&
+               sent->isRequire(stack::SIP_100REL_OPTION_TAG)) {
         SIP_TRACE(
             TRACE_DEBUG,
             "%4x [CTransProceedingState::createResponse] Reliable provisional response : Transaction changes "

@@ -2,6 +2,7 @@
 #include <sip/headers/core/CSipStatusLine.h>
 #include <sip/message/CRequest.h>
 #include <sip/message/CResponse.h>
+#include <sip/platform/parser/SipMessage.h>
 #include <sip/stack/CMngData.h>
 #include <sip/transaction/CTransaction.h>
 #include <sip/transaction/StateSteps.h>
@@ -13,6 +14,14 @@ stack::SipResponseValue statusOf(CResponse const* response)
 {
     if (!response || !response->isValid())
         return 0;
+    // The road asks for the code of a response several times in each state: it is read from the
+    // core's line as a wrapper of that line reads it. A message without one goes through the
+    // wrapper, which traces the core's refusal.
+    SipMessage const* core = response->getSipMessage();
+    if (core && core->dType == SipMessageResponse && core->pStatusLine) {
+        SipU16bit const code = core->pStatusLine->dCodeNum;
+        return code >= 100 && code <= 699 ? code : 0;
+    }
     CSipStatusLine const status(response);
     return status.isValid() ? status.getStatusCode() : 0;
 }

@@ -1,7 +1,9 @@
 #include "TransactionTesting.h"
 
 #include <sip/headers/core/CSipReqLine.h>
+#include <sip/headers/core/CSipStatusLine.h>
 #include <sip/platform/support/CBrvList.h>
+#include <sip/transaction/StateSteps.h>
 
 using namespace testing_transaction;
 using ::testing::ElementsAre;
@@ -192,6 +194,23 @@ TEST_F(Transaction, KeepsGoingWhenAnOlderProvisionalResponseFailsLater)
     t->onSendFailed(t->getLastResponse(), 503);
     EXPECT_EQ(t->getTerminationReason(), stack::ProvisionalEmissionFailed);
     EXPECT_THAT(dialog.failures, ElementsAre(503, 503));
+}
+
+TEST_F(Transaction, ReadsTheCodeThatTheStatusLineHoldsNow)
+{
+    // The states read a response's code as its line holds it when asked; one outside 100 to 699
+    // counts as none.
+    Received<CResponse> response(responseText(180, "INVITE"), wire.transport, &mngData);
+    ASSERT_EQ(sip::transaction::statusOf(response.get()), 180);
+    CSipStatusLine* line = response->getStatusLine();
+    ASSERT_NE(line, nullptr);
+    std::vector<int> seen;
+    for (int code : {486, 700, 99, 200}) {
+        line->setStatusCode(code);
+        seen.push_back(sip::transaction::statusOf(response.get()));
+    }
+    EXPECT_THAT(seen, ElementsAre(486, 0, 0, 200));
+    EXPECT_EQ(sip::transaction::statusOf(nullptr), 0);
 }
 
 TEST_F(Transaction, ListsTheKeysOfItsRequest)
