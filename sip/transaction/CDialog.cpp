@@ -133,25 +133,28 @@ CDialog::CDialog(CDialog const* source, stack::SipDialogState state, CTransactio
       m_initialDialogLife(source->m_life)
 {
     count();
-    CBrvList keys;
-    if (transaction)
-        transaction->getTransactionList(keys);
-    for (unsigned int i = 0; i < keys.count(); ++i) {
-        std::unique_ptr<CBrvStr> const key(keys.getAs<CBrvStr>(i));
+    // The keys are read from the transaction's request as they come: a clone changes none of them.
+    // The source is the initial dialog; two captures keep the walk's function without a block.
+    int i = 0;
+    auto const cloneFiledUnder = [this, &i](char const* key) {
+        CDialog const* source = m_pInitialDialog;
         SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::CDialog] look for the transaction #%d, transaction key = %s",
-                  getInstNumber(), static_cast<int>(i), key->chars());
-        CTransaction* found = source->getTransactionByBranch(key->chars());
+                  getInstNumber(), i, key);
+        int const index = i++;
+        CTransaction* found = source->getTransactionByBranch(key);
         // A CSeq key begins with the CSeq number.
         if (!found)
-            found = source->getTransactionByCSeq(std::atoi(key->chars()));
+            found = source->getTransactionByCSeq(std::atoi(key));
         if (!found)
-            continue;
+            return;
         SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::CDialog] copy the transaction #%d, transaction key = %s",
-                  getInstNumber(), static_cast<int>(i), key->chars());
+                  getInstNumber(), index, key);
         auto* clone = new CTransaction(this, found);
         char const* cloneKey = clone->getTransactionKey();
-        addTransaction(cloneKey && *cloneKey ? cloneKey : key->chars(), clone);
-    }
+        addTransaction(cloneKey && *cloneKey ? cloneKey : key, clone);
+    };
+    if (transaction)
+        transaction->forEachTransactionKey(cloneFiledUnder);
     if (state == stack::DialogConfirmed)
         startDialogTTL();
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -155,6 +156,10 @@ public:
     void onSendFailed(CMessage* message, stack::SipResponseValue code);
     /// Appends the keys under which the transaction may be filed: 0, or -1.
     int getTransactionList(CBrvList& keys) const;
+    /// Hands `take` the keys of getTransactionList one by one, in its order, without copying them:
+    /// each is the text of the initial request (a branch, or its CSeq key), valid while its Vias
+    /// and CSeq stay as they are. The result is getTransactionList's.
+    int forEachTransactionKey(std::function<void(char const* key)> const& take) const;
     void dump(CBrvStr* out, char unused) const;
 
     static inline int m_iInstCpt = 0;

@@ -174,6 +174,11 @@ void CTransaction::onSendFailed(CMessage* message, stack::SipResponseValue code)
 
 int CTransaction::getTransactionList(CBrvList& keys) const
 {
+    return forEachTransactionKey([&keys](char const* key) { keys.push_back(new CBrvStr(key)); });
+}
+
+int CTransaction::forEachTransactionKey(std::function<void(char const* key)> const& take) const
+{
     CSipVia const* top = m_pInitRequest ? m_pInitRequest->getFirstViaHeader() : nullptr;
     if (!top)
         return -1;
@@ -182,12 +187,12 @@ int CTransaction::getTransactionList(CBrvList& keys) const
     auto add = [&](CSipVia const* via) {
         char const* branch = via ? via->getBranchParam() : nullptr;
         if (branch) {
-            keys.push_back(new CBrvStr(branch));
+            take(branch);
             return true;
         }
         if (m_bClient || !cseq)
             return m_bClient != 0;
-        keys.push_back(new CBrvStr(cseq->getKey()));
+        take(cseq->getKey());
         return true;
     };
     if (!add(top) && !m_bClient)

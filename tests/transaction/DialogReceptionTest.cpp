@@ -64,6 +64,27 @@ TEST_F(DialogReception, ACancelCrossingThe200GetsA200AndLeavesTheCallUp)
     clock.advance(64s);
 }
 
+TEST_F(DialogReception, TheConfirmedDialogOfAnInviteWithoutBranchTakesItsTransactionUnderItsCSeqKey)
+{
+    // An RFC 2543 peer's INVITE is known by its CSeq key: the 2xx's dialog takes a copy filed there.
+    CDialog* initial = newDialog();
+    std::string invite = peerRequest("INVITE", 1, "");
+    invite.erase(invite.find(";branch="), 8);
+    ASSERT_EQ(peerSends(initial, invite), 0);
+    Received<CRequest> request(invite, CTransport::UDP, &mngData);
+    CContextID context(*request->getContext());
+    ASSERT_EQ(initial->createResponse(200, context, nullptr, nullptr), 0);
+    CDialog* confirmed = call->getInDialogMap(context.getDialogKey());
+    ASSERT_NE(confirmed, nullptr);
+    ASSERT_EQ(confirmed->cardTransactionMap(), 1u);
+    CTransaction const* copy = confirmed->getTransactionByBranch("1 INVITE");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getParent(), confirmed);
+    EXPECT_EQ(copy->getInitRequest(), initial->getTransactionByBranch("1 INVITE")->getInitRequest());
+    EXPECT_EQ(confirmed->getTransactionByCSeq(1), copy);
+    clock.advance(64s);
+}
+
 TEST_F(DialogReception, ACancelForNothingGets481)
 {
     CDialog* d = newDialog();
