@@ -78,13 +78,6 @@ template <typename T> SipBool getCountedAt(SipList const* list, T** slot, SipU32
     return core::succeed(err);
 }
 
-/// Drops one reference of a counted structure; deletes it at zero.
-template <typename T> void dropReference(T* counted)
-{
-    if (counted && --counted->dRefCount == 0)
-        delete counted;
-}
-
 /// Makes a structure with one reference into a slot.
 template <typename T> SipBool makeInto(T** slot, SipError* err)
 {

@@ -2,9 +2,9 @@
 
 #include <sip/platform/parser/BodyText.h>
 
-using sip::body::dropReference;
 using sip::body::makeInto;
 using sip::body::releaseElement;
+using sip::core::dropReference;
 using sip::core::fail;
 using sip::core::succeed;
 
@@ -12,8 +12,7 @@ namespace {
 
 void releaseContentType(SipContentTypeHeader* contentType)
 {
-    if (contentType && --contentType->dRefCount == 0)
-        delete contentType;
+    dropReference(contentType);
 }
 
 } // namespace

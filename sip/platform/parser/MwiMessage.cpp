@@ -3,10 +3,10 @@
 #include <sip/platform/parser/BodyText.h>
 #include <sip/platform/parser/BodyWriter.h>
 
-using sip::body::dropReference;
 using sip::body::getCountedAt;
 using sip::body::makeInto;
 using sip::body::releaseElement;
+using sip::core::dropReference;
 using sip::core::fail;
 using sip::core::succeed;
 

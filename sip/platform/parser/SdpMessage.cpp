@@ -4,11 +4,11 @@
 
 using sip::body::copyField;
 using sip::body::copyTextList;
-using sip::body::dropReference;
 using sip::body::getCountedAt;
 using sip::body::makeInto;
 using sip::body::releaseElement;
 using sip::body::setLineText;
+using sip::core::dropReference;
 using sip::core::fail;
 using sip::core::succeed;
 

@@ -98,8 +98,7 @@ SipBool sip_initSipAddrSpec(SipAddrSpec** addr, en_AddrType type, SipError* err)
 
 void sip_freeSipAddrSpec(SipAddrSpec* addr)
 {
-    if (addr && --addr->dRefCount == 0)
-        delete addr;
+    dropReference(addr);
 }
 
 namespace {
@@ -140,8 +139,7 @@ SipBool sip_initSipUrl(SipUrl** url, SipError* err)
 
 void sip_freeSipUrl(SipUrl* url)
 {
-    if (url && --url->dRefCount == 0)
-        delete url;
+    dropReference(url);
 }
 
 SipBool sip_cloneSipUrl(SipUrl* to, SipUrl const* from, SipError* err)
@@ -364,8 +362,7 @@ SipBool sip_initTelUrl(TelUrl** tel, SipError* err)
 
 void sip_freeTelUrl(TelUrl* tel)
 {
-    if (tel && --tel->dRefCount == 0)
-        delete tel;
+    dropReference(tel);
 }
 
 SipBool sip_initTelGlobalNum(TelGlobalNum** global, SipError* err)
@@ -386,14 +383,12 @@ SipBool sip_initTelLocalNum(TelLocalNum** local, SipError* err)
 
 void sip_freeTelGlobalNum(TelGlobalNum* global)
 {
-    if (global && --global->dRefCount == 0)
-        delete global;
+    dropReference(global);
 }
 
 void sip_freeTelLocalNum(TelLocalNum* local)
 {
-    if (local && --local->dRefCount == 0)
-        delete local;
+    dropReference(local);
 }
 
 SipBool sip_cloneTelUrl(TelUrl* to, TelUrl const* from, SipError* err)

@@ -18,8 +18,7 @@ SipBool sip_initSipMsgBody(SipMsgBody** body, en_SipMsgBodyType type, SipError* 
 
 void sip_freeSipMsgBody(SipMsgBody* body)
 {
-    if (body && --body->dRefCount == 0)
-        delete body;
+    dropReference(body);
 }
 
 SipBool sip_cloneSipMsgBody(SipMsgBody* to, SipMsgBody const* from, SipError* err)
@@ -51,8 +50,7 @@ SipBool sip_initSipUnknownMessage(SipUnknownMessage** unknown, SipError* err)
 
 void sip_freeSipUnknownMessage(SipUnknownMessage* unknown)
 {
-    if (unknown && --unknown->dRefCount == 0)
-        delete unknown;
+    dropReference(unknown);
 }
 
 SipBool sip_setBufferInUnknownMessage(SipUnknownMessage* unknown, char* buffer, SipU32bit length,

@@ -153,8 +153,7 @@ SipBool sip_initSipContactParam(SipContactParam** param, en_ContactParamsType ty
 
 void sip_freeSipContactParam(SipContactParam* param)
 {
-    if (param && --param->dRefCount == 0)
-        delete param;
+    dropReference(param);
 }
 
 SipBool sip_initSipExpiresStruct(SipExpiresStruct** expires, en_ExpiresType type, SipError* err)
@@ -170,6 +169,5 @@ SipBool sip_initSipExpiresStruct(SipExpiresStruct** expires, en_ExpiresType type
 
 void sip_freeSipExpiresStruct(SipExpiresStruct* expires)
 {
-    if (expires && --expires->dRefCount == 0)
-        delete expires;
+    dropReference(expires);
 }

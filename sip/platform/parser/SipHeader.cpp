@@ -117,6 +117,5 @@ SipBadHeader::~SipBadHeader()
 
 void sip_freeSipBadHeader(SipBadHeader* header)
 {
-    if (header && --header->dRefCount == 0)
-        delete header;
+    dropReference(header);
 }

@@ -159,8 +159,7 @@ SipBool sip_initSipMessage(SipMessage** message, en_SipMessageType type, SipErro
 
 void sip_freeSipMessage(SipMessage* message)
 {
-    if (message && --message->dRefCount == 0)
-        delete message;
+    dropReference(message);
 }
 
 SipBool sip_cloneSipMessage(SipMessage* to, SipMessage const* from, SipError* err)

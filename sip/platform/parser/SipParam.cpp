@@ -95,8 +95,7 @@ SipBool sip_initSipParam(SipParam** param, SipError* err)
 
 void sip_freeSipParam(SipParam* param)
 {
-    if (param && --param->dRefCount == 0)
-        delete param;
+    dropReference(param);
 }
 
 SipBool sip_cloneSipParam(SipParam* to, SipParam const* from, SipError* err)
@@ -177,8 +176,7 @@ SipBool sip_initSipNameValuePair(SipNameValuePair** pair, SipError* err)
 
 void sip_freeSipNameValuePair(SipNameValuePair* pair)
 {
-    if (pair && --pair->dRefCount == 0)
-        delete pair;
+    dropReference(pair);
 }
 
 SipBool sip_cloneSipNameValuePair(SipNameValuePair* to, SipNameValuePair const* from, SipError* err)

@@ -14,8 +14,7 @@ SipBool sip_initSipReqLine(SipReqLine** line, SipError* err)
 
 void sip_freeSipReqLine(SipReqLine* line)
 {
-    if (line && --line->dRefCount == 0)
-        delete line;
+    dropReference(line);
 }
 
 SipBool sip_cloneSipReqLine(SipReqLine* to, SipReqLine const* from, SipError* err)
@@ -45,8 +44,7 @@ SipBool sip_initSipStatusLine(SipStatusLine** line, SipError* err)
 
 void sip_freeSipStatusLine(SipStatusLine* line)
 {
-    if (line && --line->dRefCount == 0)
-        delete line;
+    dropReference(line);
 }
 
 SipBool sip_cloneSipStatusLine(SipStatusLine* to, SipStatusLine const* from, SipError* err)

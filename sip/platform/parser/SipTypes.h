@@ -103,8 +103,8 @@ struct SipCounted
 };
 
 namespace sip::core {
-/// What the sip_free function of a counted structure does (null is nothing), inline for the core's
-/// own destructors and lists.
+/// Drops one reference of a counted structure and deletes it at zero (null is nothing): the sip_free
+/// function of every counted structure, inline for the core's own destructors and lists.
 template <class T> inline void dropReference(T* counted)
 {
     if (counted && --counted->dRefCount == 0)

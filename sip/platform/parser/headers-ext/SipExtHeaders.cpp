@@ -213,8 +213,7 @@ SipBool sip_initSipGenericChallenge(SipGenericChallenge** challenge, SipError* e
 
 void sip_freeSipGenericChallenge(SipGenericChallenge* challenge)
 {
-    if (challenge && --challenge->dRefCount == 0)
-        delete challenge;
+    dropReference(challenge);
 }
 
 SipBool sip_cloneSipGenericChallenge(SipGenericChallenge* to, SipGenericChallenge const* from, SipError* err)
@@ -241,8 +240,7 @@ SipBool sip_initSipGenericCredential(SipGenericCredential** credential, en_Crede
 
 void sip_freeSipGenericCredential(SipGenericCredential* credential)
 {
-    if (credential && --credential->dRefCount == 0)
-        delete credential;
+    dropReference(credential);
 }
 
 SipBool sip_cloneSipGenericCredential(SipGenericCredential* to, SipGenericCredential const* from,
