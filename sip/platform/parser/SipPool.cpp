@@ -2,9 +2,6 @@
 #include <sip/platform/parser/SipTypes.h>
 
 #include <cstdlib>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace sip::core {
 
@@ -45,29 +42,10 @@ void* heapBlockFromHeap(std::size_t size)
     std::size_t sizeClass = KeptBlocks::classFor(size);
     return std::malloc(sizeClass > KeptBlocks::classes ? size : KeptBlocks::roomOf(sizeClass));
 }
-
-void keepHeapBlock(void* block) noexcept
-{
-    std::size_t room = malloc_usable_size(block);
-    std::size_t sizeClass = room < KeptBlocks::roomOf(1) ? 0 : (room - 8) / 16;
-    if (sizeClass == 0 || sizeClass > KeptBlocks::classes || keptBlocks.bytes >= KeptBlocks::maxBytes) {
-        std::free(block);
-        return;
-    }
-    auto* free = static_cast<CorePool::FreeBlock*>(block);
-    free->next = keptBlocks.free[sizeClass];
-    keptBlocks.free[sizeClass] = free;
-    keptBlocks.bytes += KeptBlocks::roomOf(sizeClass);
-}
 #else
 void* heapBlockFromHeap(std::size_t size)
 {
     return std::malloc(size);
-}
-
-void keepHeapBlock(void* block) noexcept
-{
-    std::free(block);
 }
 #endif
 

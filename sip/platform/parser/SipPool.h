@@ -6,7 +6,11 @@
 // sanitizers see each one.
 
 #include <cstddef>
+#include <cstdlib>
 #include <new>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace sip::core {
 
@@ -85,7 +89,6 @@ inline void poolRelease(void* block, std::size_t) noexcept
 /// block (a text handed in by a caller too) and null. In sanitized builds they are plain malloc and
 /// free. (The header shells of sip_initSipHeader are heap blocks as well, kept apart: SipHeader.cpp.)
 void* heapBlockFromHeap(std::size_t size);
-void keepHeapBlock(void* block) noexcept;
 
 // Kept heap blocks by room: class c holds blocks with room for at least 16 c + 8 bytes, which is
 // what the heap gives for a request of that size. A block's room is read from the heap, so a block
@@ -103,6 +106,11 @@ struct KeptBlocks
     static constexpr std::size_t classFor(std::size_t size)
     {
         return size <= roomOf(1) ? 1 : (size - 8 + 15) / 16;
+    }
+    /// The largest class whose room a block of `room` bytes has; 0 when it has not the room of 1.
+    static constexpr std::size_t classOfRoom(std::size_t room)
+    {
+        return room < roomOf(1) ? 0 : (room - 8) / 16;
     }
 };
 /// Defined in every build, as corePool is; only builds that keep blocks use it.
@@ -125,20 +133,35 @@ inline void* heapBlock(std::size_t size)
     }
     return heapBlockFromHeap(size);
 }
+
+/// Every text of a structure let go of comes here, most of them null: the keeping is inline, and
+/// only the heap is asked, for the block's room.
+inline void releaseHeapBlock(void* block) noexcept
+{
+    if (!block)
+        return;
+    std::size_t const sizeClass = KeptBlocks::classOfRoom(malloc_usable_size(block));
+    if (sizeClass == 0 || sizeClass > KeptBlocks::classes || keptBlocks.bytes >= KeptBlocks::maxBytes) {
+        std::free(block);
+        return;
+    }
+    auto* kept = static_cast<CorePool::FreeBlock*>(block);
+    kept->next = keptBlocks.free[sizeClass];
+    keptBlocks.free[sizeClass] = kept;
+    keptBlocks.bytes += KeptBlocks::roomOf(sizeClass);
+}
 #else
 #define SIP_CORE_KEEPS_HEAP_BLOCKS 0
 inline void* heapBlock(std::size_t size)
 {
     return heapBlockFromHeap(size);
 }
-#endif
 
 inline void releaseHeapBlock(void* block) noexcept
 {
-    // Most texts of a structure are missing: the test is made before any call.
-    if (block)
-        keepHeapBlock(block);
+    std::free(block);
 }
+#endif
 
 /// The allocator of core lists.
 template <class T> struct PoolAllocator
