@@ -28,7 +28,8 @@ namespace sip::core {
 struct CorePool
 {
     static constexpr std::size_t grain = 16;
-    static constexpr std::size_t classes = 16; // blocks up to 256 bytes; larger ones are heap blocks
+    // Blocks up to 512 bytes (an SDP body's structure is above 256); larger ones are heap blocks.
+    static constexpr std::size_t classes = 32;
     struct FreeBlock
     {
         FreeBlock* next;

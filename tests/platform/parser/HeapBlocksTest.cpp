@@ -42,6 +42,28 @@ TEST(HeapBlocks, AHandedOutBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
     }
 }
 
+TEST(HeapBlocks, APoolBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
+{
+    // As for heap blocks, across the pool's classes and past its largest one.
+    std::vector<std::pair<void*, std::size_t>> given;
+    for (std::size_t size = 1; size <= 700; ++size)
+        given.emplace_back(sip::core::poolAllocate(size), size);
+    for (auto [block, size] : given)
+        sip::core::poolRelease(block, size);
+    std::vector<std::pair<char*, std::size_t>> taken;
+    for (std::size_t size = 700; size >= 1; --size) {
+        auto* block = static_cast<char*>(sip::core::poolAllocate(size));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, static_cast<int>(size & 0x7f), size);
+        taken.emplace_back(block, size);
+    }
+    for (auto [block, size] : taken) {
+        for (std::size_t i = 0; i < size; ++i)
+            ASSERT_EQ(block[i], static_cast<char>(size & 0x7f)) << "block of " << size << " at " << i;
+        sip::core::poolRelease(block, size);
+    }
+}
+
 TEST(HeapBlocks, ACopiedTextHoldsEveryByteOfItsViewAndANulAfterThem)
 {
     // Each view has a heap block of its own exact size, so that the sanitizers see a read past it.
