@@ -11,10 +11,12 @@ namespace {
 // Every header object holds a shell, so shells come and go by the dozen with every message. Each
 // block that sip_deleteSipHeader lets go of is a shell, whatever made it, and has a shell's room:
 // the shells it lets go of are kept on a list of their own and handed out again, without asking
-// the heap what room a block has. The list is bounded; a shell beyond the bound goes to `free`.
+// the heap what room a block has. The list is bounded; a shell beyond the bound goes to `free`. The
+// transactions that end together let go of thousands of shells at once: the bound holds such a burst
+// (half a megabyte of heap).
 struct KeptShells
 {
-    static constexpr std::size_t maxCount = 4096;
+    static constexpr std::size_t maxCount = 16384;
     CorePool::FreeBlock* first;
     std::size_t count;
 };
