@@ -8,8 +8,10 @@
 #include <netinet/in.h>
 #include <tcl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 using sip::transport::Endpoint;
 using sip::transport::Listener;
@@ -89,40 +91,97 @@ std::string destinationOf(msghdr& header, std::string const& listenerHost)
 }
 } // namespace
 
+// The datagrams of one read: a burst comes in with one system call, and a read that brings fewer
+// than it has room for has emptied the socket, so a quiet socket costs no read that finds nothing.
+struct CTransportUdp::ReadBatch
+{
+    static constexpr int SIZE = 16;
+
+    mmsghdr headers[SIZE];
+    iovec data[SIZE];
+    sockaddr_storage from[SIZE];
+    alignas(cmsghdr) char control[SIZE][128];
+    char bytes[SIZE][MAX_DATAGRAM + 1];
+
+    int used = SIZE; ///< headers that the last read may have changed
+
+    ReadBatch()
+    {
+        for (int i = 0; i < SIZE; ++i) {
+            data[i] = iovec{bytes[i], MAX_DATAGRAM};
+            headers[i].msg_hdr = msghdr{};
+            headers[i].msg_hdr.msg_name = &from[i];
+            headers[i].msg_hdr.msg_iov = &data[i];
+            headers[i].msg_hdr.msg_iovlen = 1;
+            headers[i].msg_hdr.msg_control = control[i];
+        }
+    }
+
+    int receive(int fd)
+    {
+        for (int i = 0; i < used; ++i) {
+            headers[i].msg_hdr.msg_namelen = sizeof from[i];
+            headers[i].msg_hdr.msg_controllen = sizeof control[i];
+        }
+        int const count = recvmmsg(fd, headers, SIZE, MSG_DONTWAIT, nullptr);
+        // The one after the last read is reset too, in case the system wrote to it before it failed.
+        used = std::min(std::max(count, 0) + 1, SIZE);
+        return count;
+    }
+};
+
+CTransportUdp::ReadBatch& CTransportUdp::readBatch()
+{
+    // On the heap, and only for a thread that reads: its pages are touched only where datagrams land.
+    static thread_local std::unique_ptr<ReadBatch> batch;
+    if (!batch)
+        batch = std::make_unique_for_overwrite<ReadBatch>(); // the bytes are not cleared first
+    return *batch;
+}
+
+bool CTransportUdp::stillReads(int fd, int port, std::string const& host) const
+{
+    for (Listener const* listener : listeners()) {
+        if (listener->fd() == fd && listener->local().port() == port && listener->host() == host)
+            return true;
+    }
+    return false;
+}
+
 void CTransportUdp::onListenerReadable(Listener& listener)
 {
     auto const alive = lifeToken();
-    unsigned int const changes = listenerChanges();
+    unsigned int changes = listenerChanges();
     // The receiver may replace the listener or delete the transport: what is needed is copied.
     std::string const listenerHost = listener.host();
     auto const listenerPort = static_cast<unsigned short>(listener.local().port());
     int const fd = listener.fd();
-    static thread_local char buffer[MAX_DATAGRAM + 1];
-    for (int i = 0; i < DATAGRAMS_PER_TURN; ++i) {
-        sockaddr_storage from{};
-        alignas(cmsghdr) char control[128];
-        iovec data{buffer, MAX_DATAGRAM};
-        msghdr header{};
-        header.msg_name = &from;
-        header.msg_namelen = sizeof from;
-        header.msg_iov = &data;
-        header.msg_iovlen = 1;
-        header.msg_control = control;
-        header.msg_controllen = sizeof control;
-        ssize_t const got = recvmsg(fd, &header, MSG_DONTWAIT);
-        if (got < 0)
-            return;
-        Endpoint const source =
-            Endpoint::fromSockaddr(reinterpret_cast<sockaddr*>(&from), header.msg_namelen);
-        std::string const sourceHost = source.host();
-        if (!admits(sourceHost))
-            continue;
-        std::string const localHost = destinationOf(header, listenerHost);
-        buffer[got] = '\0';
-        m_pReceiver->onReceiveDatagram({buffer, static_cast<std::size_t>(got)}, sourceHost.c_str(),
-                                       static_cast<unsigned short>(source.port()), localHost.c_str(),
-                                       listenerPort);
-        if (alive.expired() || listenerChanges() != changes)
+    ReadBatch& batch = readBatch();
+    for (int done = 0; done < DATAGRAMS_PER_TURN; done += ReadBatch::SIZE) {
+        int const count = batch.receive(fd);
+        for (int i = 0; i < count; ++i) {
+            msghdr& header = batch.headers[i].msg_hdr;
+            auto const got = static_cast<std::size_t>(batch.headers[i].msg_len);
+            Endpoint const source =
+                Endpoint::fromSockaddr(reinterpret_cast<sockaddr*>(&batch.from[i]), header.msg_namelen);
+            std::string const sourceHost = source.host();
+            if (!admits(sourceHost))
+                continue;
+            std::string const localHost = destinationOf(header, listenerHost);
+            batch.bytes[i][got] = '\0';
+            m_pReceiver->onReceiveDatagram({batch.bytes[i], got}, sourceHost.c_str(),
+                                           static_cast<unsigned short>(source.port()), localHost.c_str(),
+                                           listenerPort);
+            if (alive.expired())
+                return;
+            // The rest of the read came to this socket: it goes on while a listener still reads it.
+            if (listenerChanges() != changes) {
+                if (!stillReads(fd, listenerPort, listenerHost))
+                    return;
+                changes = listenerChanges();
+            }
+        }
+        if (count < ReadBatch::SIZE)
             return;
     }
 }

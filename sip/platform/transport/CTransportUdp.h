@@ -37,6 +37,11 @@ protected:
     void onListenerReadable(sip::transport::Listener& listener) override;
 
 private:
+    struct ReadBatch;
+    static ReadBatch& readBatch();
+    /// Whether a listener still reads the socket `fd`, with the same port and address.
+    bool stillReads(int fd, int port, std::string const& host) const;
+
     /// The address of a host text and port, read once for a run of sends to the same peer.
     std::optional<sip::transport::Endpoint> const& peerAddress(char const* host, int port);
 

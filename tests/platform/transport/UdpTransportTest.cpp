@@ -309,6 +309,43 @@ TEST_F(UdpTransport, DrainsABurstInBoundedTurnsOfTheLoop)
     EXPECT_EQ(receiver.messages[99].bytes, "burst 99");
 }
 
+TEST_F(UdpTransport, ReadsOnWhileItsListenerStaysAndNotOnceTheReceiverMovesIt)
+{
+    auto transport = udp(receiver);
+    auto spare = udp(receiver);
+    unsigned short const freePort = spare->getPort();
+    spare.reset();
+    unsigned short const firstPort = transport->getPort();
+    RawSocket peer = RawSocket::udp();
+    auto sendFour = [&](std::string const& name) {
+        for (int i = 0; i < 4; ++i)
+            peer.sendTo(name + " " + std::to_string(i), "127.0.0.1", firstPort);
+    };
+
+    // Another listener opened from the callback leaves the waiting datagrams to this one, in order.
+    receiver.onMessage = [&](Received const& message) {
+        if (message.bytes == "kept 0")
+            transport->createListener("127.0.0.1", freePort, 0, 0, 0, 0, 0);
+    };
+    sendFour("kept");
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 4; }));
+    EXPECT_EQ(receiver.messages[3].bytes, "kept 3");
+
+    // A listener moved from the callback takes its old socket, and what waited there, with it.
+    auto moved = udp(receiver);
+    unsigned short const newPort = moved->getPort();
+    moved.reset();
+    receiver.onMessage = [&](Received const& message) {
+        if (message.bytes == "lost 0")
+            transport->updateListener(newPort, 0, 0, 1, 0, 0);
+    };
+    sendFour("lost");
+    runFor(100ms);
+    ASSERT_EQ(receiver.messages.size(), 5u);
+    EXPECT_EQ(receiver.messages[4].bytes, "lost 0");
+    EXPECT_EQ(transport->getPort(), newPort);
+}
+
 TEST_F(UdpTransport, DropsAFloodingSourceAndReportsItsQuarantine)
 {
     CDosManager::GetInstance()->setMessageReceiver(&receiver);
