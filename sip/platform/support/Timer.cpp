@@ -52,6 +52,13 @@ public:
         m_heap.push_back(Slot{timer->m_deadline, timer->m_order, timer});
         siftUp(timer->m_heapIndex);
         arm();
+        // Due at once and started outside a pass of the queue's own (by a socket's handler, say):
+        // the next pass serves it at its start, with no wait on the descriptors before it. A timer
+        // that a firing starts at once waits for the pass after the descriptors were looked at, so
+        // that it cannot keep the loop from them.
+        if (delay == 0 && !m_firing && !m_testClock) {
+            queueEvent();
+        }
     }
 
     void remove(CTimer* timer)
@@ -238,10 +245,17 @@ private:
     static void onTclCheck(ClientData data, int flags)
     {
         auto* const queue = static_cast<TimerQueue*>(data);
-        if (!queue->watches(flags) || queue->m_eventQueued || queue->m_heap.front().deadline > queue->now()) {
+        if (queue->watches(flags) && queue->m_heap.front().deadline <= queue->now()) {
+            queue->queueEvent();
+        }
+    }
+
+    void queueEvent()
+    {
+        if (m_eventQueued) {
             return;
         }
-        queue->m_eventQueued = true;
+        m_eventQueued = true;
         auto* const event = static_cast<Tcl_Event*>(static_cast<void*>(Tcl_Alloc(sizeof(Tcl_Event))));
         event->proc = &TimerQueue::onTclEvent;
         event->nextPtr = nullptr;
@@ -256,7 +270,10 @@ private:
         TimerQueue& queue = instance();
         queue.m_eventQueued = false;
         if (!queue.m_testClock) {
+            bool const outer = queue.m_firing; // a callback may turn the loop itself
+            queue.m_firing = true;
             queue.fireDue(queue.now(), queue.m_nextOrder);
+            queue.m_firing = outer;
         }
         return 1;
     }
@@ -265,6 +282,7 @@ private:
     std::uint64_t m_nextOrder = 0;
     bool m_sourceMade = false;
     bool m_eventQueued = false;
+    bool m_firing = false; ///< timers of a pass of the event loop are firing
     bool m_testClock = false;
     std::int64_t m_testNow = 0;
 };

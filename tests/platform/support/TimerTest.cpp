@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <tcl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -244,6 +246,37 @@ TEST_F(TimersOnTheEventLoop, ZeroDelayRestartWaitsForTheNextPass)
     Tcl_DoOneEvent(TCL_TIMER_EVENTS);
     EXPECT_EQ(fired, 2);
     spinning.stop();
+}
+
+TEST_F(TimersOnTheEventLoop, ZeroDelayFromADescriptorsHandlerWaitsForTheNextPass)
+{
+    struct Handler
+    {
+        int pipe[2];
+        CTimer timer;
+        std::vector<std::string> seen;
+    } handler;
+    ASSERT_EQ(pipe(handler.pipe), 0);
+    Tcl_CreateFileHandler(
+        handler.pipe[0], TCL_READABLE,
+        [](void* data, int) {
+            auto* self = static_cast<Handler*>(data);
+            char byte = 0;
+            EXPECT_EQ(read(self->pipe[0], &byte, 1), 1);
+            self->seen.push_back("readable");
+            self->timer.start(0ms, [self] { self->seen.push_back("timer"); });
+        },
+        &handler);
+    ASSERT_EQ(write(handler.pipe[1], "x", 1), 1);
+    for (int turn = 0; turn < 1000 && handler.seen.empty(); ++turn) {
+        Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT);
+    }
+    EXPECT_THAT(handler.seen, ElementsAre("readable"));
+    Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT);
+    EXPECT_THAT(handler.seen, ElementsAre("readable", "timer"));
+    Tcl_DeleteFileHandler(handler.pipe[0]);
+    close(handler.pipe[0]);
+    close(handler.pipe[1]);
 }
 
 TEST_F(TimersOnTheEventLoop, NeverFireBeforeTheirDeadline)
