@@ -335,6 +335,16 @@ private:
     /// The send of a message whose destination is a host name: a DNS answer in the cache sends it at
     /// once, a lookup under way holds it until its end. 1, or -1 with the error set.
     int sendOnceResolved(sip::io::Outgoing& message, CMngData const& mng, SipError* err);
+    /// What a host text names on the send road: an IPv4 address, an IPv6 one, or neither (a name).
+    enum class HostKind : unsigned char
+    {
+        Name,
+        Ipv4,
+        Ipv6
+    };
+    /// The kind of `host` (null names nothing: a name). The answer for the last text asked about
+    /// is kept: the sends of a call go to one host, and reading an address costs more than a compare.
+    HostKind hostKindOf(char const* host);
     int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, CTransport::SendId sendId, char const* host,
                    int port, int remotePort, bool ipv6, ETH_INDEX eth, bool switched);
     int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, CTransport::SendId sendId, char const* host,
@@ -393,6 +403,10 @@ private:
     std::deque<InFlight> m_inFlight;
     /// The name of the last send (`CTransport::SendId`); the next one is one more.
     CTransport::SendId m_lastSendId = 0;
+    /// The last host text that hostKindOf read, and what it is.
+    std::string m_lastKindHost;
+    HostKind m_lastKind = HostKind::Name;
+    bool m_lastKindRead = false;
     std::list<DnsWait> m_dnsWaits;
     /// The last messages that fell back to UDP.
     std::deque<std::weak_ptr<void const>> m_fellBack;

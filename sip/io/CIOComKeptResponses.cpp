@@ -6,7 +6,6 @@
 #include <sip/io/Outgoing.h>
 #include <sip/io/SendRoad.h>
 #include <sip/message/CMessage.h>
-#include <sip/platform/support/Host.h>
 #include <sip/stack/CContextID.h>
 
 #include <cstdint>
@@ -111,7 +110,7 @@ CExpiringTexts::Ticket CIOCom::keepSentResponse(CMessage* response, std::chrono:
 {
     char const* text = response ? response->getFormedMessage() : nullptr;
     char const* host = response ? response->getRemoteHost() : nullptr;
-    if (!text || !host || (!isipv4(host) && !isipv6(host)))
+    if (!text || !host || hostKindOf(host) == HostKind::Name)
         return {};
     std::size_t const hostLength = std::strlen(host);
     Destination const where{response->getRemotePort(),

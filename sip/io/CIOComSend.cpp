@@ -181,6 +181,20 @@ int CIOCom::sendOnceResolved(Outgoing& message, CMngData const& mng, SipError* e
     return fail(err, E_SEND_FAILED);
 }
 
+CIOCom::HostKind CIOCom::hostKindOf(char const* host)
+{
+    if (host == nullptr)
+        return HostKind::Name;
+    std::string_view const text = host;
+    if (!m_lastKindRead || text != m_lastKindHost) {
+        // An IPv4 text is never an IPv6 one: it has no colon.
+        m_lastKind = isipv4(host) ? HostKind::Ipv4 : isipv6(host) ? HostKind::Ipv6 : HostKind::Name;
+        m_lastKindHost = text;
+        m_lastKindRead = true;
+    }
+    return m_lastKind;
+}
+
 int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int length,
                           SipTranspAddr const& address, unsigned char flags, SipError* err)
 {
@@ -195,9 +209,9 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
 
     bool const hasHostText = address.dIpv4[0] != '\0' || address.dIpv6[0] != '\0';
     char const* remoteHost = message.remoteHost();
-    bool const ipv4 = isipv4(remoteHost) != 0;
-    // An IPv4 text is never an IPv6 one: it has no colon.
-    bool const ipv6 = !ipv4 && isipv6(remoteHost) != 0;
+    HostKind const kind = hostKindOf(remoteHost);
+    bool const ipv4 = kind == HostKind::Ipv4;
+    bool const ipv6 = kind == HostKind::Ipv6;
     if (!hasHostText && !ipv4 && !ipv6)
         return sendOnceResolved(message, mng, err);
 

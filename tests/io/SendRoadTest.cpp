@@ -251,6 +251,22 @@ TEST_F(SendRoad, SendsToAnIpv6DestinationOverTheIpv6Transport)
     EXPECT_EQ(from, stackPort());
 }
 
+TEST_F(SendRoad, ReadsTheFamilyOfEachDestinationAnew)
+{
+    mng->setStackIpAddress_v6("::1", ETH_0);
+    ioCom->reinitTransport(mng.get());
+    RawSocket peer4 = RawSocket::udp();
+    RawSocket peer6 = RawSocket::udp("::1");
+    std::string const text = requestText(300);
+
+    for (RawSocket* peer : {&peer4, &peer6, &peer4}) {
+        message.host = peer == &peer6 ? "::1" : "127.0.0.1";
+        message.port = peer->port();
+        EXPECT_EQ(message.send(text), 1);
+        EXPECT_EQ(peer->receiveFrom().first, text);
+    }
+}
+
 TEST_F(SendRoad, ReportsAStreamThatCannotBeOpenedAsUnavailable)
 {
     message.transport = CTransport::TCP;
