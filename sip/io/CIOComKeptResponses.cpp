@@ -121,13 +121,10 @@ CExpiringTexts::Ticket CIOCom::keepSentResponse(CMessage* response, std::chrono:
                             static_cast<std::uint32_t>(hostLength),
                             response->getIsAVekSip()};
     auto const textLength = static_cast<std::size_t>(response->getFormedMessageLength());
-    // The record is made in one block: it is about as long as the response.
-    std::string record;
-    record.reserve(sizeof where + hostLength + textLength);
-    record.append(reinterpret_cast<char const*>(&where), sizeof where);
-    record.append(host, hostLength);
-    record.append(text, textLength);
-    return m_keptResponses.keep(record, life);
+    // The record is one text, written in place: the destination, the host, the response.
+    return m_keptResponses.keep({std::string_view(reinterpret_cast<char const*>(&where), sizeof where),
+                                 std::string_view(host, hostLength), std::string_view(text, textLength)},
+                                life);
 }
 
 int CIOCom::resendKeptResponse(CExpiringTexts::Ticket ticket)

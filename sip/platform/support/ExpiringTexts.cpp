@@ -44,17 +44,27 @@ CExpiringTexts::Page* CExpiringTexts::pageWithRoom(std::size_t bytes)
     return &m_pages.back();
 }
 
-CExpiringTexts::Ticket CExpiringTexts::keep(std::string_view text, std::chrono::milliseconds life)
+CExpiringTexts::Ticket CExpiringTexts::keep(std::initializer_list<std::string_view> pieces,
+                                            std::chrono::milliseconds life)
 {
-    std::size_t const bytes = roundUp(sizeof(Entry) + text.size(), Alignment);
+    std::size_t length = 0;
+    for (std::string_view const piece : pieces)
+        length += piece.size();
+    std::size_t const bytes = roundUp(sizeof(Entry) + length, Alignment);
     Page* page = pageWithRoom(bytes);
     if (!page)
         return {};
     std::chrono::milliseconds const deadline = CTimer::now() + std::max(life, std::chrono::milliseconds(0));
-    Entry const entry{deadline.count(), static_cast<std::uint32_t>(text.size())};
+    Entry const entry{deadline.count(), static_cast<std::uint32_t>(length)};
     char* at = page->base + page->used;
     std::memcpy(at, &entry, sizeof entry);
-    std::memcpy(at + sizeof entry, text.data(), text.size());
+    at += sizeof entry;
+    for (std::string_view const piece : pieces) {
+        if (piece.empty())
+            continue;
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    }
     Ticket const ticket{page->number, static_cast<std::uint32_t>(page->used)};
     page->used += bytes;
     page->lastDeadline = std::max(page->lastDeadline, deadline);

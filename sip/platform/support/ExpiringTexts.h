@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -39,7 +40,12 @@ public:
 
     /// Copies the text in, to be found for `life` from now (the timers' clock). The default ticket
     /// when the system has no page to give.
-    Ticket keep(std::string_view text, std::chrono::milliseconds life);
+    Ticket keep(std::string_view text, std::chrono::milliseconds life)
+    {
+        return keep(std::initializer_list<std::string_view>{text}, life);
+    }
+    /// As above, the text made of the pieces one after another, copied in place.
+    Ticket keep(std::initializer_list<std::string_view> pieces, std::chrono::milliseconds life);
     /// The text of the ticket while it lives; nothing once it has expired.
     std::optional<std::string_view> find(Ticket ticket) const;
 

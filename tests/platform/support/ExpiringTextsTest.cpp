@@ -57,3 +57,13 @@ TEST(ExpiringTexts, FillsPagesInTurnAndGivesThemBackOldestFirst)
     clock.advance(10000ms);
     EXPECT_EQ(texts.pageCount(), 0u);
 }
+
+TEST(ExpiringTexts, KeepsPiecesAsOneText)
+{
+    CTestClock clock;
+    CExpiringTexts texts(4096);
+    CExpiringTexts::Ticket const ticket = texts.keep({"SIP/2.0 ", "", "180 Ringing\r\n"}, 32000ms);
+    CExpiringTexts::Ticket const next = texts.keep("SIP/2.0 200 OK\r\n", 32000ms);
+    EXPECT_EQ(texts.find(ticket), "SIP/2.0 180 Ringing\r\n");
+    EXPECT_EQ(texts.find(next), "SIP/2.0 200 OK\r\n");
+}
