@@ -46,16 +46,28 @@ public:
     /// Appends a decimal number.
     TextWriter& appendNumber(SipU32bit value)
     {
-        // Written from the last digit back, straight into the room.
+        // Written from the last digits back, two at a time.
+        static constexpr char pairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
         constexpr std::size_t mostDigits = 10;
         makeRoom(mostDigits);
         char digits[mostDigits];
         char* const end = digits + mostDigits;
         char* at = end;
-        do {
-            *--at = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
+        while (value >= 100) {
+            SipU32bit const pair = value % 100;
+            value /= 100;
+            at -= 2;
+            std::memcpy(at, pairs + 2 * pair, 2);
+        }
+        if (value >= 10) {
+            at -= 2;
+            std::memcpy(at, pairs + 2 * value, 2);
+        } else {
+            *--at = static_cast<char>('0' + value);
+        }
         auto const length = static_cast<std::size_t>(end - at);
         copyBytes(m_at, at, length);
         m_at += length;

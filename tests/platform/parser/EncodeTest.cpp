@@ -1,6 +1,8 @@
 #include "CoreHost.h"
 #include "CoreTestSupport.h"
 
+#include <sip/platform/parser/TextWriter.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -146,6 +148,16 @@ TEST(Send, MaySendAgainFromInsideTheNetworkCallback)
     ASSERT_EQ(host().sent.size(), 2u);
     EXPECT_EQ(host().sent[0], encode(decoded.get()));
     EXPECT_EQ(host().sent[1], "SIP/2.0 100 Trying\r\nContent-Length: 0\r\n\r\n");
+}
+
+TEST(Encode, WritesNumbersWithAllTheirDigits)
+{
+    for (SipU32bit const number :
+         {0u, 7u, 10u, 99u, 100u, 101u, 999u, 1000u, 5060u, 65535u, 100000u, 4294967295u}) {
+        sip::core::TextWriter text;
+        text.append('[').appendNumber(number).append(']');
+        EXPECT_EQ(text.view(), "[" + std::to_string(number) + "]");
+    }
 }
 
 TEST(Encode, RefusesAStartLineItCannotWrite)
