@@ -82,7 +82,7 @@ CCall* CCallManager::getInCallMap(char const* callId) const
     if (callId == nullptr)
         return nullptr;
     auto const found = m_callIndex.find(std::string_view(callId));
-    return found == m_callIndex.end() ? nullptr : found->second;
+    return found == m_callIndex.end() ? nullptr : found->second->second.get();
 }
 
 void CCallManager::insertInCallMap(char const* callId, CCall* call)
@@ -92,18 +92,19 @@ void CCallManager::insertInCallMap(char const* callId, CCall* call)
         return;
     auto const [entry, inserted] = m_callMap.try_emplace(callId, std::move(owned));
     if (inserted)
-        m_callIndex.emplace(entry->first, call);
+        m_callIndex.emplace(entry->first, entry);
 }
 
 void CCallManager::eraseInCallMap(char const* callId)
 {
     if (callId == nullptr)
         return;
-    auto const found = m_callMap.find(std::string_view(callId));
-    if (found == m_callMap.end())
+    auto const indexed = m_callIndex.find(std::string_view(callId));
+    if (indexed == m_callIndex.end())
         return;
+    auto const found = indexed->second;
     (void)found->second.release();
-    m_callIndex.erase(found->first);
+    m_callIndex.erase(indexed);
     m_callMap.erase(found);
 }
 
@@ -112,9 +113,10 @@ void CCallManager::onCallClosed(char const* callId)
     SIP_TRACE(TRACE_DEBUG, "%4x [CCallManager::onCallClosed]", getInstNumber());
     if (callId == nullptr)
         return;
-    auto const found = m_callMap.find(std::string_view(callId));
-    if (found == m_callMap.end())
+    auto const indexed = m_callIndex.find(std::string_view(callId));
+    if (indexed == m_callIndex.end())
         return;
+    auto const found = indexed->second;
     SIP_TRACE(TRACE_DEBUG,
               "%4x [CCallManager::onCallClosed()] Call %4x closed. Removing call %d from the maps",
               getInstNumber(), found->second->getInstNumber(),
@@ -122,11 +124,12 @@ void CCallManager::onCallClosed(char const* callId)
     // The Call-ID may be the call's own text, which goes with the entry: keep a copy.
     sip::support::TextCopy const key(found->first.c_str());
     onNotifyCallClosed(key.c_str());
-    auto again = m_callMap.find(std::string_view(key.c_str()));
-    if (again == m_callMap.end())
+    auto const still = m_callIndex.find(std::string_view(key.c_str()));
+    if (still == m_callIndex.end())
         return;
+    auto const again = still->second;
     m_closedCalls.push_back(std::move(again->second));
-    m_callIndex.erase(again->first);
+    m_callIndex.erase(still);
     m_callMap.erase(again);
 }
 

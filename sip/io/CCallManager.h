@@ -176,10 +176,12 @@ protected:
 
     static constexpr unsigned int INSTANCE_BASE = 0x100;
 
-    std::map<std::string, std::unique_ptr<CCall>, std::less<>> m_callMap;
-    /// The calls of `m_callMap` by hash of their keys (views of the map's own keys), for the
-    /// lookup that every received message makes; the map keeps the order that walks follow.
-    std::unordered_map<std::string_view, CCall*> m_callIndex;
+    using CallMap = std::map<std::string, std::unique_ptr<CCall>, std::less<>>;
+    CallMap m_callMap;
+    /// The entries of `m_callMap` by hash of their keys (views of the map's own keys), for the
+    /// lookup that every received message makes and the removal of a closed call; the map keeps
+    /// the order that walks follow.
+    std::unordered_map<std::string_view, CallMap::iterator> m_callIndex;
     CMngData* m_pMngData = nullptr;
     /// Whether the configuration was made here (given as null), and so goes with the manager.
     bool m_ownsMngData = false;

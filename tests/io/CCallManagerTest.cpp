@@ -112,6 +112,35 @@ TEST_F(CallManager, ClosingAnUnknownCallChangesNothing)
     EXPECT_EQ(manager.getClosedCallCount(), 0u);
 }
 
+TEST_F(CallManager, ACallThatTheHookTakesOutOfTheMapIsTheHooks)
+{
+    // The hook hears of the close before the call leaves the map: what it does there stands.
+    struct Taking : ScriptedManager
+    {
+        using ScriptedManager::ScriptedManager;
+        void onNotifyCallClosed(char const* callId) override
+        {
+            taken.reset(getInCallMap(callId));
+            eraseInCallMap(callId);
+            insertInCallMap("later", callFactory("later"));
+        }
+        std::unique_ptr<CCall> taken;
+    } taking{0, &mng};
+    for (char const* id : {"b", "a"})
+        taking.insertInCallMap(id, taking.callFactory(id));
+    taking.onCallClosed("a");
+    EXPECT_NE(taking.taken, nullptr);
+    EXPECT_EQ(taking.getClosedCallCount(), 0u);
+    EXPECT_EQ(taking.getInCallMap("a"), nullptr);
+    std::vector<CCall*> walked;
+    for (CCall* call = taking.getFirstCall(); call != nullptr; call = taking.getNextCall())
+        walked.push_back(call);
+    EXPECT_THAT(walked, ElementsAre(taking.getInCallMap("b"), taking.getInCallMap("later")));
+    taking.onCallClosed("b");
+    EXPECT_EQ(taking.getClosedCallCount(), 0u); // the hook takes "b" as well; "later" stays as it was
+    EXPECT_EQ(taking.getCallCount(), 1u);
+}
+
 TEST_F(CallManager, PacesCollectionByTheBacklog)
 {
     struct Case
