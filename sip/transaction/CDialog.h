@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sip/platform/support/ExpiringTexts.h>
+#include <sip/platform/support/Recycled.h>
 #include <sip/platform/support/Timer.h>
 #include <sip/stack/ProtocolStates.h>
 #include <sip/stack/SipMethods.h>
@@ -43,7 +44,7 @@ class CViaSetSerializer;
 /// from its collection pass, never from within one of the dialog's reports.
 ///
 /// The transaction-facing reports are virtual so that tests can follow them.
-class CDialog
+class CDialog : public sip::support::Recycled<CDialog>
 {
 public:
     // --- Construction ----------------------------------------------------------------
