@@ -10,13 +10,18 @@ namespace {
 
 /// A new shell with a new body of the kind; raises the construction alarm, which names the kind
 /// `named` (the kind the shell is made for), when the core refuses.
+void alarmNoShell(char const* method, unsigned int instNumber, en_HeaderType named, SipError err)
+{
+    send_alarm(ALARM_INIT_FAILED, "%4x [CSipHeader::%s (%s)] %s FAILED => %s", instNumber, method,
+               CSipHeader::HEADERS_AS_STRING(named), "sip_initSipHeader", getVoziruErrorAsString(err));
+}
+
 HeaderShell newShell(en_HeaderType kind, char const* method, unsigned int instNumber, en_HeaderType named)
 {
     HeaderShell shell;
     SipError err = E_NO_ERROR;
     if (!sip_initSipHeader(shell.out(), kind, &err)) {
-        send_alarm(ALARM_INIT_FAILED, "%4x [CSipHeader::%s (%s)] %s FAILED => %s", instNumber, method,
-                   CSipHeader::HEADERS_AS_STRING(named), "sip_initSipHeader", getVoziruErrorAsString(err));
+        alarmNoShell(method, instNumber, named, err);
         shell.reset();
     }
     return shell;
@@ -44,6 +49,12 @@ CSipHeader::CSipHeader(SipHeader const* core)
 {
     if (!core) {
         SIP_TRACE(TRACE_STACK, "[CSipHeader::CSipHeader] pcHeader parameter is not valid");
+        return;
+    }
+    if (sip::core::copiable(*core)) {
+        m_pSipHeader.reset(sip::core::copyHeader(*core));
+        if (!m_pSipHeader)
+            alarmNoShell("CSipHeader", 0, core->dType, E_NO_MEMORY);
         return;
     }
     HeaderShell shell = cloneShell(core->dType, "CSipHeader", 0);
@@ -108,6 +119,15 @@ CSipHeader::~CSipHeader() = default;
 
 void CSipHeader::copy(CSipHeader const& other)
 {
+    // A header copied from a message, the usual case, takes its shell and its body in one step.
+    if (SipHeader const* theirs = other.m_pSipHeader.get(); theirs && sip::core::copiable(*theirs)) {
+        HeaderShell shell;
+        shell.reset(sip::core::copyHeader(*theirs));
+        if (!shell)
+            alarmNoShell("copy", getInstNumber(), theirs->dType, E_NO_MEMORY);
+        m_pSipHeader = std::move(shell);
+        return;
+    }
     HeaderShell shell = cloneShell(other.getType(), "copy", getInstNumber());
     SipError err = E_NO_ERROR;
     if (shell && !sip_cloneSipHeader(shell.get(), other.m_pSipHeader.get(), &err)) {

@@ -103,6 +103,23 @@ SipBool sip_cloneSipHeader(SipHeader* to, SipHeader const* from, SipError* err)
     return succeed(err);
 }
 
+bool sip::core::copiable(SipHeader const& header)
+{
+    if (header.dType == SipHdrTypeAny)
+        return !header.pHeader;
+    return header.dType >= 0 && header.dType < SipHeaderKindCount && headerKind(header.dType).shape;
+}
+
+SipHeader* sip::core::copyHeader(SipHeader const& from)
+{
+    auto* shell = static_cast<SipHeader*>(newShell());
+    if (!shell)
+        return nullptr;
+    shell->dType = from.dType;
+    shell->pHeader = from.pHeader ? headerKind(from.dType).shape->clone(from.pHeader) : nullptr;
+    return shell;
+}
+
 SipBool sip_retainHeaderBody(SipHeader const* header, SipError* err)
 {
     if (!header || !header->pHeader || !headerKind(header->dType).shape)

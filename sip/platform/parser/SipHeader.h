@@ -29,6 +29,16 @@ SipBool sip_cloneSipHeader(SipHeader* to, SipHeader const* from, SipError* err);
 /// Raises the count of the header's body (a shell over the same body may then be made).
 SipBool sip_retainHeaderBody(SipHeader const* header, SipError* err);
 
+namespace sip::core {
+/// True when the header can be copied by copyHeader: its kind has a body type, or it is a shell of
+/// kind SipHdrTypeAny without body.
+bool copiable(SipHeader const& header);
+/// A new shell (as sip_initSipHeader makes) with a deep copy of a copiable header, kind and body:
+/// what sip_initSipHeader of a shell without body and sip_cloneSipHeader into it make, in one step.
+/// Null when no shell could be had.
+SipHeader* copyHeader(SipHeader const& from);
+} // namespace sip::core
+
 /// A header that the lenient decode refused: its kind, its name as it came and its value.
 struct SipBadHeader : SipCounted
 {
