@@ -277,7 +277,10 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
     bool const keepsRoute =
         (code >= 180 && code <= 189) || statusClass == 2 ||
         ((code == 401 || code == 484) && (method == stack::SUBSCRIBE || method == stack::NOTIFY));
-    if (m_pRequest && !m_pRequest->isProxiedMessage() && keepsRoute) {
+    // Most requests carry none: the core says so without the list of views being made to count.
+    if (m_pRequest && !m_pRequest->isProxiedMessage() && keepsRoute &&
+        (!m_pRequest->isValid() ||
+         sip::core::holdsHeader(*m_pRequest->getSipMessage(), SipHdrTypeRecordRoute))) {
         for (unsigned int k = m_pRequest->getRecordRouteHeadersCount(); k > 0; --k)
             setRecordRouteHeaderInSipMessage(m_pRequest->getRecordRouteAtIndex(k - 1), 0, 0);
     }
