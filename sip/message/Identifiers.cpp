@@ -43,11 +43,22 @@ TagDigits newTag(unsigned long counter, TagSide side)
     // One context for every tag of the process: making and freeing one costs as much as a digest.
     static MD5Context md5;
     TagSeed const seed = tagSeed(counter, GetSeconds());
-    md5.init();
-    md5.update(seed.view());
-    md5.update(processSalt());
+    std::string const& salt = processSalt();
     char const mark = static_cast<char>(side);
-    md5.update(&mark, 1);
+    md5.init();
+    // The seed, the salt and the side go to the digest in one call when they fit the room (the
+    // salt is two numbers: they do).
+    char text[sizeof seed.text + 40];
+    if (seed.size + salt.size() + 1 <= sizeof text) {
+        char* end = std::copy(seed.text, seed.text + seed.size, text);
+        end = std::copy(salt.begin(), salt.end(), end);
+        *end++ = mark;
+        md5.update(text, static_cast<std::size_t>(end - text));
+    } else {
+        md5.update(seed.view());
+        md5.update(salt);
+        md5.update(&mark, 1);
+    }
     TagDigits digits;
     static_assert(sizeof digits.text == HASHHEXLEN + 1);
     md5.hexDigest(digits.text);

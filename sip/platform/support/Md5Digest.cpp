@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <cstring>
 #include <strings.h>
 
@@ -89,13 +90,25 @@ void MD5Final(char digest[HASHLEN], MD5Context* context)
     context->final(reinterpret_cast<unsigned char*>(digest));
 }
 
+namespace {
+
+/// The two digits of every byte, in order: a digest is written a byte at a time.
+constexpr auto byteDigits = [] {
+    constexpr char digits[] = "0123456789abcdef";
+    std::array<char, 512> pairs{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        pairs[2 * byte] = digits[byte >> 4];
+        pairs[2 * byte + 1] = digits[byte & 0xf];
+    }
+    return pairs;
+}();
+
+} // namespace
+
 void CvtHex(unsigned char const bin[HASHLEN], char hex[HASHHEXLEN + 1])
 {
-    static constexpr char digits[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < HASHLEN; ++i) {
-        hex[2 * i] = digits[bin[i] >> 4];
-        hex[2 * i + 1] = digits[bin[i] & 0xf];
-    }
+    for (std::size_t i = 0; i < HASHLEN; ++i)
+        std::memcpy(hex + 2 * i, &byteDigits[2 * std::size_t{bin[i]}], 2);
     hex[HASHHEXLEN] = '\0';
 }
 
