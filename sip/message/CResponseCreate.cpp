@@ -313,6 +313,32 @@ void CResponse::putNewToTag(CSipTo& to)
     to.setTag(sip::message::newTag(++m_ulToTagCpt, sip::message::TagSide::To).c_str());
 }
 
+namespace {
+
+constexpr unsigned int NotCounted = ~0u;
+
+/// Puts the copy of a Via of the request as the response's i-th, as setViaHeaderInSipMessage does.
+/// A copy that goes after the `placed` Vias the response holds (NotCounted: not known) is handed to
+/// the core at once, without counting them again; the core's refusal is reported as the message's
+/// setter reports it.
+int putViaCopy(CResponse& response, CSipVia const& copy, unsigned int i, unsigned int placed)
+{
+    SipHeader const* core = copy.getCoreHeader();
+    SipMessage* message = response.getSipMessage();
+    if (i != placed || !response.isValid() || !message || !core || !core->pHeader)
+        return response.setViaHeaderInSipMessage(&copy, i, 0);
+    SipError err = E_NO_ERROR;
+    if (!sip_insertHeaderAtIndex(message, core, i, &err)) {
+        send_alarm(ALARM_CORE_FAILED, "%lX [CMessage::setViaHeaderInSipMessage] %s FAILED => %s",
+                   response.getInstNumber(), "sip_insertHeaderAtIndex", stack::getVoziruErrorAsString(err));
+        return -1;
+    }
+    response.markWrappersStale(Wrapped::Via);
+    return 0;
+}
+
+} // namespace
+
 int CResponse::createViaHeaders()
 {
     SIP_TRACE(TRACE_STACK, "%lX [CResponse::createViaHeaders] ETH1 log: starts", getInstNumber());
@@ -324,7 +350,7 @@ int CResponse::createViaHeaders()
     bool put = false; // a copy of a Via of the request
     if (m_pRequest) {
         freeViaWrappers();
-        deleteHeadersInSipMessage(SipHdrTypeVia);
+        int const deleted = deleteHeadersInSipMessage(SipHdrTypeVia);
         unsigned int const n = m_pRequest->getViaHeadersCount();
         SIP_TRACE(TRACE_STACK,
                   "%lX [CResponse::createViaHeaders] Copy Via headers from previous request (number : %d)",
@@ -334,12 +360,16 @@ int CResponse::createViaHeaders()
                        getInstNumber());
             return -1;
         }
+        // The response holds no Via once they are gone: each copy then goes after those put before.
+        unsigned int placed = deleted == 0 ? 0 : NotCounted;
         for (unsigned int i = 0; i < n; ++i) {
             if (CSipVia const* via = m_pRequest->getViaAtIndex(i)) {
                 auto copy = std::make_unique<CSipVia>(*via);
-                if (setViaHeaderInSipMessage(copy.get(), i, 0) != 0)
+                if (putViaCopy(*this, *copy, i, placed) != 0)
                     continue;
                 put = true;
+                if (placed != NotCounted)
+                    ++placed;
                 // The top one, put first, is where the creation sends the response.
                 if (i == 0 && m_pCopies)
                     m_pCopies->topVia = std::move(copy);

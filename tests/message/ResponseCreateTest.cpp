@@ -54,6 +54,7 @@ TEST(ResponseCreation, RingingCopiesTheRequestAndTagsTheDialog)
     EXPECT_EQ(std::string(a.response->getTo()->getTag()).size(), 32u);
     ASSERT_EQ(a.response->getViaHeadersCount(), 2u);
     EXPECT_STREQ(a.response->getViaAtIndex(0)->getSentByHost(), "edge.example.net");
+    EXPECT_STREQ(a.response->getViaAtIndex(1)->getSentByHost(), "192.0.2.10");
     EXPECT_EQ(a.response->getRecordRouteHeadersCount(), 1u);
     EXPECT_STREQ(a.response->getRemoteHost(), "edge.example.net");
     EXPECT_EQ(a.response->getRemotePort(), 5060);
