@@ -5,8 +5,16 @@
 #include <sip/platform/parser/SipPool.h>
 
 #include <array>
+#include <utility>
 
 class CMessage;
+
+/// A shell that a message made over one of its own headers, for a live view to adopt; empty when
+/// the shell could not be made (the view then holds no core header).
+struct ViewedHeader
+{
+    HeaderShell shell;
+};
 
 /// Base of every header class: wraps one header of the parser core and decides how it holds it.
 ///
@@ -27,6 +35,8 @@ public:
     explicit CSipHeader(CSipHeader const* other);
     /// Live view of the header of that kind at that index (0 is the first) in the message.
     CSipHeader(CMessage const* message, en_HeaderType kind, unsigned int index);
+    /// Live view over the shell that a message made of its header.
+    explicit CSipHeader(ViewedHeader viewed) : m_pSipHeader(std::move(viewed.shell)) {}
     virtual ~CSipHeader();
 
     /// Replaces the core header by a deep copy of the other's. The copy is made before the own

@@ -64,6 +64,7 @@ protected:
     explicit HeaderFamily(CMessage const* message, unsigned int index = 0)
         : CSipHeader(message, X::traits.viewed, index)
     {}
+    explicit HeaderFamily(ViewedHeader viewed) : CSipHeader(std::move(viewed)) {}
     /// Deep copy of a core header, which must be of the class's kind.
     explicit HeaderFamily(SipHeader const* core) : CSipHeader(core, X::traits.viewed) {}
     /// Deep copy; the new object draws a number of its own.

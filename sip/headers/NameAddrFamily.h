@@ -78,6 +78,10 @@ protected:
     {
         m_uri.rebuild(field());
     }
+    explicit NameAddrFamily(ViewedHeader viewed) : HeaderFamily<X>(std::move(viewed))
+    {
+        m_uri.rebuild(field());
+    }
     explicit NameAddrFamily(SipHeader const* core) : HeaderFamily<X>(core) { m_uri.rebuild(field()); }
     NameAddrFamily(NameAddrFamily const& other) : HeaderFamily<X>(other) { m_uri.rebuild(field()); }
     explicit NameAddrFamily(X const* other) : HeaderFamily<X>(other) { m_uri.rebuild(field()); }

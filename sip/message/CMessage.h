@@ -518,6 +518,10 @@ protected:
     /// getHeaderCountFromSipMessage(kind) != 0, asked of the first header found rather than of a
     /// count of them all.
     bool holdsHeaderInSipMessage(en_HeaderType kind) const;
+    /// The first header of the kind looked up once: false when holdsHeaderInSipMessage would be
+    /// false; else true, with the new shell that getHeaderFromSipMessage would give in `shell` (the
+    /// caller's; null, with its alarm, when none could be made).
+    bool firstHeaderFromSipMessage(en_HeaderType kind, SipHeader*& shell) const;
 
     CDialog* m_pParentDialog = nullptr;
     CTransaction* m_pParentTransaction = nullptr;

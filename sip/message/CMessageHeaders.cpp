@@ -11,6 +11,25 @@
 
 using stack::getVoziruErrorAsString;
 
+namespace {
+
+/// A new shell over the message's header `found`, whose body the caller has counted for it; null,
+/// with the alarm, when the core cannot make one.
+SipHeader* shellOver(CMessage const& message, SipHeader const& found)
+{
+    HeaderShell shell;
+    SipError err = E_NO_ERROR;
+    if (!sip_initSipHeader(shell.out(), SipHdrTypeAny, &err)) {
+        send_alarm(ALARM_INIT_FAILED, "%lX [CMessage::%s] %s FAILED => %s", message.getInstNumber(),
+                   "getHeaderAtIndexFromSipMessage", "sip_initSipHeader", getVoziruErrorAsString(err));
+        return nullptr;
+    }
+    *shell.get() = found;
+    return shell.release();
+}
+
+} // namespace
+
 SipHeader* CMessage::getHeaderAtIndexFromSipMessage(en_HeaderType kind, unsigned int index) const
 {
     if (!isValid())
@@ -25,15 +44,28 @@ SipHeader* CMessage::getHeaderAtIndexFromSipMessage(en_HeaderType kind, unsigned
                   getInstNumber(), CSipHeader::HEADERS_AS_STRING(kind), index, getVoziruErrorAsString(err));
         return nullptr;
     }
-    HeaderShell shell;
-    if (!sip_initSipHeader(shell.out(), SipHdrTypeAny, &err)) {
+    SipHeader* shell = shellOver(*this, found);
+    if (!shell)
         sip_freeSipHeader(&found);
-        send_alarm(ALARM_INIT_FAILED, "%lX [CMessage::%s] %s FAILED => %s", getInstNumber(),
-                   "getHeaderAtIndexFromSipMessage", "sip_initSipHeader", getVoziruErrorAsString(err));
-        return nullptr;
+    return shell;
+}
+
+bool CMessage::firstHeaderFromSipMessage(en_HeaderType kind, SipHeader*& shell) const
+{
+    shell = nullptr;
+    if (!isValid())
+        return false;
+    SipHeader const* found = sip::core::firstHeader(*m_pSipMessage, kind);
+    if (!found) {
+        // The core refuses such a kind: the count raises its alarm.
+        if (kind < 0 || kind >= SipHdrTypeAny)
+            getHeaderCountFromSipMessage(kind);
+        return false;
     }
-    *shell.get() = found;
-    return shell.release();
+    shell = shellOver(*this, *found);
+    if (shell && shell->pHeader)
+        ++static_cast<SipCounted*>(shell->pHeader)->dRefCount;
+    return true;
 }
 
 unsigned int CMessage::getHeaderCountFromSipMessage(en_HeaderType kind) const

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,8 +64,14 @@ public:
             return -1;
         Singles& singles = of(m).m_single;
         singles.drop(index(k));
-        if (m.holdsHeaderInSipMessage(kindOf(k).type))
+        // A view class that can adopt the message's shell is made over one lookup of the header.
+        if constexpr (std::is_constructible_v<X, ViewedHeader>) {
+            SipHeader* shell = nullptr;
+            if (m.firstHeaderFromSipMessage(kindOf(k).type, shell))
+                singles.hold(index(k), std::make_unique<X>(ViewedHeader{HeaderShell(shell)}));
+        } else if (m.holdsHeaderInSipMessage(kindOf(k).type)) {
             singles.hold(index(k), std::make_unique<X>(&m));
+        }
         return 0;
     }
     template <class X> static X* single(CMessage const& m, Wrapped k)

@@ -54,6 +54,23 @@ TEST(SingleWrappers, ASetterReplacesTheHeaderAndTheViewFollows)
     EXPECT_EQ(bye->getHeaderCountFromSipMessage(SipHdrTypeCseq), 1u);
 }
 
+TEST(SingleWrappers, AreLiveViewsAndAMissingHeaderIsNoFailure)
+{
+    Reports reports;
+    auto bye = received<CRequest>(request("BYE"));
+    ASSERT_NE(bye->getFrom(), nullptr);
+    EXPECT_EQ(bye->getFrom()->setTag("77aa"), 0);
+    CBrvStr from;
+    ASSERT_EQ(bye->getHeaderAsString(0, SipHdrTypeFrom, from), 0);
+    EXPECT_THAT(from.chars(), HasSubstr("tag=77aa")); // the edit reached the message
+
+    bye->deleteHeadersInSipMessage(SipHdrTypeCallId);
+    bye->markWrappersStale(sip::message::Wrapped::CallId);
+    EXPECT_EQ(bye->getCallId(), nullptr);
+    EXPECT_THAT(reports.traces, Not(Contains(HasSubstr("FAILED"))));
+    EXPECT_THAT(reports.alarms, IsEmpty());
+}
+
 TEST(SingleWrappers, TakeTheirOwnViewAsTheNewHeader)
 {
     auto bye = received<CRequest>(request("BYE"));

@@ -14,6 +14,11 @@ CSipCSeq::CSipCSeq(CMessage const* message) : HeaderFamily(message)
     initKey();
 }
 
+CSipCSeq::CSipCSeq(ViewedHeader viewed) : HeaderFamily(std::move(viewed))
+{
+    initKey();
+}
+
 CSipCSeq::CSipCSeq(SipHeader const* core) : HeaderFamily(core)
 {
     initKey();

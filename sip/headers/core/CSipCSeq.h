@@ -27,6 +27,7 @@ public:
 
     CSipCSeq() = default;
     explicit CSipCSeq(CMessage const* message);
+    explicit CSipCSeq(ViewedHeader viewed);
     explicit CSipCSeq(SipHeader const* core);
     CSipCSeq(CSipCSeq const& other);
     explicit CSipCSeq(CSipCSeq const* other);

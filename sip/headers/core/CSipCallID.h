@@ -20,6 +20,7 @@ public:
     CSipCallID() = default;
     /// Live view of the message's Call-ID.
     explicit CSipCallID(CMessage const* message) : HeaderFamily(message) {}
+    explicit CSipCallID(ViewedHeader viewed) : HeaderFamily(std::move(viewed)) {}
     explicit CSipCallID(SipHeader const* core) : HeaderFamily(core) {}
     CSipCallID(CSipCallID const& other) = default;
     explicit CSipCallID(CSipCallID const* other) : HeaderFamily(other) {}

@@ -26,6 +26,7 @@ public:
     CSipFrom(char const* pcszDisplayName, CSipAddrSpec const* pcAddrSpec, char const* pcszTag);
     /// Live view of the message's From.
     explicit CSipFrom(CMessage const* message) : NameAddrFamily(message) {}
+    explicit CSipFrom(ViewedHeader viewed) : NameAddrFamily(std::move(viewed)) {}
     explicit CSipFrom(SipHeader const* core) : NameAddrFamily(core) {}
     CSipFrom(CSipFrom const& other) = default;
     explicit CSipFrom(CSipFrom const* other) : NameAddrFamily(other) {}

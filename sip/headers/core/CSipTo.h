@@ -26,6 +26,7 @@ public:
     CSipTo(char const* pcszDisplayName, CSipAddrSpec const* pcAddrSpec, char const* pcszTag);
     /// Live view of the message's To.
     explicit CSipTo(CMessage const* message) : NameAddrFamily(message) {}
+    explicit CSipTo(ViewedHeader viewed) : NameAddrFamily(std::move(viewed)) {}
     explicit CSipTo(SipHeader const* core) : NameAddrFamily(core) {}
     CSipTo(CSipTo const& other) = default;
     explicit CSipTo(CSipTo const* other) : NameAddrFamily(other) {}

@@ -104,6 +104,15 @@ bool holdsHeader(SipMessage const& message, en_HeaderType kind)
     return validKind(kind) && positionOf(message, kind, 0) != message.slHeaders.elements.size();
 }
 
+SipHeader const* firstHeader(SipMessage const& message, en_HeaderType kind)
+{
+    if (!validKind(kind))
+        return nullptr;
+    auto const& headers = message.slHeaders.elements;
+    std::size_t const at = positionOf(message, kind, 0);
+    return at == headers.size() ? nullptr : static_cast<SipHeader const*>(headers[at]);
+}
+
 } // namespace sip::core
 
 SipReqLine::~SipReqLine()

@@ -115,6 +115,9 @@ namespace sip::core {
 /// Whether sip_getHeaderCount would count a header of the kind: the first one found answers,
 /// where a count walks every header. False for a kind the count refuses.
 bool holdsHeader(SipMessage const& message, en_HeaderType kind);
+/// The message's own first header of the kind (what sip_getHeader would give, without a
+/// reference for the caller); null when there is none and for a kind the count refuses.
+SipHeader const* firstHeader(SipMessage const& message, en_HeaderType kind);
 } // namespace sip::core
 
 SipBool sip_getBadHeaderCount(SipMessage const* message, SipU32bit* count, SipError* err);
