@@ -108,23 +108,26 @@ int WrapperCache::buildList(CMessage const& m, Wrapped k)
     if (!buildable(m, k))
         return -1;
     WrapperKind const& kind = kindOf(k);
-    List& l = list(m, k);
-    l.made = true;
-    l.views.clear();
-    l.count = m.getHeaderCountFromSipMessage(kind.type);
-    if (l.count == 0 && kind.requiredBy != 0 && statusCodeOf(m) == kind.requiredBy)
+    WrapperCache& cache = of(m);
+    cache.m_listsMade |= madeBit(k);
+    List* l = cache.find(k);
+    if (l)
+        l->views.clear();
+    unsigned int const count = m.getHeaderCountFromSipMessage(kind.type);
+    if (!l && count != 0)
+        l = &cache.add(k);
+    if (l)
+        l->count = count;
+    if (count == 0 && kind.requiredBy != 0 && statusCodeOf(m) == kind.requiredBy)
         send_alarm(ALARM_OP_FAILED, "%s [%s::%s] %s", head(m, kind).c_str(), kind.className, kind.build,
                    kind.requiredText);
     return 0;
 }
 
-WrapperCache::List& WrapperCache::list(CMessage const& m, Wrapped k)
+WrapperCache::List& WrapperCache::add(Wrapped k)
 {
-    WrapperCache& cache = of(m);
-    if (List* l = cache.find(k))
-        return *l;
-    cache.m_lists = std::make_unique<ListEntry>(k, std::move(cache.m_lists));
-    return cache.m_lists->list;
+    m_lists = std::make_unique<ListEntry>(k, std::move(m_lists));
+    return m_lists->list;
 }
 
 WrapperCache::List* WrapperCache::find(Wrapped k) const

@@ -28,7 +28,6 @@ public:
     {
         unsigned int count = 0;
         std::vector<std::unique_ptr<CSipHeader>, sip::core::PoolAllocator<std::unique_ptr<CSipHeader>>> views;
-        bool made = false; ///< built at least once since the message's attributes were last freed
     };
 
     // Every message has a cache, and most use a handful of its kinds: the cache is one small block
@@ -106,8 +105,7 @@ public:
     static bool listMade(CMessage const& m, Wrapped k)
     {
         WrapperCache const* cache = ifAny(m);
-        List const* l = cache ? cache->find(k) : nullptr;
-        return l && l->made;
+        return cache && (cache->m_listsMade & madeBit(k)) != 0;
     }
     static unsigned int listCount(CMessage const& m, Wrapped k);
     /// The view of header `i` as the list's build found it; null past the count.
@@ -132,8 +130,9 @@ public:
 
 private:
     static std::size_t index(Wrapped k) { return static_cast<std::size_t>(k); }
-    /// The kind's list, made empty when the kind has none yet.
-    static List& list(CMessage const& m, Wrapped k);
+    static std::uint64_t madeBit(Wrapped k) { return std::uint64_t{1} << index(k); }
+    /// A new, empty list of the kind, which has none yet.
+    List& add(Wrapped k);
     /// The kind's list; null when it has none, which stands for an empty one.
     List* find(Wrapped k) const;
     static List* builtList(CMessage const& m, Wrapped k);
@@ -185,8 +184,13 @@ private:
         std::uint32_t m_filled = 0;
     };
 
+    static_assert(WrappedCount <= 64, "the lists made are bits of one word");
+
     Singles m_single;
+    /// The lists of the kinds that have headers, or had when built: a kind built without any has
+    /// no entry, which stands for its empty list.
     std::unique_ptr<ListEntry> m_lists;
+    std::uint64_t m_listsMade = 0; ///< the kinds built at least once since the attributes went
 };
 
 } // namespace sip::message

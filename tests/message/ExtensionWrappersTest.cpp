@@ -94,6 +94,15 @@ TEST(Identities, ARebuildSaysItEmptiesTheOldList)
         ElementsAre(EndsWith("[CMessage::createAssertedIdWrapperFromMessage]"),
                     EndsWith("[CMessage::createAssertedIdWrapperFromMessage] deleting the old m_pAssertedId"),
                     EndsWith("there is 1 P-Asserted-Identity header in the message")));
+
+    // A list built empty was made all the same.
+    auto bye = received<CRequest>(request("BYE"));
+    EXPECT_EQ(bye->getAssertedIdCount(), 0u);
+    Reports again;
+    EXPECT_EQ(bye->createAssertedIdWrapperFromMessage(), 0);
+    EXPECT_THAT(
+        again.traces,
+        Contains(EndsWith("[CMessage::createAssertedIdWrapperFromMessage] deleting the old m_pAssertedId")));
 }
 
 TEST(AccessNetworkInfo, ReadsTraceEachCallAndEachBuild)
