@@ -3,6 +3,7 @@
 #include <sip/headers/CoreRef.h>
 #include <sip/stack/CoreLists.h>
 
+#include <algorithm>
 #include <strings.h>
 
 using sip::headers::textForCore;
@@ -127,6 +128,30 @@ SipParam const* HeaderParams::peek(char const* name, unsigned int& index) const
         }
     }
     return nullptr;
+}
+
+void HeaderParams::peekEach(std::initializer_list<char const*> names, SipParam const** found) const
+{
+    std::size_t const wanted = names.size();
+    if (!m_access.list) {
+        for (std::size_t i = 0; i < wanted; ++i) {
+            unsigned int index = 0;
+            found[i] = peek(names.begin()[i], index);
+        }
+        return;
+    }
+    std::fill(found, found + wanted, nullptr);
+    std::size_t missing = wanted;
+    for (void const* element : m_access.list(m_header)->elements) {
+        auto const* param = static_cast<SipParam const*>(element);
+        for (std::size_t i = 0; i < wanted; ++i) {
+            if (found[i] || !named(param, names.begin()[i]))
+                continue;
+            found[i] = param;
+            if (--missing == 0)
+                return;
+        }
+    }
 }
 
 ParamRef HeaderParams::fetch(char const* name, unsigned int& index) const

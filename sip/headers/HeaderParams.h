@@ -4,6 +4,8 @@
 #include <sip/headers/CoreRef.h>
 #include <sip/platform/support/CBrvStr.h>
 
+#include <initializer_list>
+
 /// The core functions that reach one header kind's parameter list, with the names that the
 /// class's alarms give them and their methods.
 struct ParamListAccess
@@ -62,6 +64,9 @@ public:
     /// reference is taken; it lives as long as the header keeps it); its position goes to `index`.
     /// Null when there is none (`index` untouched).
     SipParam const* peek(char const* name, unsigned int& index) const;
+    /// For each name, what peek gives for it, read in one walk over the parameters: `found[i]`
+    /// for `names[i]`, null when there is none. `found` holds as many places as `names`.
+    void peekEach(std::initializer_list<char const*> names, SipParam const** found) const;
     /// The first value of a parameter, the parameter's own text; null when it has none.
     char const* firstValue(SipParam const* param, char const* method) const;
     /// The name of the parameter at that index, the header's own text; null past the end.

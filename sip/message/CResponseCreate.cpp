@@ -399,8 +399,7 @@ int CResponse::setDestination(CSipVia const* via)
     CTransport::_TransportProtocol const protocol = via->getSentProtocol();
     setProtocol(protocol);
     setRemotePort(via->getSentByPort());
-    char const* received = via->getReceivedParam();
-    char const* maddr = via->getMAddrParam();
+    auto const [received, maddr, rport] = via->getResponseTarget();
     // RFC 3261, 18.2.2: over a connection back to the source, else maddr, else received.
     if (protocol == CTransport::TCP) {
         setRemoteHost(received ? received : via->getSentByHost());
@@ -409,8 +408,8 @@ int CResponse::setDestination(CSipVia const* via)
     } else if (received) {
         setRemoteHost(received);
         // RFC 3581, 4: the port the request came from.
-        if (protocol == CTransport::UDP && via->getRportParam() != 0)
-            setRemotePort(via->getRportParam());
+        if (protocol == CTransport::UDP && rport != 0)
+            setRemotePort(rport);
     } else {
         setRemoteHost(via->getSentByHost());
     }

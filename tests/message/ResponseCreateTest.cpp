@@ -105,6 +105,17 @@ TEST(ResponseCreation, GoesToTheReceivedAddressAndRportOverUdpButTheViaPortOverT
         {"SIP/2.0/TCP 192.0.2.10:5070;received=198.51.100.7;rport=6000;branch=z9hG4bK1", "198.51.100.7",
          5070},
         {"SIP/2.0/UDP 192.0.2.10;maddr=239.0.0.9;received=198.51.100.7;branch=z9hG4bK1", "239.0.0.9", 5060},
+        // Names in any case, the first of a name counting; a bad or valueless rport keeps the port.
+        {"SIP/2.0/UDP 192.0.2.10:5070;RPort=6001;rport=6000;Received=198.51.100.8;received=198.51.100.7;"
+         "branch=z9hG4bK1",
+         "198.51.100.8", 6001},
+        {"SIP/2.0/UDP 192.0.2.10:5070;received=198.51.100.7;rport=70000;branch=z9hG4bK1", "198.51.100.7",
+         5070},
+        {"SIP/2.0/UDP 192.0.2.10:5070;rport;received=198.51.100.7;branch=z9hG4bK1", "198.51.100.7", 5070},
+        {"SIP/2.0/UDP 192.0.2.10:5070;rport=6000;branch=z9hG4bK1", "192.0.2.10", 5070},
+        {"SIP/2.0/TCP 192.0.2.10:5070;maddr=239.0.0.9;branch=z9hG4bK1", "192.0.2.10", 5070},
+        {"SIP/2.0/TLS 192.0.2.10:5071;received=198.51.100.7;rport=6000;branch=z9hG4bK1", "198.51.100.7",
+         5071},
     };
     for (Case const& c : cases) {
         Reports reports;

@@ -78,6 +78,17 @@ public:
     int setParam(char const* name, char const* value, char allowEmpty);
     int setParam(char const* name, char const* value) { return setParam(name, value, 0); }
 
+    /// What a response's destination is chosen from (RFC 3261, 18.2.2; RFC 3581, 4): received,
+    /// maddr and rport as getReceivedParam, getMAddrParam and getRportParam give them, read in one
+    /// pass over the parameters; all empty when the header does not exist.
+    struct ResponseTarget
+    {
+        char const* received = nullptr;
+        char const* maddr = nullptr;
+        unsigned short rport = 0;
+    };
+    ResponseTarget getResponseTarget() const;
+
     char const* getBranchParam() const;
     int setBranchParam(char const* branch);
     char const* getReceivedParam() const;

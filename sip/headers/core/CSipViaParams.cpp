@@ -38,6 +38,15 @@ long readNumber(char const* text)
     return std::strtol(text, nullptr, 10);
 }
 
+/// An rport value as a port: 1 to 65535, else 0 (none too).
+unsigned short portOf(char const* value)
+{
+    if (!value)
+        return 0;
+    long const port = readNumber(value);
+    return port >= 1 && port <= 65535 ? static_cast<unsigned short>(port) : 0;
+}
+
 } // namespace
 
 char const* CSipVia::getParam(char const* name, char* found) const
@@ -146,11 +155,23 @@ int CSipVia::hasRportParamEmpty() const
 
 unsigned short CSipVia::getRportParam() const
 {
-    char const* value = getParam(stack::RPORT_PARAM_LABEL);
-    if (!value)
-        return 0;
-    long const port = readNumber(value);
-    return port >= 1 && port <= 65535 ? static_cast<unsigned short>(port) : 0;
+    return portOf(getParam(stack::RPORT_PARAM_LABEL));
+}
+
+CSipVia::ResponseTarget CSipVia::getResponseTarget() const
+{
+    if (!usable("getParam")) {
+        // Received and maddr are each read, and each getter tells of it.
+        usable("getParam");
+        return {};
+    }
+    SipParam const* found[3];
+    HeaderParams const list = params();
+    list.peekEach({stack::RECEIVED_PARAM_LABEL, stack::MADDR_PARAM_LABEL, stack::RPORT_PARAM_LABEL}, found);
+    auto value = [&](SipParam const* param) {
+        return param ? list.firstValue(param, "getParam") : nullptr;
+    };
+    return {value(found[0]), value(found[1]), portOf(value(found[2]))};
 }
 
 int CSipVia::setRportParam(unsigned short port)
