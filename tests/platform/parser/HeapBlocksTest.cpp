@@ -19,18 +19,20 @@ using sip::core::copyText;
 using sip::core::heapBlock;
 using sip::core::releaseHeapBlock;
 
-TEST(HeapBlocks, AHandedOutBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
+// Blocks of every size up to `largest` are made with `make` and go back with `release`, then
+// blocks of every size are taken with `take` and filled to the last byte: a block short of room
+// would overrun into its neighbour, which is checked.
+template <class Make, class Take, class Release>
+void expectRoomAfterReturns(std::size_t largest, Make make, Take take, Release release)
 {
-    // Blocks of every size go back, then blocks of every size are asked for and filled to the
-    // last byte: a block short of room would overrun into its neighbour, which is checked.
-    std::vector<void*> given;
-    for (std::size_t size = 1; size <= 300; ++size)
-        given.push_back(std::malloc(size));
-    for (void* block : given)
-        releaseHeapBlock(block);
+    std::vector<std::pair<void*, std::size_t>> given;
+    for (std::size_t size = 1; size <= largest; ++size)
+        given.emplace_back(make(size), size);
+    for (auto [block, size] : given)
+        release(block, size);
     std::vector<std::pair<char*, std::size_t>> taken;
-    for (std::size_t size = 300; size >= 1; --size) {
-        auto* block = static_cast<char*>(heapBlock(size));
+    for (std::size_t size = largest; size >= 1; --size) {
+        auto* block = static_cast<char*>(take(size));
         ASSERT_NE(block, nullptr);
         std::memset(block, static_cast<int>(size & 0x7f), size);
         taken.emplace_back(block, size);
@@ -38,30 +40,22 @@ TEST(HeapBlocks, AHandedOutBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
     for (auto [block, size] : taken) {
         for (std::size_t i = 0; i < size; ++i)
             ASSERT_EQ(block[i], static_cast<char>(size & 0x7f)) << "block of " << size << " at " << i;
-        releaseHeapBlock(block);
+        release(block, size);
     }
+}
+
+TEST(HeapBlocks, AHandedOutBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
+{
+    // The blocks given back are plain malloc blocks, as a caller's text would be.
+    expectRoomAfterReturns(
+        300, [](std::size_t size) { return std::malloc(size); }, &heapBlock,
+        [](void* block, std::size_t) { releaseHeapBlock(block); });
 }
 
 TEST(HeapBlocks, APoolBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
 {
-    // As for heap blocks, across the pool's classes and past its largest one.
-    std::vector<std::pair<void*, std::size_t>> given;
-    for (std::size_t size = 1; size <= 700; ++size)
-        given.emplace_back(sip::core::poolAllocate(size), size);
-    for (auto [block, size] : given)
-        sip::core::poolRelease(block, size);
-    std::vector<std::pair<char*, std::size_t>> taken;
-    for (std::size_t size = 700; size >= 1; --size) {
-        auto* block = static_cast<char*>(sip::core::poolAllocate(size));
-        ASSERT_NE(block, nullptr);
-        std::memset(block, static_cast<int>(size & 0x7f), size);
-        taken.emplace_back(block, size);
-    }
-    for (auto [block, size] : taken) {
-        for (std::size_t i = 0; i < size; ++i)
-            ASSERT_EQ(block[i], static_cast<char>(size & 0x7f)) << "block of " << size << " at " << i;
-        sip::core::poolRelease(block, size);
-    }
+    // Across the pool's classes and past its largest one.
+    expectRoomAfterReturns(700, &sip::core::poolAllocate, &sip::core::poolAllocate, &sip::core::poolRelease);
 }
 
 TEST(HeapBlocks, ACopiedTextHoldsEveryByteOfItsViewAndANulAfterThem)
