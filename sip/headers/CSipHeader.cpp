@@ -8,14 +8,15 @@ using stack::getVoziruErrorAsString;
 
 namespace {
 
-/// A new shell with a new body of the kind; raises the construction alarm, which names the kind
-/// `named` (the kind the shell is made for), when the core refuses.
+/// The construction alarm of a shell the core could not make, naming the kind `named`.
 void alarmNoShell(char const* method, unsigned int instNumber, en_HeaderType named, SipError err)
 {
     send_alarm(ALARM_INIT_FAILED, "%4x [CSipHeader::%s (%s)] %s FAILED => %s", instNumber, method,
                CSipHeader::HEADERS_AS_STRING(named), "sip_initSipHeader", getVoziruErrorAsString(err));
 }
 
+/// A new shell with a new body of the kind; raises the construction alarm, which names the kind
+/// `named` (the kind the shell is made for), when the core refuses.
 HeaderShell newShell(en_HeaderType kind, char const* method, unsigned int instNumber, en_HeaderType named)
 {
     HeaderShell shell;
@@ -41,6 +42,17 @@ HeaderShell cloneShell(en_HeaderType kind, char const* method, unsigned int inst
     return newShell(makeable ? SipHdrTypeAny : kind, method, instNumber, kind);
 }
 
+/// A deep copy of a copiable header, its shell and its body made in one step; empty, with the
+/// construction alarm, when no shell could be had.
+HeaderShell copiedShell(SipHeader const& from, char const* method, unsigned int instNumber)
+{
+    HeaderShell shell;
+    shell.reset(sip::core::copyHeader(from));
+    if (!shell)
+        alarmNoShell(method, instNumber, from.dType, E_NO_MEMORY);
+    return shell;
+}
+
 } // namespace
 
 CSipHeader::CSipHeader(en_HeaderType kind) : m_pSipHeader(newShell(kind, "CSipHeader", 0)) {}
@@ -52,9 +64,7 @@ CSipHeader::CSipHeader(SipHeader const* core)
         return;
     }
     if (sip::core::copiable(*core)) {
-        m_pSipHeader.reset(sip::core::copyHeader(*core));
-        if (!m_pSipHeader)
-            alarmNoShell("CSipHeader", 0, core->dType, E_NO_MEMORY);
+        m_pSipHeader = copiedShell(*core, "CSipHeader", 0);
         return;
     }
     HeaderShell shell = cloneShell(core->dType, "CSipHeader", 0);
@@ -121,11 +131,7 @@ void CSipHeader::copy(CSipHeader const& other)
 {
     // A header copied from a message, the usual case, takes its shell and its body in one step.
     if (SipHeader const* theirs = other.m_pSipHeader.get(); theirs && sip::core::copiable(*theirs)) {
-        HeaderShell shell;
-        shell.reset(sip::core::copyHeader(*theirs));
-        if (!shell)
-            alarmNoShell("copy", getInstNumber(), theirs->dType, E_NO_MEMORY);
-        m_pSipHeader = std::move(shell);
+        m_pSipHeader = copiedShell(*theirs, "copy", getInstNumber());
         return;
     }
     HeaderShell shell = cloneShell(other.getType(), "copy", getInstNumber());
