@@ -103,7 +103,8 @@ struct CTransportUdp::ReadBatch
     alignas(cmsghdr) char control[SIZE][128];
     char bytes[SIZE][MAX_DATAGRAM + 1];
 
-    int used = SIZE; ///< headers that the last read may have changed
+    int used = SIZE;         ///< headers that the last read may have changed
+    bool delivering = false; ///< its datagrams are being handed to a receiver
 
     ReadBatch()
     {
@@ -156,7 +157,21 @@ void CTransportUdp::onListenerReadable(Listener& listener)
     std::string const listenerHost = listener.host();
     auto const listenerPort = static_cast<unsigned short>(listener.local().port());
     int const fd = listener.fd();
-    ReadBatch& batch = readBatch();
+    // A receiver that turns the event loop may read again on this thread before the datagrams of
+    // this read are all handed on: such a read takes a batch of its own.
+    std::unique_ptr<ReadBatch> nested;
+    ReadBatch* shared = &readBatch();
+    if (shared->delivering) {
+        nested = std::make_unique_for_overwrite<ReadBatch>();
+        shared = nested.get();
+    }
+    ReadBatch& batch = *shared;
+    batch.delivering = true;
+    struct Delivered
+    {
+        ReadBatch& batch;
+        ~Delivered() { batch.delivering = false; }
+    } const delivered{batch};
     for (int done = 0; done < DATAGRAMS_PER_TURN; done += ReadBatch::SIZE) {
         int const count = batch.receive(fd);
         for (int i = 0; i < count; ++i) {

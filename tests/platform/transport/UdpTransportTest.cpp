@@ -346,6 +346,32 @@ TEST_F(UdpTransport, ReadsOnWhileItsListenerStaysAndNotOnceTheReceiverMovesIt)
     EXPECT_EQ(transport->getPort(), newPort);
 }
 
+TEST_F(UdpTransport, AReadFromWithinTheCallbackLeavesTheDatagramsOfTheOuterReadAsTheyCame)
+{
+    // The callback of the first datagram of a burst turns the event loop until another transport
+    // has read a burst of its own: the rest of the first burst still comes as it was sent.
+    auto outer = udp(receiver);
+    auto inner = udp(receiver);
+    RawSocket peer = RawSocket::udp();
+    bool turned = false;
+    receiver.onMessage = [&](Received const& message) {
+        if (turned || message.bytes != "outer 0")
+            return;
+        turned = true;
+        for (int i = 0; i < 4; ++i)
+            peer.sendTo("inner " + std::to_string(i), "127.0.0.1", inner->getPort());
+        EXPECT_TRUE(runUntil([&] { return receiver.messages.size() == 5; }));
+    };
+    for (int i = 0; i < 4; ++i)
+        peer.sendTo("outer " + std::to_string(i), "127.0.0.1", outer->getPort());
+    ASSERT_TRUE(runUntil([&] { return receiver.messages.size() == 8; }));
+    std::vector<std::string> seen;
+    for (Received const& message : receiver.messages)
+        seen.push_back(message.bytes);
+    EXPECT_THAT(seen, ElementsAre("outer 0", "inner 0", "inner 1", "inner 2", "inner 3", "outer 1", "outer 2",
+                                  "outer 3"));
+}
+
 TEST_F(UdpTransport, DropsAFloodingSourceAndReportsItsQuarantine)
 {
     CDosManager::GetInstance()->setMessageReceiver(&receiver);
