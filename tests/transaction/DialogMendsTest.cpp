@@ -195,10 +195,8 @@ TEST_F(DialogMends, AnUnsubscriptionsDialogEndsWithItsLastTransactionAfterTheFin
     std::string const subscribe =
         peerRequest("SUBSCRIBE", 1, "z9hG4bKs1", "", "Event: presence\nExpires: 0\n");
     ASSERT_EQ(peerSends(initial, subscribe), 0);
-    Received<CRequest> request(subscribe, CTransport::UDP, &mngData);
-    CContextID context(*request->getContext());
-    ASSERT_EQ(initial->createResponse(200, context, nullptr, nullptr), 0);
-    CDialog* confirmed = call->getInDialogMap(context.getDialogKey());
+    CContextID context;
+    CDialog* confirmed = confirm(initial, subscribe, context);
     ASSERT_NE(confirmed, nullptr);
     EXPECT_FALSE(confirmed->hasOpenedSubscription());
     CContextID notify(context);

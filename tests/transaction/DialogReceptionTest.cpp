@@ -71,10 +71,8 @@ TEST_F(DialogReception, TheConfirmedDialogOfAnInviteWithoutBranchTakesItsTransac
     std::string invite = peerRequest("INVITE", 1, "");
     invite.erase(invite.find(";branch="), 8);
     ASSERT_EQ(peerSends(initial, invite), 0);
-    Received<CRequest> request(invite, CTransport::UDP, &mngData);
-    CContextID context(*request->getContext());
-    ASSERT_EQ(initial->createResponse(200, context, nullptr, nullptr), 0);
-    CDialog* confirmed = call->getInDialogMap(context.getDialogKey());
+    CContextID context;
+    CDialog* confirmed = confirm(initial, invite, context);
     ASSERT_NE(confirmed, nullptr);
     ASSERT_EQ(confirmed->cardTransactionMap(), 1u);
     CTransaction const* copy = confirmed->getTransactionByBranch("1 INVITE");

@@ -154,6 +154,16 @@ protected:
         CContextID context(*request->getContext());
         return in->createResponse(code, context, nullptr, nullptr);
     }
+    /// The dialog that a 200 from `initial` to the peer's request confirms, or null; `context`
+    /// gets the identity the 200 was made with.
+    CDialog* confirm(CDialog* initial, std::string const& requestText, CContextID& context)
+    {
+        Received<CRequest> request(requestText, CTransport::UDP, &mngData);
+        context = *request->getContext();
+        if (initial->createResponse(200, context, nullptr, nullptr) != 0)
+            return nullptr;
+        return call->getInDialogMap(context.getDialogKey());
+    }
 
     CTestClock clock;
     CMngData mngData{"/nonexistent/sipvorta.cfg"};
