@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-/// MD5 (RFC 1321) and the digest computations of HTTP digest authentication (RFC 2617, 3.2.2),
-/// over OpenSSL.
+/// MD5 (RFC 1321) and the digest computations of HTTP digest authentication (RFC 2617, 3.2.2).
 
 inline constexpr std::size_t HASHLEN = 16;
 inline constexpr std::size_t HASHHEXLEN = 32;
@@ -13,12 +13,11 @@ using HASH = unsigned char[HASHLEN];
 using HASHHEX = char[HASHHEXLEN + 1];
 
 /// One MD5 computation: `MD5Init`, any number of `MD5Update`, then `MD5Final`. It may be started
-/// again with `MD5Init`. Where MD5 is not available (a FIPS system) the digest is all zeros.
+/// again with `MD5Init`. A context not started ignores updates, and its digest is all zeros.
 class MD5Context
 {
 public:
     MD5Context() = default;
-    ~MD5Context();
     MD5Context(MD5Context const&) = delete;
     MD5Context& operator=(MD5Context const&) = delete;
 
@@ -33,7 +32,11 @@ public:
     void hexDigest(char hex[HASHHEXLEN + 1]);
 
 private:
-    struct evp_md_ctx_st* m_pContext = nullptr;
+    void compress(unsigned char const* block);
+
+    std::uint32_t m_state[4] = {};
+    std::uint64_t m_length = 0; // bytes given so far
+    unsigned char m_block[64] = {};
     bool m_ok = false;
 };
 

@@ -44,6 +44,50 @@ TEST(Md5, DigestsTextsAsRfc1321Says)
     EXPECT_STREQ(hex, "900150983cd24fb0d6963f7d28e17f72");
 }
 
+TEST(Md5, DigestsTheTestSuiteOfRfc1321)
+{
+    // RFC 1321, A.5, and a text of many blocks; the lengths span the padding's two cases (a text
+    // of more than 55 bytes in its last block takes one block more).
+    struct Case
+    {
+        std::string text;
+        char const* digest;
+    };
+    Case const cases[] = {
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(md5Hex(c.text), c.digest) << c.text.size() << " bytes";
+}
+
+TEST(Md5, GivesOneDigestHoweverTheTextIsCut)
+{
+    // Cut at every place, and a byte at a time: the pieces meet across the 64-byte blocks.
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += static_cast<char>('!' + i % 90);
+    std::string const whole = md5Hex(text);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        MD5Context context;
+        context.init();
+        context.update(std::string_view(text).substr(0, cut));
+        context.update(std::string_view(text).substr(cut));
+        EXPECT_EQ(context.hexDigest(), whole) << "cut at " << cut;
+    }
+    MD5Context context;
+    context.init();
+    for (char c : text)
+        context.update(&c, 1);
+    EXPECT_EQ(context.hexDigest(), whole);
+}
+
 TEST(Digest, MatchesTheExampleOfRfc2617)
 {
     HASHHEX ha1;
