@@ -105,6 +105,12 @@ struct Column
     /// their kinds.
     std::vector<Row> withoutRefused;
     PresentKinds refused; ///< the kinds of the NotApplicable rows
+    /// The rows that may act on a response holding every kind of `required` and `should`, and of
+    /// `withBody` when it has no body: those rows ask nothing of it, the others are kept here.
+    std::vector<Row> acting;
+    PresentKinds required; ///< the Mandatory rows' kinds, but Contact's, which the check builds
+    PresentKinds should;   ///< the Should rows' kinds, only traced when missing
+    PresentKinds withBody; ///< the WithBody rows' kinds
 };
 
 /// The column of the method and status class: the table is read once.
@@ -125,16 +131,49 @@ Column const& columnOf(stack::SipRequestMethod method, int statusClass)
                         continue;
                     Column& column = all[m][c];
                     column.rows.push_back({kind, code});
-                    if (code == NotApplicable)
+                    if (code == NotApplicable) {
                         column.refused.set(t);
+                        continue;
+                    }
+                    column.withoutRefused.push_back({kind, code});
+                    if (code == Mandatory && kind != SipHdrTypeContactNormal)
+                        column.required.set(t);
+                    else if (code == Should)
+                        column.should.set(t);
+                    else if (code == WithBody)
+                        column.withBody.set(t);
                     else
-                        column.withoutRefused.push_back({kind, code});
+                        column.acting.push_back({kind, code});
                 }
             }
         }
         return all;
     }();
     return columns[method][statusClass - 1];
+}
+
+/// The rows of the column that can report or act on the response, in the table's order: all of
+/// them when it holds a kind the column refuses; only the acting ones when every other row is
+/// satisfied (its kinds present, or a missing Should kind with nothing to trace, or a missing
+/// WithBody kind in a response without body).
+std::vector<Row> const& rowsToCheck(Column const& column, PresentKinds const& present,
+                                    SipMessage const* message)
+{
+    if ((present & column.refused).any())
+        return column.rows;
+    if ((column.required & ~present).any())
+        return column.withoutRefused;
+    if ((column.should & ~present).any() && isTraceEnabled(TRACE_STACK))
+        return column.withoutRefused;
+    if (column.withBody.any()) {
+        // The full rows count the bodies, and report a count that fails.
+        SipU32bit bodies = 0;
+        SipError err = E_NO_ERROR;
+        if (!sip_getMsgBodyCount(message, &bodies, &err) ||
+            (bodies > 0 && (column.withBody & ~present).any()))
+            return column.withoutRefused;
+    }
+    return column.acting;
 }
 
 } // namespace
@@ -172,7 +211,7 @@ int CResponse::checkResponseFields(stack::SipResponseValue code, stack::SipReque
     };
 
     Column const& column = columnOf(method, statusClass);
-    for (Row const& row : (present & column.refused).any() ? column.rows : column.withoutRefused) {
+    for (Row const& row : rowsToCheck(column, present, m_pSipMessage)) {
         en_HeaderType const kind = row.kind;
         int const t = kind;
         char const codeOfRow = row.code;

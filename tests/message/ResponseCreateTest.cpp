@@ -158,14 +158,24 @@ TEST(ResponseTable, RefusesWhatItsCodeNeedsAndLetsAServiceRouteThroughARegistrat
         {"INVITE", 422, -1, "Min-SE header is mandatory"},
         {"REGISTER", 423, -1, "Min-Expires header is mandatory"},
         {"OPTIONS", 486, 0, nullptr},
+        {"INVITE", 200, 0, nullptr},
     };
-    for (Case const& c : cases) {
-        Reports reports;
-        Answer a;
-        answer(a, request(c.method), c.code);
-        EXPECT_EQ(a.result, c.result) << c.method << " " << c.code;
-        if (c.alarm) {
-            EXPECT_THAT(reports.alarms, Contains(HasSubstr(c.alarm))) << c.method << " " << c.code;
+    // The table holds whether the stack traces or not (a missing header it SHOULD carry is only
+    // traced).
+    for (unsigned int const traces : {~0u, 0u}) {
+        for (Case const& c : cases) {
+            Reports reports(traces);
+            Answer a;
+            answer(a, request(c.method), c.code);
+            EXPECT_EQ(a.result, c.result) << c.method << " " << c.code << " traces " << traces;
+            if (c.alarm) {
+                EXPECT_THAT(reports.alarms, Contains(HasSubstr(c.alarm))) << c.method << " " << c.code;
+            }
+            // The stack's own Contact goes into a 2xx to an INVITE.
+            if (c.result == 0) {
+                EXPECT_EQ(a.response->getContactHeadersCount() > 0, c.code == 200)
+                    << c.method << " " << c.code;
+            }
         }
     }
 }
