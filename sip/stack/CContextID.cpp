@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 unsigned long CContextID::m_ulCurrentNb = 0;
 unsigned long CContextID::m_ulTotalNb = 0;
@@ -213,15 +214,13 @@ char const* CContextID::whyNotValid() const
 
 void CContextID::initDialogKey()
 {
-    // One block for the whole key: tags are long, and growing the text by parts moves it twice.
-    Text::value_type key;
-    key.reserve((m_localTag ? m_localTag->size() : 0) + 1 + (m_remoteTag ? m_remoteTag->size() : 0));
-    if (m_localTag)
-        key.append(*m_localTag);
-    key += ';';
-    if (m_remoteTag)
-        key.append(*m_remoteTag);
-    m_dialogKey = std::move(key);
+    // One block for the whole key, written in place: tags are long, and growing the text by parts
+    // moves it twice.
+    std::string_view const local = m_localTag ? std::string_view(*m_localTag) : std::string_view();
+    std::string_view const remote = m_remoteTag ? std::string_view(*m_remoteTag) : std::string_view();
+    auto& key = m_dialogKey.emplace(local.size() + 1 + remote.size(), ';');
+    local.copy(key.data(), local.size());
+    remote.copy(key.data() + local.size() + 1, remote.size());
 }
 
 char const* CContextID::getDialogKey() const
