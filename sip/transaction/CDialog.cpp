@@ -200,7 +200,7 @@ int CDialog::addTransaction(char const* key, CTransaction* transaction)
         return -1;
     Filed filed;
     filed.transaction.reset(transaction);
-    filed.key = key ? key : "";
+    filed.key = KeyText(key ? key : "");
     filed.cseq = cseqNumberOf(transaction, filed.hasCSeq);
     SIP_TRACE(TRACE_DEBUG, "%4x [CDialog::addTransaction] added transaction %4x with branch %s, with CSeq %d",
               getInstNumber(), transaction->getInstNumber(), filed.key.c_str(), static_cast<int>(filed.cseq));
@@ -315,7 +315,7 @@ int CDialog::addCancelTransaction(char const* key, CTransaction* transaction)
         return 1;
     Filed filed;
     filed.transaction.reset(transaction);
-    filed.key = key;
+    filed.key = KeyText(key);
     filed.cseq = cseqNumberOf(transaction, filed.hasCSeq);
     m_cancels.push_back(std::move(filed));
     return 0;
@@ -449,7 +449,7 @@ void CDialog::dump(CBrvStr* out, char full) const
         std::string const separator = "    " + std::string(56, '-') + "\n";
         if (!m_transactions.empty() || !m_cancels.empty())
             text << separator;
-        auto transactions = [&](std::vector<Filed> const& list, char const* title) {
+        auto transactions = [&](FiledList const& list, char const* title) {
             if (list.empty())
                 return;
             text << title;

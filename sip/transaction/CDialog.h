@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/support/ExpiringTexts.h>
 #include <sip/platform/support/Recycled.h>
 #include <sip/platform/support/Timer.h>
@@ -271,14 +272,18 @@ public:
     static inline unsigned long m_ulTotalNb = 0;
 
 private:
+    /// A key of the dialog's own (a branch, a CSeq key): one comes and goes with every transaction,
+    /// so its text is a block of the core's pool.
+    using KeyText = std::basic_string<char, std::char_traits<char>, sip::core::PoolAllocator<char>>;
+
     /// One transaction of the dialog and every key it is filed under.
     struct Filed
     {
         std::unique_ptr<CTransaction> transaction;
-        std::string key;
+        KeyText key;
         unsigned int cseq = 0;
         bool hasCSeq = false;
-        std::string virtualCSeqKey;
+        KeyText virtualCSeqKey;
         bool refusedLowCSeq = false;   ///< its request was answered 500 for its CSeq
         bool confirmedADialog = false; ///< a 2xx to its INVITE confirmed a dialog
 
@@ -405,8 +410,9 @@ private:
 
     CMngData const* m_pMngData = nullptr;
     CCall* m_pCall = nullptr;
-    std::vector<Filed> m_transactions;                     // transactionMapByBranch and transactionMapByCSeq
-    std::vector<Filed> m_cancels;                          // cancelTransactionMap
+    using FiledList = std::vector<Filed, sip::core::PoolAllocator<Filed>>;
+    FiledList m_transactions;                              // transactionMapByBranch and transactionMapByCSeq
+    FiledList m_cancels;                                   // cancelTransactionMap
     std::vector<std::unique_ptr<CTransaction>> m_detached; // erased from the maps, not yet ended
     std::vector<std::pair<std::string, CTransaction*>> m_100rel; // not owned
     std::vector<KeptAck> m_keptAcks;
@@ -414,7 +420,7 @@ private:
     std::vector<AnsweredElsewhere> m_answeredElsewhere;
     /// The branch of the INVITE that this initial dialog answered through a confirmed dialog, once
     /// its transactions ended: a repeat of it is absorbed.
-    std::string m_strAnsweredInviteKey;
+    KeyText m_strAnsweredInviteKey;
     /// The last response of that INVITE's transaction here, which a repeat gets again for 64 x T1.
     CExpiringTexts::Ticket m_answerToRepeat;
     unsigned int m_uiHighestRemoteCSeq = 0;

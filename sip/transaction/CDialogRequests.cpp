@@ -542,7 +542,7 @@ int CDialog::findFirstServerTrans(stack::SipRequestMethod method, CContextID& co
         return state == stack::NullState ? now >= stack::Initial && now <= stack::RelProceeding
                                          : now == state;
     };
-    auto search = [&](std::vector<Filed> const& list) -> CTransaction const* {
+    auto search = [&](FiledList const& list) -> CTransaction const* {
         for (Filed const& filed : list)
             if (qualifies(filed.transaction.get()))
                 return filed.transaction.get();
