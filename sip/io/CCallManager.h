@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sip/io/CSubject.h>
+#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/support/Timer.h>
 #include <sip/stack/SipMethods.h>
 #include <sip/stack/SipResponseCodes.h>
@@ -176,12 +177,18 @@ protected:
 
     static constexpr unsigned int INSTANCE_BASE = 0x100;
 
-    using CallMap = std::map<std::string, std::unique_ptr<CCall>, std::less<>>;
+    // A call comes and goes with every Call-ID: the entries that file it are blocks of the core's
+    // pool.
+    using CallMap = std::map<std::string, std::unique_ptr<CCall>, std::less<>,
+                             sip::core::PoolAllocator<std::pair<std::string const, std::unique_ptr<CCall>>>>;
     CallMap m_callMap;
     /// The entries of `m_callMap` by hash of their keys (views of the map's own keys), for the
     /// lookup that every received message makes and the removal of a closed call; the map keeps
     /// the order that walks follow.
-    std::unordered_map<std::string_view, CallMap::iterator> m_callIndex;
+    std::unordered_map<std::string_view, CallMap::iterator, std::hash<std::string_view>,
+                       std::equal_to<std::string_view>,
+                       sip::core::PoolAllocator<std::pair<std::string_view const, CallMap::iterator>>>
+        m_callIndex;
     CMngData* m_pMngData = nullptr;
     /// Whether the configuration was made here (given as null), and so goes with the manager.
     bool m_ownsMngData = false;
