@@ -430,7 +430,7 @@ private:
     std::unique_ptr<CRouteSet> m_pRouteSet;
     char m_bProxy = 0;
     char m_bRouted = 0;
-    std::string m_strDialogKey;
+    KeyText m_strDialogKey;
     CDialog* m_pInitialDialog = nullptr;
     std::weak_ptr<char> m_initialDialogLife;
     std::unique_ptr<CSessionTimerContext> m_pSessionTimer;
