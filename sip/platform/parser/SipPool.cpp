@@ -36,6 +36,26 @@ void poolReleaseLarge(void* block) noexcept
 
 constinit KeptBlocks keptBlocks{};
 
+namespace {
+// A block is kept in the largest class whose room it has, and only when it has the room of class 1
+// and no more than that of the last class.
+constexpr bool classesOfRoomsHold()
+{
+    for (std::size_t room = 0; room <= KeptBlocks::roomOf(KeptBlocks::classes + 2); ++room) {
+        std::size_t const sizeClass = KeptBlocks::classOfRoom(room);
+        bool const kept = room >= KeptBlocks::roomOf(1) && room < KeptBlocks::roomOf(KeptBlocks::classes + 1);
+        if (KeptBlocks::keepable(sizeClass) != kept)
+            return false;
+        if (kept && (KeptBlocks::roomOf(sizeClass) > room || KeptBlocks::roomOf(sizeClass + 1) <= room))
+            return false;
+    }
+    return true;
+}
+static_assert(classesOfRoomsHold());
+static_assert(KeptBlocks::unitsOf(1) * 8 == KeptBlocks::roomOf(1) &&
+              KeptBlocks::maxUnits * 8 == KeptBlocks::maxBytes);
+} // namespace
+
 #if SIP_CORE_KEEPS_HEAP_BLOCKS
 void* heapBlockFromHeap(std::size_t size)
 {

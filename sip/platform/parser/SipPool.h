@@ -101,18 +101,22 @@ struct KeptBlocks
     static constexpr std::size_t classes = 16;
     static constexpr std::size_t maxBytes = 1 << 20;
     CorePool::FreeBlock* free[classes + 1];
-    std::size_t bytes;
+    /// The room of the kept blocks in units of 8 bytes (a class's room is 2 c + 1 of them): one
+    /// addition to keep or take a block.
+    std::size_t units;
+    static constexpr std::size_t maxUnits = maxBytes / 8;
 
     static constexpr std::size_t roomOf(std::size_t sizeClass) { return sizeClass * 16 + 8; }
+    static constexpr std::size_t unitsOf(std::size_t sizeClass) { return sizeClass * 2 + 1; }
     static constexpr std::size_t classFor(std::size_t size)
     {
         return size <= roomOf(1) ? 1 : (size - 8 + 15) / 16;
     }
-    /// The largest class whose room a block of `room` bytes has; 0 when it has not the room of 1.
-    static constexpr std::size_t classOfRoom(std::size_t room)
-    {
-        return room < roomOf(1) ? 0 : (room - 8) / 16;
-    }
+    /// The largest class whose room a block of `room` bytes has. A value outside 1 to `classes`
+    /// (a room under that of class 1 gives 0 or wraps around) is a block that is not kept: the
+    /// one unsigned test of keepable tells both ends.
+    static constexpr std::size_t classOfRoom(std::size_t room) { return (room - 8) / 16; }
+    static constexpr bool keepable(std::size_t sizeClass) { return sizeClass - 1 < classes; }
 };
 /// Defined in every build, as corePool is; only builds that keep blocks use it.
 extern constinit KeptBlocks keptBlocks;
@@ -128,7 +132,7 @@ inline void* heapBlock(std::size_t size)
     if (sizeClass <= KeptBlocks::classes) {
         if (CorePool::FreeBlock* block = keptBlocks.free[sizeClass]) {
             keptBlocks.free[sizeClass] = block->next;
-            keptBlocks.bytes -= KeptBlocks::roomOf(sizeClass);
+            keptBlocks.units -= KeptBlocks::unitsOf(sizeClass);
             return block;
         }
     }
@@ -142,14 +146,14 @@ inline void releaseHeapBlock(void* block) noexcept
     if (!block)
         return;
     std::size_t const sizeClass = KeptBlocks::classOfRoom(malloc_usable_size(block));
-    if (sizeClass == 0 || sizeClass > KeptBlocks::classes || keptBlocks.bytes >= KeptBlocks::maxBytes) {
+    if (!KeptBlocks::keepable(sizeClass) || keptBlocks.units >= KeptBlocks::maxUnits) {
         std::free(block);
         return;
     }
     auto* kept = static_cast<CorePool::FreeBlock*>(block);
     kept->next = keptBlocks.free[sizeClass];
     keptBlocks.free[sizeClass] = kept;
-    keptBlocks.bytes += KeptBlocks::roomOf(sizeClass);
+    keptBlocks.units += KeptBlocks::unitsOf(sizeClass);
 }
 #else
 #define SIP_CORE_KEEPS_HEAP_BLOCKS 0
