@@ -1,6 +1,7 @@
 #include <sip/platform/parser/SipPool.h>
 #include <sip/platform/parser/SipTypes.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace sip::core {
@@ -12,15 +13,24 @@ constinit CorePool corePool{};
 void* poolRefill(std::size_t sizeClass)
 {
     constexpr std::size_t chunkSize = 16384;
-    std::size_t bytes = sizeClass * CorePool::grain;
+    // A class found empty is asked again soon (a message's structures come by the dozen): up to
+    // this many bytes of its blocks are cut at once, and those not handed out wait on its list.
+    constexpr std::size_t cutBytes = 256;
+    std::size_t const bytes = sizeClass * CorePool::grain;
     if (corePool.left < bytes) {
         // The rest of the old chunk stays unused; a chunk is never given back.
         corePool.chunk = static_cast<char*>(::operator new(chunkSize));
         corePool.left = chunkSize;
     }
-    void* block = corePool.chunk;
-    corePool.chunk += bytes;
-    corePool.left -= bytes;
+    std::size_t const count = std::max<std::size_t>(1, std::min(cutBytes, corePool.left) / bytes);
+    char* const block = corePool.chunk;
+    corePool.chunk += count * bytes;
+    corePool.left -= count * bytes;
+    for (std::size_t i = count - 1; i > 0; --i) {
+        auto* cut = reinterpret_cast<CorePool::FreeBlock*>(block + i * bytes);
+        cut->next = corePool.free[sizeClass];
+        corePool.free[sizeClass] = cut;
+    }
     return block;
 }
 

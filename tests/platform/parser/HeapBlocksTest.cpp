@@ -58,6 +58,26 @@ TEST(HeapBlocks, APoolBlockHasTheRoomAskedForWhatEverWasGivenBackBefore)
     expectRoomAfterReturns(700, &sip::core::poolAllocate, &sip::core::poolAllocate, &sip::core::poolRelease);
 }
 
+TEST(HeapBlocks, PoolBlocksTakenOneAfterAnotherAreEachWholeAndOfTheirOwn)
+{
+    // More blocks of each class than one refill of the class cuts, none given back in between.
+    for (std::size_t size = 16; size <= 512; size += 16) {
+        std::vector<char*> taken;
+        for (int i = 0; i < 40; ++i) {
+            auto* block = static_cast<char*>(sip::core::poolAllocate(size));
+            ASSERT_NE(block, nullptr);
+            std::memset(block, i, size);
+            taken.push_back(block);
+        }
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            for (std::size_t at = 0; at < size; ++at)
+                ASSERT_EQ(taken[i][at], static_cast<char>(i))
+                    << "block " << i << " of " << size << " at " << at;
+            sip::core::poolRelease(taken[i], size);
+        }
+    }
+}
+
 TEST(HeapBlocks, ACopiedTextHoldsEveryByteOfItsViewAndANulAfterThem)
 {
     // Each view has a heap block of its own exact size, so that the sanitizers see a read past it.
