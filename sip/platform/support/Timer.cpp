@@ -10,10 +10,14 @@
 
 namespace sip::support {
 
-// The pending timers in a heap of four children to a slot, keyed by (deadline, start order); each
-// slot holds its timer's key, so that a sift reads no timer, and each timer knows its slot, so that
-// stopping one is O(log n) too. A heap this wide is half as deep as a binary one: a sift moves
-// half as many slots for the same number of comparisons.
+// The pending timers are ordered by (deadline, start order), in two kinds of parts. Timers of one
+// delay started one after the other have deadlines that never go down: such a run waits in a ring
+// in the order of its starts, so that starting one, stopping one and firing the first cost O(1) and
+// touch no other timer. A few runs are kept, each for the delay of the timer that last joined it
+// (a busy program starts most of its timers with a handful of delays); a timer that joins none
+// waits in a heap of four children to a slot, keyed by (deadline, start order). Each slot holds its
+// timer's key, so that a sift reads no timer, and each timer knows its slot, so that stopping one
+// is O(log n) too. A heap this wide is half as deep as a binary one.
 class TimerQueue
 {
 public:
@@ -38,7 +42,7 @@ public:
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
 
-    std::size_t size() const { return m_heap.size(); }
+    std::size_t size() const { return m_heap.size() + m_inRuns; }
 
     void add(CTimer* timer, std::int64_t delay)
     {
@@ -48,9 +52,16 @@ public:
                                 ? std::numeric_limits<std::int64_t>::max()
                                 : start + delay;
         timer->m_order = m_nextOrder++;
-        timer->m_heapIndex = static_cast<std::uint32_t>(m_heap.size());
-        m_heap.push_back(Slot{timer->m_deadline, timer->m_order, timer});
-        siftUp(timer->m_heapIndex);
+        Slot const slot{timer->m_deadline, timer->m_order, timer};
+        if (Run* const run = runFor(delay, slot.deadline)) {
+            run->push(slot);
+            ++m_inRuns;
+        } else {
+            timer->m_queue = IN_HEAP;
+            timer->m_place = static_cast<std::uint32_t>(m_heap.size());
+            m_heap.push_back(slot);
+            siftUp(timer->m_place);
+        }
         arm();
         // Due at once and started outside a pass of the queue's own (by a socket's handler, say):
         // the next pass serves it at its start, with no wait on the descriptors before it. A timer
@@ -63,26 +74,31 @@ public:
 
     void remove(CTimer* timer)
     {
-        std::size_t const slot = timer->m_heapIndex;
-        timer->m_heapIndex = CTimer::NOT_QUEUED;
+        std::uint8_t const queue = timer->m_queue;
+        timer->m_queue = CTimer::NOT_QUEUED;
+        if (queue != IN_HEAP) {
+            m_runs[queue - FIRST_RUN].drop(timer->m_place);
+            --m_inRuns;
+            return;
+        }
+        std::size_t const slot = timer->m_place;
         Slot const last = m_heap.back();
         m_heap.pop_back();
         if (last.timer != timer) {
             place(slot, last);
             siftDown(slot);
-            siftUp(last.timer->m_heapIndex);
+            siftUp(last.timer->m_place);
         }
     }
 
     // Fires, in order, the timers due at `until` that were started before this pass began.
     void fireDue(std::int64_t until, std::uint64_t startedBefore)
     {
-        while (!m_heap.empty()) {
-            Slot const& first = m_heap.front();
-            if (first.deadline > until || first.order >= startedBefore) {
+        while (Slot const* first = earliest()) {
+            if (first->deadline > until || first->order >= startedBefore) {
                 break;
             }
-            CTimer* const timer = first.timer;
+            CTimer* const timer = first->timer;
             remove(timer);
             timer->fire();
         }
@@ -94,8 +110,9 @@ public:
             return;
         }
         std::int64_t const target = m_testNow + std::max<std::int64_t>(by, 0);
-        while (!m_heap.empty() && m_heap.front().deadline <= target) {
-            CTimer* const timer = m_heap.front().timer;
+        for (Slot const* first = earliest(); first != nullptr && first->deadline <= target;
+             first = earliest()) {
+            CTimer* const timer = first->timer;
             m_testNow = std::max(m_testNow, timer->m_deadline);
             remove(timer);
             timer->fire();
@@ -112,10 +129,12 @@ public:
         std::int64_t const from = now();
         m_testClock = true;
         m_testNow = 0;
-        for (Slot& slot : m_heap) {
+        forEachSlot([from](Slot& slot) {
             slot.deadline -= from;
-            slot.timer->m_deadline = slot.deadline;
-        }
+            if (slot.timer != nullptr) {
+                slot.timer->m_deadline = slot.deadline;
+            }
+        });
     }
 
     void endTestClock()
@@ -124,16 +143,22 @@ public:
             return;
         }
         // What is still pending belongs to the test's time, which has ended.
-        for (Slot const& slot : m_heap) {
-            slot.timer->m_heapIndex = CTimer::NOT_QUEUED;
-        }
+        forEachSlot([](Slot& slot) {
+            if (slot.timer != nullptr) {
+                slot.timer->m_queue = CTimer::NOT_QUEUED;
+            }
+        });
         m_heap.clear();
+        for (Run& run : m_runs) {
+            run.clear();
+        }
+        m_inRuns = 0;
         m_testClock = false;
         m_testNow = 0;
     }
 
 private:
-    /// A pending timer with its key.
+    /// A pending timer with its key; in a run, a stopped timer leaves its slot with no timer.
     struct Slot
     {
         std::int64_t deadline;
@@ -141,6 +166,111 @@ private:
         CTimer* timer;
     };
     static constexpr std::size_t WIDTH = 4;
+    static constexpr std::uint8_t IN_HEAP = 1;
+    static constexpr std::uint8_t FIRST_RUN = 2;
+    static constexpr std::size_t RUNS = 6;
+    static constexpr std::int64_t NO_DELAY = -1;
+
+    /// Timers in the order of their starts, with deadlines that never go down. The slots between
+    /// `head` and `tail` (numbers that wrap) are kept in a ring; the first and the last hold a
+    /// timer, or the run is empty.
+    struct Run
+    {
+        std::vector<Slot> ring; // a power of two of slots, or none
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::int64_t lastDelay = NO_DELAY;
+        std::uint8_t id = 0;
+
+        bool empty() const { return head == tail; }
+        Slot& at(std::uint32_t number) { return ring[number & (ring.size() - 1)]; }
+        Slot const& front() const { return ring[head & (ring.size() - 1)]; }
+        Slot const& back() const { return ring[(tail - 1) & (ring.size() - 1)]; }
+
+        void push(Slot const& slot)
+        {
+            if (tail - head == ring.size()) {
+                grow();
+            }
+            at(tail) = slot;
+            slot.timer->m_queue = id;
+            slot.timer->m_place = tail++;
+        }
+
+        void drop(std::uint32_t number)
+        {
+            at(number).timer = nullptr;
+            while (!empty() && at(head).timer == nullptr) {
+                ++head;
+            }
+            while (!empty() && at(tail - 1).timer == nullptr) {
+                --tail;
+            }
+        }
+
+        void grow()
+        {
+            std::vector<Slot> wider(std::max<std::size_t>(ring.size() * 2, 16));
+            for (std::uint32_t number = head; number != tail; ++number) {
+                wider[number & (wider.size() - 1)] = at(number);
+            }
+            ring.swap(wider);
+        }
+
+        void clear()
+        {
+            head = tail = 0;
+            lastDelay = NO_DELAY;
+        }
+    };
+
+    // The run that a timer of this delay and deadline joins at its end: the one that took the
+    // last timer of the same delay, else one that is empty; none when all are taken by others, or
+    // when the deadline would come before the last of the run.
+    Run* runFor(std::int64_t delay, std::int64_t deadline)
+    {
+        Run* free = nullptr;
+        for (Run& run : m_runs) {
+            if (run.empty()) {
+                if (free == nullptr) {
+                    free = &run;
+                }
+            } else if (run.lastDelay == delay) {
+                if (run.back().deadline > deadline) {
+                    return nullptr;
+                }
+                return &run;
+            }
+        }
+        if (free != nullptr) {
+            free->lastDelay = delay;
+        }
+        return free;
+    }
+
+    // The first of the timers to fire, or null when none is pending.
+    Slot const* earliest() const
+    {
+        Slot const* first = m_heap.empty() ? nullptr : &m_heap.front();
+        for (Run const& run : m_runs) {
+            if (!run.empty() && (first == nullptr || earlier(run.front(), *first))) {
+                first = &run.front();
+            }
+        }
+        return first;
+    }
+
+    template <typename Visit> void forEachSlot(Visit visit)
+    {
+        for (Slot& slot : m_heap) {
+            visit(slot);
+        }
+        for (Run& run : m_runs) {
+            for (std::uint32_t number = run.head; number != run.tail; ++number) {
+                visit(run.at(number));
+            }
+        }
+    }
 
     static bool earlier(Slot const& a, Slot const& b)
     {
@@ -150,7 +280,7 @@ private:
     void place(std::size_t at, Slot const& slot)
     {
         m_heap[at] = slot;
-        slot.timer->m_heapIndex = static_cast<std::uint32_t>(at);
+        slot.timer->m_place = static_cast<std::uint32_t>(at);
     }
 
     void siftUp(std::size_t at)
@@ -215,10 +345,7 @@ private:
     }
 
     // Whether the loop serves timers in this pass, and has some of ours to serve.
-    bool watches(int flags) const
-    {
-        return (flags & TCL_TIMER_EVENTS) != 0 && !m_testClock && !m_heap.empty();
-    }
+    bool watches(int flags) const { return (flags & TCL_TIMER_EVENTS) != 0 && !m_testClock && size() != 0; }
 
     static void onTclSetup(ClientData data, int flags)
     {
@@ -230,7 +357,7 @@ private:
         if (!queue->m_eventQueued) {
             std::int64_t const nowMicros = steadyMicros();
             std::int64_t const nowMs = nowMicros / MICROS_PER_MS;
-            std::int64_t const deadline = queue->m_heap.front().deadline;
+            std::int64_t const deadline = queue->earliest()->deadline;
             if (deadline > nowMs) {
                 // Until the deadline's millisecond begins: the clock then reads the deadline.
                 std::int64_t const micros =
@@ -245,7 +372,7 @@ private:
     static void onTclCheck(ClientData data, int flags)
     {
         auto* const queue = static_cast<TimerQueue*>(data);
-        if (queue->watches(flags) && queue->m_heap.front().deadline <= queue->now()) {
+        if (queue->watches(flags) && queue->earliest()->deadline <= queue->now()) {
             queue->queueEvent();
         }
     }
@@ -278,7 +405,16 @@ private:
         return 1;
     }
 
+    TimerQueue()
+    {
+        for (std::size_t i = 0; i < RUNS; ++i) {
+            m_runs[i].id = static_cast<std::uint8_t>(FIRST_RUN + i);
+        }
+    }
+
     std::vector<Slot> m_heap;
+    Run m_runs[RUNS];
+    std::size_t m_inRuns = 0; ///< pending timers in the runs
     std::uint64_t m_nextOrder = 0;
     bool m_sourceMade = false;
     bool m_eventQueued = false;

@@ -13,7 +13,8 @@ class TimerQueue;
 ///
 /// Every pending timer waits in one queue, ordered by deadline and, for equal deadlines, by the
 /// order in which they were started; the queue is one event source of the Tcl event loop that wakes
-/// it for the earliest, so starting or stopping costs O(log n) whatever the number pending. The callbacks run
+/// it for the earliest, so starting or stopping costs O(log n) whatever the number pending, and O(1)
+/// for a timer of a delay that other timers started just before it also have. The callbacks run
 /// from the Tcl event loop.
 ///
 /// The timer is stopped by its destructor, so an owner that holds it as a member never leaves a
@@ -60,7 +61,7 @@ public:
         }
     }
 
-    bool isPending() const { return m_heapIndex != NOT_QUEUED; }
+    bool isPending() const { return m_queue != NOT_QUEUED; }
     /// The time left until a pending timer fires (0 when it is due or not pending).
     std::chrono::milliseconds remaining() const;
 
@@ -90,7 +91,7 @@ private:
     void setCallback(Callback onFire);
     void dropCallback();
 
-    static constexpr std::uint32_t NOT_QUEUED = static_cast<std::uint32_t>(-1);
+    static constexpr std::uint8_t NOT_QUEUED = 0;
 
     static inline constinit Firing* s_firing = nullptr;
 
@@ -98,9 +99,10 @@ private:
     void* m_clientData = nullptr;
     std::int64_t m_deadline = 0;
     std::uint64_t m_order = 0;
-    std::uint32_t m_heapIndex = NOT_QUEUED;
+    std::uint32_t m_place = 0;   ///< the slot of a pending timer in its part of the queue
     std::uint16_t m_firings = 0; ///< firings of this timer under way, in `s_firing`
     bool m_ownsCallback = false;
+    std::uint8_t m_queue = NOT_QUEUED; ///< which part of the queue holds the pending timer
 };
 
 /// A clock for tests: while one lives, the timers' time stands still until `advance` moves it, and

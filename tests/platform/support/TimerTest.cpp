@@ -358,6 +358,56 @@ TEST_F(Timers, ManyPendingFireInDeadlineOrder)
     EXPECT_TRUE(std::is_sorted(firedAt.begin(), firedAt.end()));
 }
 
+TEST_F(Timers, StreamsOfEqualDelaysFireInDeadlineOrder)
+{
+    // As a busy stack starts them: at each step of the clock, timers of a few recurring delays (more
+    // kinds than the queue keeps runs for), while earlier ones stop or start again.
+    constexpr std::int64_t delays[] = {32000, 100, 0, 500, 3000, 64, 32000, 7, 250};
+    constexpr int kinds = 9;
+    std::vector<std::unique_ptr<CTimer>> timers;
+    std::vector<std::tuple<std::int64_t, int, int>> firings; // deadline, start, id
+    std::vector<std::size_t> pendingFiring;                  // of each timer
+    unsigned int seed = 11;
+    auto next = [&seed] {
+        return (seed = seed * 1103515245u + 12345u) >> 16;
+    };
+    int started = 0;
+    auto start = [&](int id) {
+        timers[id]->start(std::chrono::milliseconds(delays[id % kinds]));
+        pendingFiring[id] = firings.size();
+        firings.emplace_back(clock.now().count() + delays[id % kinds], started++, id);
+    };
+    auto forget = [&](int id) {
+        if (timers[id]->isPending()) {
+            std::get<0>(firings[pendingFiring[id]]) = -1;
+        }
+    };
+    for (int step = 0; step < 400; ++step) {
+        for (int kind = 0; kind < kinds; ++kind) {
+            timers.push_back(std::make_unique<CTimer>(record(static_cast<int>(timers.size()))));
+            pendingFiring.push_back(0);
+            start(static_cast<int>(timers.size()) - 1);
+        }
+        int const stopped = static_cast<int>(next() % timers.size());
+        forget(stopped);
+        timers[stopped]->stop();
+        int const restarted = static_cast<int>(next() % timers.size());
+        forget(restarted);
+        start(restarted);
+        clock.advance(std::chrono::milliseconds(next() % 3));
+    }
+    clock.advance(40s);
+    std::erase_if(firings, [](auto const& firing) { return std::get<0>(firing) < 0; });
+    std::sort(firings.begin(), firings.end());
+    std::vector<int> expectedOrder;
+    for (auto const& [deadline, order, id] : firings) {
+        expectedOrder.push_back(id);
+    }
+    EXPECT_EQ(order, expectedOrder);
+    EXPECT_TRUE(std::is_sorted(firedAt.begin(), firedAt.end()));
+    EXPECT_EQ(CTimer::pendingCount(), 0u);
+}
+
 TEST(TestClock, StopsWhatIsStillPendingWhenItEnds)
 {
     int fired = 0;
