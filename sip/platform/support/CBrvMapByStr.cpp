@@ -45,12 +45,21 @@ CBrvMapByStr::Key CBrvMapByStr::intKey(int key)
     return Key{true, key, {}, static_cast<std::size_t>(static_cast<unsigned int>(key))};
 }
 
-std::size_t CBrvMapByStr::slotOf(std::size_t hash) const
+std::size_t CBrvMapByStr::slotOf(std::size_t hash, bool isInt) const
 {
-    // Fibonacci hashing spreads consecutive integer keys (instance numbers, CSeq numbers) and
-    // takes the well-mixed high bits of a text hash.
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >>
-                                    (64 - m_bucketBits));
+    // Fibonacci hashing takes the well-mixed high bits of a text hash. Integer keys that follow one
+    // another (instance numbers, CSeq numbers) take slots that follow one another, so that a map of
+    // many live messages reads its slots in order as they come and go; each block of as many keys
+    // as there are slots starts at a slot of its own, so that keys that step by a power of two
+    // spread too.
+    auto const spread = [this](std::uint64_t value) {
+        return static_cast<std::size_t>((value * 0x9E3779B97F4A7C15ull) >> (64 - m_bucketBits));
+    };
+    if (!isInt) {
+        return spread(hash);
+    }
+    std::size_t const mask = (std::size_t{1} << m_bucketBits) - 1;
+    return (hash + spread(hash >> m_bucketBits)) & mask;
 }
 
 CBrvMapByStr::Node* CBrvMapByStr::lookup(Key const& key) const
@@ -58,7 +67,7 @@ CBrvMapByStr::Node* CBrvMapByStr::lookup(Key const& key) const
     if (m_buckets == nullptr) {
         return nullptr;
     }
-    for (Node* node = m_buckets[slotOf(key.hash)]; node != nullptr; node = node->chain) {
+    for (Node* node = m_buckets[slotOf(key.hash, key.isInt)]; node != nullptr; node = node->chain) {
         if (node->hash != key.hash || node->isInt != key.isInt) {
             continue;
         }
@@ -80,7 +89,7 @@ bool CBrvMapByStr::grow()
     m_buckets = buckets;
     m_bucketBits = bits;
     for (Node* node = m_first; node != nullptr; node = node->next) {
-        Node*& head = m_buckets[slotOf(node->hash)];
+        Node*& head = m_buckets[slotOf(node->hash, node->isInt)];
         node->chain = head;
         head = node;
     }
@@ -106,7 +115,7 @@ int CBrvMapByStr::add(Key const& key, void* value)
     }
     node->text()[key.text.size()] = '\0';
 
-    Node*& head = m_buckets[slotOf(key.hash)];
+    Node*& head = m_buckets[slotOf(key.hash, key.isInt)];
     node->chain = head;
     head = node;
     (m_last != nullptr ? m_last->next : m_first) = node;
@@ -130,7 +139,7 @@ int CBrvMapByStr::remove(Key const& key, void** value)
 
 void CBrvMapByStr::unlink(Node* node)
 {
-    Node** link = &m_buckets[slotOf(node->hash)];
+    Node** link = &m_buckets[slotOf(node->hash, node->isInt)];
     while (*link != node) {
         link = &(*link)->chain;
     }

@@ -79,7 +79,7 @@ private:
     void* entryMemory(Key const& key);
     /// Keeps the erased entry as a spare, or frees it.
     void dropEntry(Node* node);
-    std::size_t slotOf(std::size_t hash) const;
+    std::size_t slotOf(std::size_t hash, bool isInt) const;
     bool grow();
     void* step(Node* to);
 
