@@ -91,9 +91,8 @@ void CSipStatusLine::makeNew()
         alarmAbout(who(), ALARM_INIT_FAILED, {"CSipStatusLine", "sip_initSipStatusLine"}, err);
         return;
     }
-    sip::headers::handTextToCore(
-        who(), stack::SIP_VERSION, {"CSipStatusLine", "sip_setVersionInStatusLine"},
-        [&](char* copy, SipError* e) { return sip_setVersionInStatusLine(m_line.get(), copy, e); });
+    // The stack's own text holds no line break, which is all that the core's setter checks.
+    m_line->pVersion = sip::headers::textForCore(stack::SIP_VERSION);
 }
 
 void CSipStatusLine::copy(CSipStatusLine const& other)
@@ -154,8 +153,9 @@ int CSipStatusLine::setStatusCode(stack::SipResponseValue const& code)
         alarmAbout(who(), ALARM_CORE_FAILED, {"setStatusCode", "sip_setStatusCodeNumInStatusLine"}, err);
         return -1;
     }
+    // The standard phrases hold no line break either: the line takes one as setReason would.
     if (code != NO_STATUS && !m_line->pReason)
-        setReason(stack::getResponseValueAsString(stored));
+        m_line->pReason = sip::headers::textForCore(stack::getResponseValueAsString(stored));
     return 0;
 }
 
