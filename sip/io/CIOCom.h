@@ -342,9 +342,9 @@ private:
         Ipv4,
         Ipv6
     };
-    /// The kind of `host` (null names nothing: a name). The answer for the last text asked about
-    /// is kept: the sends of a call go to one host, and reading an address costs more than a compare.
-    HostKind hostKindOf(char const* host);
+    /// The kind of `host` (an empty text is a name). The answer for the last text asked about is
+    /// kept: the sends of a call go to one host, and reading an address costs more than a compare.
+    HostKind hostKindOf(std::string_view host);
     int sendStream(sip::io::Outgoing& message, Tcl_Obj* object, CTransport::SendId sendId, char const* host,
                    int port, int remotePort, bool ipv6, ETH_INDEX eth, bool switched);
     int sendTls(sip::io::Outgoing& message, Tcl_Obj* object, CTransport::SendId sendId, char const* host,

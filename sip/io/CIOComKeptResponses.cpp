@@ -110,9 +110,12 @@ CExpiringTexts::Ticket CIOCom::keepSentResponse(CMessage* response, std::chrono:
 {
     char const* text = response ? response->getFormedMessage() : nullptr;
     char const* host = response ? response->getRemoteHost() : nullptr;
-    if (!text || !host || hostKindOf(host) == HostKind::Name)
+    if (!text || !host)
         return {};
-    std::size_t const hostLength = std::strlen(host);
+    std::string_view const hostText = host;
+    if (hostKindOf(hostText) == HostKind::Name)
+        return {};
+    std::size_t const hostLength = hostText.size();
     Destination const where{response->getRemotePort(),
                             response->getRemoteEmitPort(),
                             response->getLocalPort(),

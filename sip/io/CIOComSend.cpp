@@ -181,16 +181,14 @@ int CIOCom::sendOnceResolved(Outgoing& message, CMngData const& mng, SipError* e
     return fail(err, E_SEND_FAILED);
 }
 
-CIOCom::HostKind CIOCom::hostKindOf(char const* host)
+CIOCom::HostKind CIOCom::hostKindOf(std::string_view host)
 {
-    if (host == nullptr)
-        return HostKind::Name;
-    std::string_view const text = host;
-    if (!m_lastKindRead || text != m_lastKindHost) {
-        // An IPv4 text is never an IPv6 one: it has no colon.
-        m_lastKind = isipv4(host) ? HostKind::Ipv4 : isipv6(host) ? HostKind::Ipv6 : HostKind::Name;
-        m_lastKindHost = text;
+    if (!m_lastKindRead || host != m_lastKindHost) {
+        m_lastKindHost = host;
         m_lastKindRead = true;
+        // An IPv4 text is never an IPv6 one: it has no colon.
+        char const* const text = m_lastKindHost.c_str();
+        m_lastKind = isipv4(text) ? HostKind::Ipv4 : isipv6(text) ? HostKind::Ipv6 : HostKind::Name;
     }
     return m_lastKind;
 }
@@ -209,13 +207,15 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
 
     bool const hasHostText = address.dIpv4[0] != '\0' || address.dIpv6[0] != '\0';
     char const* remoteHost = message.remoteHost();
-    HostKind const kind = hostKindOf(remoteHost);
+    std::string_view const remoteText = remoteHost ? remoteHost : "";
+    HostKind const kind = hostKindOf(remoteText);
     bool const ipv4 = kind == HostKind::Ipv4;
     bool const ipv6 = kind == HostKind::Ipv6;
     if (!hasHostText && !ipv4 && !ipv6)
         return sendOnceResolved(message, mng, err);
 
-    if (message.isRequest())
+    bool const request = message.isRequest();
+    if (request)
         incrTotalSentRequestsNb(message.method());
     else
         incrTotalSentResponsesNb(message.responseClass());
@@ -231,7 +231,7 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
     }
 
     char const* addressText = ipv6 ? address.dIpv6 : address.dIpv4;
-    std::string const host = addressText[0] != '\0' ? addressText : (remoteHost ? remoteHost : "");
+    std::string const host = addressText[0] != '\0' ? std::string(addressText) : std::string(remoteText);
     int port = addressText[0] != '\0' ? address.dPort : message.remotePort();
     int const remotePort = port;
     if (protocol == CTransport::TCP || protocol == CTransport::TLS) {
@@ -248,7 +248,7 @@ int CIOCom::sendToNetwork(Outgoing& message, char const* buffer, unsigned int le
     }
 
     bool switched = false;
-    if (udp->isSwitchUdpToTcpAllowed(message.localPort()) && message.isRequest() && !hasHostText &&
+    if (udp->isSwitchUdpToTcpAllowed(message.localPort()) && request && !hasHostText &&
         message.protocol() == CTransport::UDP &&
         message.preformedLength() > static_cast<unsigned int>(get_mtu()) - MTU_MARGIN &&
         !hasFallenBack(message)) {
