@@ -37,20 +37,26 @@ bool formStartLine(SipMessage const& message, TextWriter& out)
 
 namespace {
 
-/// "Name: " of a kind, so that a header line starts with one copy of a known length.
-struct LineStart
+/// How a line of a kind is written, found with one look by the kind: its "Name: " (so that the
+/// line starts with one copy of a known length) and the writer of its value.
+struct LineKind
 {
-    char text[32];
-    std::uint8_t length; ///< 0 for a name too long for the room, or before the table is made
+    HeaderForm form;     ///< null for a kind without a writer, or before the table is made
+    std::uint8_t length; ///< of the start; 0 for a name too long for the room
+    char text[31];
 };
 
-std::array<LineStart, SipHeaderKindCount> makeLineStarts()
+std::array<LineKind, SipHeaderKindCount> makeLineKinds()
 {
-    std::array<LineStart, SipHeaderKindCount> made{};
+    std::array<LineKind, SipHeaderKindCount> made{};
     for (std::size_t kind = 0; kind < made.size(); ++kind) {
-        std::string_view const name = headerKindRows[kind].name;
-        if (name.size() + 2 > sizeof made[kind].text)
+        HeaderKind const& row = headerKindRows[kind];
+        std::string_view const name = row.name ? row.name : "";
+        // An unknown header carries its own name.
+        if (kind == SipHdrTypeUnknown || !row.form || name.empty() ||
+            name.size() + 2 > sizeof made[kind].text)
             continue;
+        made[kind].form = row.form;
         std::memcpy(made[kind].text, name.data(), name.size());
         std::memcpy(made[kind].text + name.size(), ": ", 2);
         made[kind].length = static_cast<std::uint8_t>(name.size() + 2);
@@ -59,15 +65,13 @@ std::array<LineStart, SipHeaderKindCount> makeLineStarts()
 }
 
 // Made from the rows, which are constant, when the library loads; a line formed before (from
-// another static initializer) finds a length of 0 and writes the name in two pieces.
-std::array<LineStart, SipHeaderKindCount> const lineStarts = makeLineStarts();
+// another static initializer) finds no writer there and is written from the kind's row.
+std::array<LineKind, SipHeaderKindCount> const lineKinds = makeLineKinds();
 
-} // namespace
-
-bool formHeaderLine(SipHeader const& header, TextWriter& out)
+/// A header line of a kind of the table, or of an unknown one, without its CRLF; false (nothing
+/// written) for a header that has no body, no name or no writer.
+bool formLineFromRow(SipHeader const& header, TextWriter& out)
 {
-    if (!header.pHeader)
-        return false;
     HeaderKind const& row = headerKind(header.dType);
     if (header.dType == SipHdrTypeUnknown) {
         auto const* unknown = static_cast<SipUnknownHeader const*>(header.pHeader);
@@ -78,17 +82,32 @@ bool formHeaderLine(SipHeader const& header, TextWriter& out)
     } else {
         if (!row.form)
             return false;
-        // A kind with a writer is one of the table's (headerKind gives any other the row of Any).
-        LineStart const& start = lineStarts[static_cast<std::size_t>(header.dType)];
-        if (start.length != 0) {
-            out += std::string_view(start.text, start.length);
-        } else {
-            out += row.name;
-            out += ": ";
-        }
+        out += row.name;
+        out += ": ";
     }
     row.form(header, out);
     return true;
+}
+
+inline bool formLine(SipHeader const& header, TextWriter& out)
+{
+    if (!header.pHeader)
+        return false;
+    if (auto const kind = static_cast<unsigned>(header.dType); kind < SipHeaderKindCount) {
+        if (LineKind const& line = lineKinds[kind]; line.form) {
+            out += std::string_view(line.text, line.length);
+            line.form(header, out);
+            return true;
+        }
+    }
+    return formLineFromRow(header, out);
+}
+
+} // namespace
+
+bool formHeaderLine(SipHeader const& header, TextWriter& out)
+{
+    return formLine(header, out);
 }
 
 namespace {
@@ -155,7 +174,7 @@ bool formMessageText(SipMessage const& message, TextWriter& out, SipError& error
             out += "\r\n";
             continue;
         }
-        if (formHeaderLine(*header, out))
+        if (formLine(*header, out))
             out += "\r\n";
     }
     if (!lengthWritten) {
