@@ -46,31 +46,25 @@ public:
     /// Appends a decimal number.
     TextWriter& appendNumber(SipU32bit value)
     {
-        // Written from the last digits back, two at a time.
+        // Written in place from the last digits back, two at a time.
         static constexpr char pairs[] =
             "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
             "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
             "8081828384858687888990919293949596979899";
-        constexpr std::size_t mostDigits = 10;
-        makeRoom(mostDigits);
-        char digits[mostDigits];
-        char* const end = digits + mostDigits;
-        char* at = end;
+        std::size_t const length = digitsOf(value);
+        makeRoom(length);
+        char* at = m_at + length;
+        m_at = at;
         while (value >= 100) {
             SipU32bit const pair = value % 100;
             value /= 100;
             at -= 2;
             std::memcpy(at, pairs + 2 * pair, 2);
         }
-        if (value >= 10) {
-            at -= 2;
-            std::memcpy(at, pairs + 2 * value, 2);
-        } else {
-            *--at = static_cast<char>('0' + value);
-        }
-        auto const length = static_cast<std::size_t>(end - at);
-        copyBytes(m_at, at, length);
-        m_at += length;
+        if (value >= 10)
+            std::memcpy(at - 2, pairs + 2 * value, 2);
+        else
+            at[-1] = static_cast<char>('0' + value);
         return *this;
     }
 
@@ -95,6 +89,24 @@ public:
 
 private:
     static constexpr std::size_t inlineRoom = 256;
+
+    /// How many decimal digits `value` has.
+    static std::size_t digitsOf(SipU32bit value)
+    {
+        std::size_t digits = 1;
+        for (;;) {
+            if (value < 10)
+                return digits;
+            if (value < 100)
+                return digits + 1;
+            if (value < 1000)
+                return digits + 2;
+            if (value < 10000)
+                return digits + 3;
+            value /= 10000;
+            digits += 4;
+        }
+    }
 
     void makeRoom(std::size_t length)
     {

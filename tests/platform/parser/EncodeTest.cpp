@@ -152,11 +152,16 @@ TEST(Send, MaySendAgainFromInsideTheNetworkCallback)
 
 TEST(Encode, WritesNumbersWithAllTheirDigits)
 {
-    for (SipU32bit const number :
-         {0u, 7u, 10u, 99u, 100u, 101u, 999u, 1000u, 5060u, 65535u, 100000u, 4294967295u}) {
+    for (SipU32bit const number : {0u, 7u, 9u, 10u, 99u, 100u, 101u, 999u, 1000u, 5060u, 9999u, 10000u,
+                                   65535u, 99999u, 100000u, 999999999u, 1000000000u, 4294967295u}) {
         sip::core::TextWriter text;
         text.append('[').appendNumber(number).append(']');
         EXPECT_EQ(text.view(), "[" + std::to_string(number) + "]");
+        // At the end of the writer's first room, the number moves with the text into a larger one.
+        std::string const filler(254, 'x');
+        sip::core::TextWriter full;
+        full.append(filler).appendNumber(number).append(']');
+        EXPECT_EQ(full.view(), filler + std::to_string(number) + "]");
     }
 }
 
