@@ -10,7 +10,10 @@
 
 namespace sip::core {
 
-bool formStartLine(SipMessage const& message, TextWriter& out)
+namespace {
+
+/// The start line without its CRLF; false (nothing written) for one that cannot be written.
+bool formStartText(SipMessage const& message, TextWriter& out)
 {
     if (message.dType == SipMessageRequest) {
         SipReqLine const* line = message.pRequestLine;
@@ -31,19 +34,31 @@ bool formStartLine(SipMessage const& message, TextWriter& out)
         out += ' ';
         append(out, line->pReason);
     }
+    return true;
+}
+
+} // namespace
+
+bool formStartLine(SipMessage const& message, TextWriter& out)
+{
+    if (!formStartText(message, out))
+        return false;
     out += "\r\n";
     return true;
 }
 
 namespace {
 
-/// How a line of a kind is written, found with one look by the kind: its "Name: " (so that the
-/// line starts with one copy of a known length) and the writer of its value.
+/// How a line of a kind is written, found with one look by the kind: its "Name: " after the CRLF
+/// that ends the line before it (so that the line starts with one copy of a known length) and the
+/// writer of its value.
 struct LineKind
 {
     HeaderForm form;     ///< null for a kind without a writer, or before the table is made
-    std::uint8_t length; ///< of the start; 0 for a name too long for the room
-    char text[31];
+    std::uint8_t length; ///< of the start with its CRLF
+    char text[31];       ///< "\r\nName: "
+    std::string_view start() const { return {text + 2, length - 2u}; }
+    std::string_view startAfterBreak() const { return {text, length}; }
 };
 
 std::array<LineKind, SipHeaderKindCount> makeLineKinds()
@@ -54,12 +69,13 @@ std::array<LineKind, SipHeaderKindCount> makeLineKinds()
         std::string_view const name = row.name ? row.name : "";
         // An unknown header carries its own name.
         if (kind == SipHdrTypeUnknown || !row.form || name.empty() ||
-            name.size() + 2 > sizeof made[kind].text)
+            name.size() + 4 > sizeof made[kind].text)
             continue;
         made[kind].form = row.form;
-        std::memcpy(made[kind].text, name.data(), name.size());
-        std::memcpy(made[kind].text + name.size(), ": ", 2);
-        made[kind].length = static_cast<std::uint8_t>(name.size() + 2);
+        std::memcpy(made[kind].text, "\r\n", 2);
+        std::memcpy(made[kind].text + 2, name.data(), name.size());
+        std::memcpy(made[kind].text + 2 + name.size(), ": ", 2);
+        made[kind].length = static_cast<std::uint8_t>(name.size() + 4);
     }
     return made;
 }
@@ -89,25 +105,42 @@ bool formLineFromRow(SipHeader const& header, TextWriter& out)
     return true;
 }
 
-inline bool formLine(SipHeader const& header, TextWriter& out)
+/// The table's line of a header's kind; null for a kind the table does not write.
+LineKind const* lineKindOf(SipHeader const& header)
 {
-    if (!header.pHeader)
-        return false;
-    if (auto const kind = static_cast<unsigned>(header.dType); kind < SipHeaderKindCount) {
-        if (LineKind const& line = lineKinds[kind]; line.form) {
-            out += std::string_view(line.text, line.length);
-            line.form(header, out);
-            return true;
-        }
+    auto const kind = static_cast<unsigned>(header.dType);
+    if (kind >= SipHeaderKindCount || !lineKinds[kind].form)
+        return nullptr;
+    return &lineKinds[kind];
+}
+
+/// CRLF and a header line, for a line that follows another; nothing for a header that is not
+/// written.
+void formLineAfterBreak(SipHeader const& header, TextWriter& out)
+{
+    if (LineKind const* line = lineKindOf(header)) {
+        out += line->startAfterBreak();
+        line->form(header, out);
+        return;
     }
-    return formLineFromRow(header, out);
+    std::size_t const before = out.size();
+    out += "\r\n";
+    if (!formLineFromRow(header, out))
+        out.truncate(before);
 }
 
 } // namespace
 
 bool formHeaderLine(SipHeader const& header, TextWriter& out)
 {
-    return formLine(header, out);
+    if (!header.pHeader)
+        return false;
+    if (LineKind const* line = lineKindOf(header)) {
+        out += line->start();
+        line->form(header, out);
+        return true;
+    }
+    return formLineFromRow(header, out);
 }
 
 namespace {
@@ -153,7 +186,8 @@ void formBodies(SipMessage const& message, TextWriter& out)
 
 bool formMessageText(SipMessage const& message, TextWriter& out, SipError& error)
 {
-    if (!formStartLine(message, out)) {
+    // Each line after the start line begins with the CRLF that ends the one before it.
+    if (!formStartText(message, out)) {
         error = E_INV_PARAM;
         return false;
     }
@@ -169,20 +203,17 @@ bool formMessageText(SipMessage const& message, TextWriter& out, SipError& error
             if (lengthWritten)
                 continue;
             lengthWritten = true;
-            out += "Content-Length: ";
+            out += "\r\nContent-Length: ";
             out.appendNumber(static_cast<SipU32bit>(body.size()));
-            out += "\r\n";
             continue;
         }
-        if (formLine(*header, out))
-            out += "\r\n";
+        formLineAfterBreak(*header, out);
     }
     if (!lengthWritten) {
-        out += "Content-Length: ";
+        out += "\r\nContent-Length: ";
         out.appendNumber(static_cast<SipU32bit>(body.size()));
-        out += "\r\n";
     }
-    out += "\r\n";
+    out += "\r\n\r\n";
     out += body.view();
     return true;
 }
