@@ -63,12 +63,13 @@ bool isFieldsLine(char type)
 class SdpBuilder
 {
 public:
-    explicit SdpBuilder(SdpMessage* sdp) : m_sdp(sdp) {}
+    /// `bodyText`: the body is known to hold line text only, so its lines need no check of their own.
+    SdpBuilder(SdpMessage* sdp, bool bodyText) : m_sdp(sdp), m_bodyText(bodyText) {}
 
     /// Takes one line into the structure; false when it breaks the grammar or its place.
     bool take(grammar::Line line)
     {
-        if (line.type == 0 || !grammar::isLineText(line.value))
+        if (line.type == 0 || (!m_bodyText && !grammar::isLineText(line.value)))
             return false;
         // Blanks that some agents leave at the end of a line of fields are no fault; the texts of
         // s=, i=, u=, e=, p= and a= values keep theirs.
@@ -241,6 +242,7 @@ private:
     }
 
     SdpMessage* m_sdp;
+    bool m_bodyText;
     SdpTime* m_time = nullptr;
     SdpMedia* m_media = nullptr;
 };
@@ -262,7 +264,7 @@ SipBool decodeSdp(std::string_view text, bool keepIncorrect, SdpMessage** slot, 
         return fail(err, E_INV_PARAM);
     *slot = nullptr;
     SdpHandle sdp(new SdpMessage());
-    SdpBuilder builder(sdp.get());
+    SdpBuilder builder(sdp.get(), grammar::isBodyText(text));
     grammar::LineReader reader(text);
     std::string line; // the host's callback takes a C text: its room is kept from line to line
     while (auto const next = reader.next()) {

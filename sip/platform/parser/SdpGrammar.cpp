@@ -203,6 +203,19 @@ bool isLineText(std::string_view text)
     return text.find('\0') == std::string_view::npos && text.find('\r') == std::string_view::npos;
 }
 
+bool isBodyText(std::string_view body)
+{
+    if (body.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    for (auto cr = body.find('\r'); cr != std::string_view::npos; cr = body.find('\r', cr + 1)) {
+        if (cr + 1 < body.size() && body[cr + 1] != '\n') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool readVersion(std::string_view value)
 {
     return isWord(value, Digit);

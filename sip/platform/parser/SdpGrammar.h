@@ -33,6 +33,9 @@ private:
 
 /// True for a text that may stand in an SDP line: no NUL, CR or LF (RFC 4566, byte-string).
 bool isLineText(std::string_view text);
+/// True when every line LineReader gives of the body is line text: the body holds no NUL, and each
+/// CR in it is one that ends a line (LF follows it, or it is the body's last byte).
+bool isBodyText(std::string_view body);
 /// The text without the blanks (SP, HTAB) at its end.
 std::string_view trimEnd(std::string_view text);
 

@@ -151,6 +151,20 @@ TEST(SdpDecode, TakesBareLineFeedsAndALastLineWithoutEnd)
     EXPECT_STREQ(media(sdp.get(), 0)->pFormat, "0");
 }
 
+TEST(SdpDecode, ANulOrALoneCarriageReturnBreaksOnlyItsOwnLine)
+{
+    // A CR that is the body's last byte ends its line as one before LF does.
+    EXPECT_TRUE(decode("v=0\r\nt=0 0\r"));
+    using namespace std::string_literals;
+    std::string const text = "v=0\r\ns=a\0b\r\nt=0 0\r\ni=x\ry\r\nm=audio 4000 RTP/AVP 0\r"s;
+    auto const sdp = decodeLenient(text);
+    ASSERT_TRUE(sdp);
+    EXPECT_THAT(texts(sdp->slIncorrectLines), ElementsAre("s=a", "i=x\ry"));
+    ASSERT_EQ(sdp->slMedia.elements.size(), 1u);
+    EXPECT_STREQ(media(sdp.get(), 0)->pFormat, "0");
+    EXPECT_STREQ(sdp->pSession, nullptr);
+}
+
 TEST(SdpDecode, BlanksAtTheEndOfALineOfFieldsAreNoFault)
 {
     auto const sdp = decode("v=0 \r\no=- 1 1 IN IP4 192.0.2.1\t\r\ns= \r\nc=IN IP4 192.0.2.1 \r\nt=0 0 \r\n"
