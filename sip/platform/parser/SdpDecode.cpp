@@ -266,11 +266,16 @@ SipBool decodeSdp(std::string_view text, bool keepIncorrect, SdpMessage** slot, 
     SdpHandle sdp(new SdpMessage());
     SdpBuilder builder(sdp.get(), grammar::isBodyText(text));
     grammar::LineReader reader(text);
-    std::string line; // the host's callback takes a C text: its room is kept from line to line
+    // The host's callback takes each line as a C text: the body is copied once, and each line is
+    // ended in the copy where its line end stands (a last line without one ends with the copy).
+    std::string lines;
+    if (sip_willParseSdpLine)
+        lines.assign(text);
     while (auto const next = reader.next()) {
         if (sip_willParseSdpLine) {
-            line.assign(next->text);
-            if (!sip_willParseSdpLine(line.c_str(), nullptr))
+            std::size_t const at = static_cast<std::size_t>(next->text.data() - text.data());
+            lines[at + next->text.size()] = '\0';
+            if (!sip_willParseSdpLine(lines.data() + at, nullptr))
                 continue;
         }
         if (builder.take(*next))

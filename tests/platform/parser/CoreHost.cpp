@@ -32,6 +32,8 @@ void CoreHost::reset()
     acceptIncorrectHeader = 0;
     incorrectHeaders.clear();
     acceptIncorrectSdpLine = 0;
+    sdpLines.clear();
+    declinedSdpType = 0;
     sent.clear();
     sendResult = SipSuccess;
     freedContexts = 0;
@@ -122,6 +124,12 @@ int sip_acceptIncorrectHeader(en_HeaderType kind, void*)
 int sip_acceptIncorrectSdpLine(char const*)
 {
     return theHost.acceptIncorrectSdpLine;
+}
+
+int sip_willParseSdpLine(char const* line, void*)
+{
+    theHost.sdpLines.emplace_back(line);
+    return line[0] != theHost.declinedSdpType;
 }
 
 void sip_freeEventContext(SipEventContext* context)

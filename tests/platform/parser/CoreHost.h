@@ -19,7 +19,9 @@ struct CoreHost
     int acceptIncorrectHeader = 0;       ///< answer to sip_acceptIncorrectHeader
     std::vector<en_HeaderType> incorrectHeaders;
     int acceptIncorrectSdpLine = 0;
-    std::vector<std::string> sent; ///< texts given to sip_sendToNetwork
+    std::vector<std::string> sdpLines; ///< lines given to sip_willParseSdpLine
+    char declinedSdpType = 0;          ///< sip_willParseSdpLine declines the lines of this type
+    std::vector<std::string> sent;     ///< texts given to sip_sendToNetwork
     SipBool sendResult = SipSuccess;
     int freedContexts = 0;
     /// Called from inside sip_sendToNetwork, once (a send made from there, for instance).

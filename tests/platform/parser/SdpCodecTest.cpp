@@ -308,6 +308,18 @@ TEST(SdpMalformed, TheHostDecidesWhetherALineIsKept)
     EXPECT_THAT(texts(media(sdp.get(), 0)->slIncorrectLines), ElementsAre("c=IN"));
 }
 
+TEST(SdpMalformed, TheHostIsAskedForEveryLineAndMayPassOneOver)
+{
+    host().declinedSdpType = 'a';
+    auto const sdp = decode("v=0\r\ns=x\r\n\r\na=one\r\nt=0 0\nm=audio 4000 RTP/AVP 0\r\na=two");
+    ASSERT_TRUE(sdp);
+    EXPECT_THAT(host().sdpLines,
+                ElementsAre("v=0", "s=x", "a=one", "t=0 0", "m=audio 4000 RTP/AVP 0", "a=two"));
+    EXPECT_STREQ(sdp->pSession, "x");
+    EXPECT_TRUE(sdp->slAttr.elements.empty());
+    EXPECT_TRUE(media(sdp.get(), 0)->slAttr.elements.empty());
+}
+
 TEST(SdpMalformed, AnOddCryptoStaysAPlainAttribute)
 {
     // A tag of ten digits breaks RFC 4568, not RFC 4566.
