@@ -201,7 +201,7 @@ public:
         m_mayHoldNul = std::memchr(text.data(), '\0', text.size()) != nullptr;
         MessageHandle message(new SipMessage);
         message->slHeaders.elements.reserve(32);
-        if (line.find('\0') != std::string_view::npos)
+        if (m_mayHoldNul && line.find('\0') != std::string_view::npos)
             return refuse(E_PARSER_ERROR);
         bool response = line.size() >= 4 && equalNoCase(line.substr(0, 4), "SIP/");
         if (!(response ? readStatusLine(line, *message) : readRequestLine(line, *message, lenient())))

@@ -116,6 +116,8 @@ TEST(Decode, TellsIncompleteInputFromBadSyntax)
         {"INVITE sip:a@b SIP/2.0\r\nContent-Length: 99999999999\r\n\r\n", E_PARSER_ERROR},
         {"INVITE sip:a@b SIP/2.0\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", E_PARSER_ERROR},
         {"SIP/2.0 99 Low\r\n\r\n", E_PARSER_ERROR},
+        {std::string("OPTIONS sip:a@b SIP/2.0\0\r\n\r\n", 28), E_PARSER_ERROR}, // NUL in the start line
+        {std::string("SIP/2.0 200 O\0K\r\n\r\n", 19), E_PARSER_ERROR},
         {"", E_INCOMPLETE},
     };
     for (Case const& c : cases) {
