@@ -38,7 +38,7 @@ bool Scanner::skipSpacedSeparator(char c)
     return true;
 }
 
-bool Scanner::takeEscaped(std::uint16_t classes, std::string_view& out)
+bool Scanner::takeEscapedRuns(std::uint16_t classes, std::string_view& out)
 {
     // Runs of the classes, each ended by an escape or by the end of the value; a '%' of the classes
     // would still start an escape, so that case takes one character at a time.

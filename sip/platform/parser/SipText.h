@@ -130,7 +130,16 @@ public:
         return std::string_view(m_text.data() + start, m_at - start);
     }
     /// The longest run of characters of the classes or %HH escapes; fails on a bad escape.
-    bool takeEscaped(std::uint16_t classes, std::string_view& out);
+    bool takeEscaped(std::uint16_t classes, std::string_view& out)
+    {
+        // Mostly a user or parameter holds no escape: a run that no '%' follows is read here.
+        std::size_t const end = runEnd(m_at, classes);
+        if (is('%', classes) || (end < m_text.size() && m_text[end] == '%'))
+            return takeEscapedRuns(classes, out);
+        out = std::string_view(m_text.data() + m_at, end - m_at);
+        m_at = end;
+        return true;
+    }
     std::string_view takeToken() { return take(Token); }
     bool skipWord() { return !take(Token | WordMark).empty(); }
     /// A quoted string with its quotes; backslash escapes are kept as they are.
@@ -143,6 +152,7 @@ private:
     std::size_t m_at = 0;
 
     bool skipSpacedSeparator(char c);
+    bool takeEscapedRuns(std::uint16_t classes, std::string_view& out);
 
     /// Where the run of characters of the classes that starts at `at` ends.
     std::size_t runEnd(std::size_t at, std::uint16_t classes) const

@@ -41,6 +41,17 @@ TEST(Uri, ReadsThePartsOfASipUrl)
     EXPECT_EQ(formed(uri.addr), "sips:al:secret@[2001:db8::1]:5061;transport=tcp;lr?subject=x&h=%20y");
 }
 
+TEST(Uri, KeepsEscapesAnywhereInAUserOrAParameter)
+{
+    AddrOwner uri;
+    SipError err;
+    ASSERT_TRUE(sip_setAddrSpecFromString(&uri.addr, "sip:%61l%40b:p%2c@host;x%3d=%31;y=1%20", &err));
+    SipUrl const* url = uri.addr->u.pSipUrl;
+    EXPECT_STREQ(url->pUser, "%61l%40b");
+    EXPECT_STREQ(url->pPassword, "p%2c");
+    EXPECT_EQ(formed(uri.addr), "sip:%61l%40b:p%2c@host;x%3d=%31;y=1%20");
+}
+
 TEST(Uri, KeepsOtherSchemesAsText)
 {
     AddrOwner uri;
@@ -52,8 +63,9 @@ TEST(Uri, KeepsOtherSchemesAsText)
 
 TEST(Uri, RefusesWhatTheGrammarDoesNot)
 {
-    for (char const* text : {"sip:", "sip:al@", "sip:host:99999", "sip:host;=x", "sip:a b@host", "sip:ho%4",
-                             "mailto", "sip:host\r\nVia: x", "sip:-host"}) {
+    for (char const* text :
+         {"sip:", "sip:al@", "sip:host:99999", "sip:host;=x", "sip:a b@host", "sip:ho%4", "sip:al%4@host",
+          "sip:host;x=1%g0", "mailto", "sip:host\r\nVia: x", "sip:-host"}) {
         AddrOwner uri;
         SipError err;
         EXPECT_FALSE(sip_setAddrSpecFromString(&uri.addr, text, &err)) << text;
