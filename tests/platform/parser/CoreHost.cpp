@@ -129,7 +129,7 @@ int sip_acceptIncorrectSdpLine(char const*)
 int sip_willParseSdpLine(char const* line, void*)
 {
     theHost.sdpLines.emplace_back(line);
-    return line[0] != theHost.declinedSdpType;
+    return theHost.declinedSdpType == 0 || line[0] != theHost.declinedSdpType;
 }
 
 void sip_freeEventContext(SipEventContext* context)

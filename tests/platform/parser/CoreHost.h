@@ -20,7 +20,7 @@ struct CoreHost
     std::vector<en_HeaderType> incorrectHeaders;
     int acceptIncorrectSdpLine = 0;
     std::vector<std::string> sdpLines; ///< lines given to sip_willParseSdpLine
-    char declinedSdpType = 0;          ///< sip_willParseSdpLine declines the lines of this type
+    char declinedSdpType = 0;          ///< sip_willParseSdpLine declines the lines of this type (0: none)
     std::vector<std::string> sent;     ///< texts given to sip_sendToNetwork
     SipBool sendResult = SipSuccess;
     int freedContexts = 0;

@@ -297,6 +297,16 @@ TEST(SdpMalformed, LenientDecodeKeepsTheLineWhereItCame)
     }
 }
 
+TEST(SdpMalformed, ALineThatANulStartsIsRefusedAsAnyOther)
+{
+    using namespace std::string_view_literals;
+    SdpMessage* sdp = nullptr;
+    SipError err = E_NO_ERROR;
+    EXPECT_FALSE(sip::body::decodeSdp("v=0\r\n\0s=x\r\nt=0 0\r\n"sv, false, &sdp, &err));
+    EXPECT_EQ(err, E_PARSER_ERROR);
+    EXPECT_EQ(sdp, nullptr);
+}
+
 TEST(SdpMalformed, TheHostDecidesWhetherALineIsKept)
 {
     std::string const text = "v=0\r\nt=0\r\nm=audio 4000 RTP/AVP 0\r\nc=IN\r\n";
