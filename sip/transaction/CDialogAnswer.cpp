@@ -68,7 +68,12 @@ int CDialog::answerInInitialDialog(CTransaction* transaction, stack::SipResponse
         if (made && m_pCall)
             m_pCall->attachDialog(confirmed, &context, 1);
         if (result == 0) {
-            setLastCreatedResponse(confirmed->getLastCreatedResponse());
+            CResponse* answer = confirmed->getLastCreatedResponse();
+            setLastCreatedResponse(answer);
+            // The original takes the repeats of the INVITE until its copy has the ACK: it answers
+            // them with this 2xx, not with a provisional response that the 2xx has overtaken.
+            if (method == stack::INVITE)
+                transaction->setLastResponse(answer);
             // A repeated SUBSCRIBE or REFER comes here, without To tag: the confirmed dialog's
             // transaction, which sent the answer, answers it again.
             if (subscribes)

@@ -230,20 +230,20 @@ TEST_F(CallBetweenStacks, AnEstablishedCallKeepsNoMessageOnceItsInviteIsAcknowle
 
     // A repeated INVITE is answered within its transaction, not handed up as a new one.
     eve.sendTo(invite, "127.0.0.1", bobPort);
-    EXPECT_EQ(next(), ringing);
+    EXPECT_EQ(next(), ok);
     eve.sendTo(request("ACK", "ack", toTag, 1), "127.0.0.1", bobPort);
     ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
     unsigned long const dialogs = CDialog::getCurrentNb();
-    // After the ACK, for 64 x T1, a repeat still gets the last answer of the INVITE's transaction,
-    // the 180, and opens no second call; a CANCEL behind it finds nothing to cancel.
+    // After the ACK, for 64 x T1, a repeat still gets the last answer of the INVITE, the 200, and
+    // opens no second call; a CANCEL behind it finds nothing to cancel.
     clock.advance(1s);
     eve.sendTo(invite, "127.0.0.1", bobPort);
-    EXPECT_EQ(next(), ringing);
+    EXPECT_EQ(next(), ok);
     eve.sendTo(request("CANCEL", "invite", "", 1), "127.0.0.1", bobPort);
     EXPECT_EQ(firstLine(next()).substr(0, 11), "SIP/2.0 481");
     clock.advance(31s);
     eve.sendTo(invite, "127.0.0.1", bobPort);
-    EXPECT_EQ(next(), ringing);
+    EXPECT_EQ(next(), ok);
     // Later no retransmission can come: a repeat is only absorbed (RFC 6026, 7.1), so the answer
     // to a stray CANCEL behind it comes first.
     clock.advance(1s);
@@ -269,6 +269,67 @@ TEST_F(CallBetweenStacks, AnEstablishedCallKeepsNoMessageOnceItsInviteIsAcknowle
     EXPECT_THAT(bob->application.requests, ElementsAre("INVITE", "ACK", "BYE"));
     settle();
     EXPECT_EQ(bob->application.getCallCount(), 0u);
+}
+
+TEST_F(CallBetweenStacks, ARepeatOfAnAnsweredInviteGetsTheFinalAnswerNotAProvisionalOne)
+{
+    // With a 180 before the 200 or none, and with a branch of RFC 3261 or one of RFC 2543, a
+    // repeat of the INVITE, before its ACK and after, gets the 200 again: a caller would take a
+    // provisional answer behind the final one for a fault and give the call up.
+    struct Case
+    {
+        std::string name;
+        bool rings;
+        std::string branch;
+    };
+    io_test::RawSocket const eve = io_test::RawSocket::udp();
+    int const bobPort = bob->mng->getStackPort(CTransport::UDP, ETH_0);
+    std::string const eveAt = "127.0.0.1:" + std::to_string(eve.port());
+    auto const next = [&] {
+        return io_test::readableSoon(eve) ? eve.read() : std::string();
+    };
+    auto const status = [](std::string const& text) {
+        return text.substr(0, text.find("\r\n"));
+    };
+    for (Case const& c :
+         {Case{"ringing", true, "z9hG4bKrepeat-ringing"}, Case{"at once", false, "z9hG4bKrepeat-at-once"},
+          Case{"old branch", true, "old-branch"}}) {
+        SCOPED_TRACE(c.name);
+        bob->application.requests.clear();
+        std::string const callId = "repeat-" + std::to_string(c.rings) + c.branch + "@127.0.0.1";
+        auto const request = [&](std::string const& method, std::string const& branch,
+                                 std::string const& toTag) {
+            return method + " sip:bob@127.0.0.1:" + std::to_string(bobPort) +
+                   " SIP/2.0\r\nVia: SIP/2.0/UDP " + eveAt + ";branch=" + branch + "\r\nFrom: <sip:eve@" +
+                   eveAt + ">;tag=eve\r\nTo: <sip:bob@127.0.0.1>" + toTag + "\r\nCall-ID: " + callId +
+                   "\r\nCSeq: 1 " + method + "\r\nContact: <sip:eve@" + eveAt +
+                   ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+        };
+        std::string const invite = request("INVITE", c.branch, "");
+        eve.sendTo(invite, "127.0.0.1", bobPort);
+        ASSERT_TRUE(until([&] { return !bob->application.requests.empty(); }));
+        CContextID offer = *bob->application.lastRequest;
+        if (c.rings) {
+            EXPECT_EQ(bob->application.ringing(offer), 0);
+        }
+        EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
+        EXPECT_EQ(status(next()), "SIP/2.0 100 Trying");
+        if (c.rings) {
+            EXPECT_EQ(status(next()), "SIP/2.0 180 Ringing");
+        }
+        std::string const ok = next();
+        ASSERT_EQ(status(ok), "SIP/2.0 200 OK");
+
+        eve.sendTo(invite, "127.0.0.1", bobPort);
+        EXPECT_EQ(next(), ok);
+        std::string const to = headerLine(ok, "To:");
+        eve.sendTo(request("ACK", c.branch + "-ack", to.substr(to.find(";tag="))), "127.0.0.1", bobPort);
+        ASSERT_TRUE(until([&] { return bob->application.requests.size() == 2; }));
+        clock.advance(1s);
+        eve.sendTo(invite, "127.0.0.1", bobPort);
+        EXPECT_EQ(next(), ok);
+        EXPECT_THAT(bob->application.requests, ElementsAre("INVITE", "ACK"));
+    }
 }
 
 TEST_F(CallBetweenStacks, NeitherEndKeepsAMessageOnceTheCallIsSetUp)
