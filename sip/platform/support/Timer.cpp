@@ -179,6 +179,7 @@ private:
         std::vector<Slot> ring; // a power of two of slots, or none
         std::uint32_t head = 0;
         std::uint32_t tail = 0;
+        std::uint32_t pending = 0; // the slots that hold a timer
         std::int64_t lastDelay = NO_DELAY;
         std::uint8_t id = 0;
 
@@ -190,16 +191,25 @@ private:
         void push(Slot const& slot)
         {
             if (tail - head == ring.size()) {
-                grow();
+                // Stopped timers leave their slots empty behind the first: a ring that is at most
+                // half full of timers is closed up instead, so that its room follows the timers
+                // pending and not those started since the first.
+                if (pending > ring.size() / 2 || ring.empty()) {
+                    grow();
+                } else {
+                    closeUp();
+                }
             }
             at(tail) = slot;
             slot.timer->m_queue = id;
             slot.timer->m_place = tail++;
+            ++pending;
         }
 
         void drop(std::uint32_t number)
         {
             at(number).timer = nullptr;
+            --pending;
             while (!empty() && at(head).timer == nullptr) {
                 ++head;
             }
@@ -217,9 +227,23 @@ private:
             ring.swap(wider);
         }
 
+        /// Moves the timers to the front of the ring, in their order.
+        void closeUp()
+        {
+            std::uint32_t to = head;
+            for (std::uint32_t number = head; number != tail; ++number) {
+                Slot const slot = at(number);
+                if (slot.timer != nullptr) {
+                    slot.timer->m_place = to;
+                    at(to++) = slot;
+                }
+            }
+            tail = to;
+        }
+
         void clear()
         {
-            head = tail = 0;
+            head = tail = pending = 0;
             lastDelay = NO_DELAY;
         }
     };

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <tcl.h>
 #include <unistd.h>
 
@@ -407,6 +408,32 @@ TEST_F(Timers, StreamsOfEqualDelaysFireInDeadlineOrder)
     EXPECT_TRUE(std::is_sorted(firedAt.begin(), firedAt.end()));
     EXPECT_EQ(CTimer::pendingCount(), 0u);
 }
+
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer brings its own allocator
+
+TEST_F(Timers, HoldRoomForThosePendingNotForThoseStoppedBehindAnOldOne)
+{
+    // An old timer waits while two others of its delay start and stop by turns, as the calls of a
+    // busy stack do behind one long call: the queue's room follows the three pending.
+    auto bytesInUse = [] {
+        struct mallinfo2 const now = mallinfo2();
+        return now.uordblks + now.hblkhd;
+    };
+    CTimer old(record(0)), a(record(1)), b(record(2));
+    old.start(1h);
+    a.start(1h);
+    std::size_t const before = bytesInUse();
+    for (int i = 0; i < 500000; ++i) {
+        (i % 2 ? a : b).start(1h);
+        (i % 2 ? b : a).stop();
+    }
+    EXPECT_LT(bytesInUse(), before + 1000 * 1000);
+    EXPECT_EQ(CTimer::pendingCount(), 2u);
+    clock.advance(1h);
+    EXPECT_THAT(order, ElementsAre(0, 1));
+}
+
+#endif
 
 TEST(TestClock, StopsWhatIsStillPendingWhenItEnds)
 {
