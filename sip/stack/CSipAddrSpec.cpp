@@ -161,16 +161,18 @@ CSipAddrSpec::~CSipAddrSpec()
     release();
 }
 
+// Objects come and go by the dozen with every message, most holding a shared address or none: the
+// reference goes through the core's inline drop, which is what sip_freeSipAddrSpec does, without a call.
 void CSipAddrSpec::hold(SipAddrSpec* address)
 {
     if (m_pSipAddrSpec != address)
-        sip_freeSipAddrSpec(m_pSipAddrSpec);
+        sip::core::dropReference(m_pSipAddrSpec);
     m_pSipAddrSpec = address;
 }
 
 void CSipAddrSpec::release()
 {
-    sip_freeSipAddrSpec(m_pSipAddrSpec);
+    sip::core::dropReference(m_pSipAddrSpec);
     m_pSipAddrSpec = nullptr;
 }
 

@@ -223,9 +223,11 @@ TEST_F(Uri, SharedWrapperEditsTheSameAddress)
 {
     CSipAddrSpec uri("sip:alice@atlanta.com");
     auto* shared = new CSipAddrSpec(&uri);
+    EXPECT_EQ(uri.getCoreAddrSpec()->dRefCount, 2u);
     shared->setHost("biloxi.com");
     EXPECT_STREQ(uri.getHost(), "biloxi.com");
     delete shared;
+    EXPECT_EQ(uri.getCoreAddrSpec()->dRefCount, 1u);
     EXPECT_STREQ(uri.getHost(), "biloxi.com");
 
     CSipAddrSpec wrapper(uri.getCoreAddrSpec());
