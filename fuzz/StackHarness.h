@@ -319,7 +319,7 @@ public:
     {
         std::vector<std::string> callIds;
         for (auto const& [callId, call] : m_callMap)
-            callIds.push_back(callId);
+            callIds.emplace_back(callId);
         int killed = 0;
         for (std::string const& callId : callIds)
             if (auto* call = dynamic_cast<AnsweringCall*>(getInCallMap(callId.c_str())))

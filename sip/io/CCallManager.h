@@ -177,10 +177,17 @@ protected:
 
     static constexpr unsigned int INSTANCE_BASE = 0x100;
 
-    // A call comes and goes with every Call-ID: the entries that file it are blocks of the core's
-    // pool.
-    using CallMap = std::map<std::string, std::unique_ptr<CCall>, std::less<>,
-                             sip::core::PoolAllocator<std::pair<std::string const, std::unique_ptr<CCall>>>>;
+    // A call comes and goes with every Call-ID: the entries that file it, and the Call-ID that keys
+    // it (longer than a string holds inside), are blocks of the core's pool.
+    using CallIdText = std::basic_string<char, std::char_traits<char>, sip::core::PoolAllocator<char>>;
+    /// The order of the Call-IDs as texts, whatever holds them.
+    struct ByText
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+    };
+    using CallMap = std::map<CallIdText, std::unique_ptr<CCall>, ByText,
+                             sip::core::PoolAllocator<std::pair<CallIdText const, std::unique_ptr<CCall>>>>;
     CallMap m_callMap;
     /// The entries of `m_callMap` by hash of their keys (views of the map's own keys), for the
     /// lookup that every received message makes and the removal of a closed call; the map keeps
