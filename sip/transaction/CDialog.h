@@ -447,7 +447,9 @@ private:
     /// Where the last created response went behind a NAT, once the response has been let go.
     std::string m_strLastNatAddress;
     int m_iLastNatPort = 0;
-    std::shared_ptr<char> m_life = std::make_shared<char>();
+    /// Stands as long as the dialog: its weak copies tell whether the dialog is still there. Its
+    /// count block, which they may outlive, is a block of the core's pool.
+    std::shared_ptr<char> m_life = std::allocate_shared<char>(sip::core::PoolAllocator<char>());
     // Last, so that they stop first: no callback meets a half-destroyed dialog.
     CTimer m_ackTimer;
     CTimer m_ttlTimer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/Timer.h>
 #include <sip/stack/SipMethods.h>
@@ -21,6 +22,13 @@ class CSipSessionExpires;
 class CSessionTimerContext
 {
 public:
+    // Every INVITE dialog makes one: a small block of the core's pool.
+    static void* operator new(std::size_t size) { return sip::core::poolAllocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept
+    {
+        sip::core::poolRelease(block, size);
+    }
+
     /// Which sides support session timers (bits).
     enum SessionTimerSupported : unsigned int
     {
