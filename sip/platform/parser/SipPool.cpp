@@ -1,5 +1,6 @@
 #include <sip/platform/parser/SipPool.h>
 #include <sip/platform/parser/SipTypes.h>
+#include <sip/platform/support/LastingBlocks.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +20,7 @@ void* poolRefill(std::size_t sizeClass)
     std::size_t const bytes = sizeClass * CorePool::grain;
     if (corePool.left < bytes) {
         // The rest of the old chunk stays unused; a chunk is never given back.
-        corePool.chunk = static_cast<char*>(::operator new(chunkSize));
+        corePool.chunk = static_cast<char*>(support::lastingBlock(chunkSize));
         corePool.left = chunkSize;
     }
     std::size_t const count = std::max<std::size_t>(1, std::min(cutBytes, corePool.left) / bytes);
