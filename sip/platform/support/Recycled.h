@@ -5,11 +5,14 @@
 // Some objects are made and deleted with every message and are larger than the heap's small
 // blocks (about 1 KB). Asking the heap for a block that large makes it first gather all of its
 // free small blocks, on every message; a class that derives from Recycled<T> takes its blocks from
-// its own short list instead. Up to `Kept` blocks wait there, for as long as the process lives; beyond
-// that they go back to the heap.
+// its own list instead, and new ones from the lasting blocks, whose pages are faulted in by huge
+// ones (a stack under load keeps its ended transactions, and their messages, for half a minute).
+// A block waits on the list for as long as the process lives.
 // A class derived from T and larger than it takes plain heap blocks. Nothing is locked: one thread
 // uses the stack. In sanitized builds every block is a plain heap block, so that the sanitizers see
 // each one.
+
+#include <sip/platform/support/LastingBlocks.h>
 
 #include <cstddef>
 #include <new>
@@ -27,18 +30,19 @@
 
 namespace sip::support {
 
-template <class T, std::size_t Kept = 512> class Recycled
+template <class T> class Recycled
 {
 public:
     static void* operator new(std::size_t size)
     {
 #if SIP_RECYCLE_BLOCKS
-        if (size == sizeof(T) && waiting().first != nullptr) {
+        if (size == sizeof(T)) {
             Waiting& list = waiting();
-            Block* block = list.first;
-            list.first = block->next;
-            --list.count;
-            return block;
+            if (Block* block = list.first) {
+                list.first = block->next;
+                return block;
+            }
+            return lastingBlock(size);
         }
 #endif
         return ::operator new(size);
@@ -49,12 +53,11 @@ public:
         if (block == nullptr)
             return;
 #if SIP_RECYCLE_BLOCKS
-        Waiting& list = waiting();
-        if (size == sizeof(T) && list.count < Kept) {
+        if (size == sizeof(T)) {
             auto* kept = static_cast<Block*>(block);
+            Waiting& list = waiting();
             kept->next = list.first;
             list.first = kept;
-            ++list.count;
             return;
         }
 #endif
@@ -71,9 +74,8 @@ private:
     struct Waiting
     {
         Block* first;
-        std::size_t count;
     };
-    static inline constinit Waiting list{nullptr, 0};
+    static inline constinit Waiting list{nullptr};
     static Waiting& waiting()
     {
         return list;

@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Large : sip::support::Recycled<Large, 2>
+struct Large : sip::support::Recycled<Large>
 {
     virtual ~Large() = default;
     char bytes[1400] = {};
