@@ -338,6 +338,7 @@ private:
     {
         SipHeader* header = newListShell(SipHdrTypeContentLength, row.shape->make());
         static_cast<SipContentLengthHeader*>(header->pHeader)->dLength = m_length;
+        noteHeaderKind(message, header->dType);
         message.slHeaders.elements.push_back(header);
         return true;
     }
@@ -350,6 +351,7 @@ private:
             releaseListShell(header);
             return false;
         }
+        noteHeaderKind(message, header->dType);
         message.slHeaders.elements.push_back(header);
         return true;
     }
@@ -359,6 +361,7 @@ private:
         auto* unknown = new SipUnknownHeader;
         unknown->pName = copyText(name);
         unknown->pBody = copyText(value);
+        noteHeaderKind(message, SipHdrTypeUnknown);
         message.slHeaders.elements.push_back(newListShell(SipHdrTypeUnknown, unknown));
         return true;
     }

@@ -60,11 +60,36 @@ inline en_HeaderType replacedKind(en_HeaderType kind)
     }
 }
 
+inline bool kindBitSet(SipMessage const& message, en_HeaderType kind)
+{
+    auto const bit = static_cast<unsigned int>(kind);
+    return (message.dKindsMaybeHeld[bit >> 6 & 1] >> (bit & 63) & 1) != 0;
+}
+
+/// False when the message holds no header that asking for the kind would find.
+inline bool mayHold(SipMessage const& message, en_HeaderType wanted)
+{
+    if (kindBitSet(message, wanted))
+        return true;
+    switch (wanted) {
+    case SipHdrTypeExpiresAny:
+        return kindBitSet(message, SipHdrTypeExpiresDate) || kindBitSet(message, SipHdrTypeExpiresSec);
+    case SipHdrTypeContactAny:
+        return kindBitSet(message, SipHdrTypeContactNormal) || kindBitSet(message, SipHdrTypeContactWildCard);
+    case SipHdrTypeRetryAfterAny:
+        return kindBitSet(message, SipHdrTypeRetryAfterDate) || kindBitSet(message, SipHdrTypeRetryAfterSec);
+    default:
+        return false;
+    }
+}
+
 /// Position in the message's list of the index-th header of a kind; the list size when absent.
 std::size_t positionOf(SipMessage const& message, en_HeaderType kind, SipU32bit index)
 {
     auto const& headers = message.slHeaders.elements;
     std::size_t const size = headers.size();
+    if (!mayHold(message, kind))
+        return size;
     if (!hasVariants(kind)) {
         for (std::size_t at = 0; at < size; ++at)
             if (kindOf(headers[at]) == kind && index-- == 0)
@@ -191,10 +216,12 @@ SipBool sip_cloneSipMessage(SipMessage* to, SipMessage const* from, SipError* er
         sip_cloneSipStatusLine(to->pStatusLine, from->pStatusLine, nullptr);
     }
     sip_listDeleteAll(&to->slHeaders, nullptr);
+    to->dKindsMaybeHeld[0] = to->dKindsMaybeHeld[1] = 0;
     for (void* element : from->slHeaders.elements) {
         auto const* header = static_cast<SipHeader const*>(element);
         SipHeader* copy = newListShell(SipHdrTypeAny, nullptr);
         sip_cloneSipHeader(copy, header, nullptr);
+        noteHeaderKind(*to, copy->dType);
         to->slHeaders.elements.push_back(copy);
     }
     sip_listDeleteAll(&to->slMessageBody, nullptr);
@@ -221,6 +248,10 @@ SipBool sip_getHeaderCount(SipMessage const* message, en_HeaderType kind, SipU32
     if (!message || !count || !validKind(kind))
         return fail(err, E_INV_PARAM);
     SipU32bit found = 0;
+    if (!mayHold(*message, kind)) {
+        *count = 0;
+        return succeed(err);
+    }
     if (!hasVariants(kind)) {
         for (void const* element : message->slHeaders.elements)
             found += kindOf(element) == kind;
@@ -270,6 +301,7 @@ SipBool sip_insertHeaderAtIndex(SipMessage* message, SipHeader const* header, Si
     SipHeader* shell = shareHeader(*header);
     if (!shell)
         return fail(err, E_NO_MEMORY);
+    noteHeaderKind(*message, shell->dType);
     headers.insert(headers.begin() + static_cast<std::ptrdiff_t>(at), shell);
     return succeed(err);
 }
@@ -283,8 +315,14 @@ SipBool sip_setHeader(SipMessage* message, SipHeader const* header, SipError* er
     SipHeader* shell = shareHeader(*header);
     if (!shell)
         return fail(err, E_NO_MEMORY);
-    // In one pass, the header takes the place of the first it replaces and the others go.
     auto& headers = message->slHeaders.elements;
+    if (!mayHold(*message, kind)) {
+        noteHeaderKind(*message, shell->dType);
+        headers.push_back(shell);
+        return succeed(err);
+    }
+    noteHeaderKind(*message, shell->dType);
+    // In one pass, the header takes the place of the first it replaces and the others go.
     bool const variants = hasVariants(kind);
     bool placed = false;
     std::size_t kept = 0;
@@ -321,6 +359,8 @@ SipBool sip_deleteAllHeaderType(SipMessage* message, en_HeaderType kind, SipErro
 {
     if (!message || !validKind(kind))
         return fail(err, E_INV_PARAM);
+    if (!mayHold(*message, kind))
+        return succeed(err);
     auto& headers = message->slHeaders.elements;
     bool const variants = hasVariants(kind);
     std::size_t kept = 0;

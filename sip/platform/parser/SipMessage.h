@@ -4,6 +4,8 @@
 
 #include <sip/platform/parser/SipCoreHeaders.h>
 
+#include <cstdint>
+
 /// Request line: method, Request-URI and version ("SIP/2.0").
 struct SipReqLine : SipCounted
 {
@@ -85,6 +87,10 @@ struct SipMessage : SipCounted
     SipList slMessageBody;
     SipList slBadHeaders;        ///< SipBadHeader*, filled by the lenient decode
     SipU32bit dEntityErrors = 0; ///< bodies the lenient decode could not read
+    /// The kinds that slHeaders may hold, a bit each: set as a header of the kind goes in (see
+    /// sip::core::noteHeaderKind), cleared only with the whole list. A kind whose bit is clear is
+    /// absent, which the many questions about kinds a message lacks learn without a walk.
+    std::uint64_t dKindsMaybeHeld[2] = {0, 0};
     SipMessage();
     ~SipMessage();
 };
@@ -112,6 +118,13 @@ SipBool sip_deleteHeaderAtIndex(SipMessage* message, en_HeaderType kind, SipU32b
 SipBool sip_deleteAllHeaderType(SipMessage* message, en_HeaderType kind, SipError* err);
 
 namespace sip::core {
+/// Notes that the message's header list holds a header of the kind, as every code that puts a
+/// header into it must.
+inline void noteHeaderKind(SipMessage& message, en_HeaderType kind)
+{
+    auto const bit = static_cast<unsigned int>(kind);
+    message.dKindsMaybeHeld[bit >> 6 & 1] |= std::uint64_t{1} << (bit & 63);
+}
 /// Whether sip_getHeaderCount would count a header of the kind: the first one found answers,
 /// where a count walks every header. False for a kind the count refuses.
 bool holdsHeader(SipMessage const& message, en_HeaderType kind);

@@ -230,3 +230,36 @@ TEST(MessageClone, IsDeepAndReplacesWhatTheDestinationHeld)
 }
 
 } // namespace
+
+namespace {
+
+// A message knows which kinds it may hold, so each way in must tell it; a variant is found by its
+// own kind and by its "Any" kind.
+TEST(HeaderAccess, AHeaderPutInByAnyWayIsCountedByItsKindAndItsAnyKind)
+{
+    Decoded wildcard;
+    decode("REGISTER sip:example.com SIP/2.0\r\nContact: *\r\n\r\n", wildcard);
+    ASSERT_TRUE(wildcard.ok());
+    Shell contact(SipHdrTypeAny);
+    SipError err;
+    ASSERT_TRUE(sip_getHeader(wildcard.get(), SipHdrTypeContactAny, contact.header, &err));
+    Message set, inserted, cloned;
+    ASSERT_TRUE(sip_setHeader(set.message, contact.header, &err));
+    ASSERT_TRUE(sip_insertHeaderAtIndex(inserted.message, contact.header, 0, &err));
+    ASSERT_TRUE(sip_cloneSipMessage(cloned.message, wildcard.get(), &err));
+    for (SipMessage* message : {wildcard.get(), set.message, inserted.message, cloned.message}) {
+        auto const count = [message](en_HeaderType kind) {
+            SipU32bit found = 9;
+            SipError err;
+            sip_getHeaderCount(message, kind, &found, &err);
+            return found;
+        };
+        EXPECT_EQ(count(SipHdrTypeContactAny), 1u);
+        EXPECT_EQ(count(SipHdrTypeContactWildCard), 1u);
+        EXPECT_EQ(count(SipHdrTypeContactNormal), 0u);
+        EXPECT_EQ(count(SipHdrTypeCallId), 0u);
+        EXPECT_NE(sip::core::firstHeader(*message, SipHdrTypeContactAny), nullptr);
+    }
+}
+
+} // namespace
