@@ -1,7 +1,7 @@
 #pragma once
 
+#include <sip/headers/PoolAllocated.h>
 #include <sip/headers/core/CSipContact.h>
-#include <sip/platform/parser/SipPool.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/stack/CSipAddrSpec.h>
 
@@ -13,16 +13,10 @@
 ///
 /// Its text form, for call duplication, is "Contact=" URI followed by one ",Route=" URI per route,
 /// without blanks; serialize writes it and deSerialize reads it back.
-class CRouteSet
+/// Every dialog that answers makes one: a small block of the core's pool.
+class CRouteSet : public PoolAllocated
 {
 public:
-    // Every dialog that answers makes one: a small block of the core's pool.
-    static void* operator new(std::size_t size) { return sip::core::poolAllocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept
-    {
-        sip::core::poolRelease(block, size);
-    }
-
     CRouteSet() = default;
     /// Sharing copies of the other's contact and routes (a null pointer gives an empty set).
     explicit CRouteSet(CRouteSet const* other);

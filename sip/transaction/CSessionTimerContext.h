@@ -1,6 +1,6 @@
 #pragma once
 
-#include <sip/platform/parser/SipPool.h>
+#include <sip/headers/PoolAllocated.h>
 #include <sip/platform/support/CBrvStr.h>
 #include <sip/platform/support/Timer.h>
 #include <sip/stack/SipMethods.h>
@@ -19,16 +19,10 @@ class CSipSessionExpires;
 /// hears from its two timers: a will-expire timer at half the interval, on the refreshing side only,
 /// and an expiry timer shortly before the interval ends. A proxy's context only watches: it names
 /// the UAC or the UAS as the refresher, never itself. Every trace uses the detail bit alone.
-class CSessionTimerContext
+/// Every INVITE dialog makes one: a small block of the core's pool.
+class CSessionTimerContext : public PoolAllocated
 {
 public:
-    // Every INVITE dialog makes one: a small block of the core's pool.
-    static void* operator new(std::size_t size) { return sip::core::poolAllocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept
-    {
-        sip::core::poolRelease(block, size);
-    }
-
     /// Which sides support session timers (bits).
     enum SessionTimerSupported : unsigned int
     {
