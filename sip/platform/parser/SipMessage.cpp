@@ -316,12 +316,12 @@ SipBool sip_setHeader(SipMessage* message, SipHeader const* header, SipError* er
     if (!shell)
         return fail(err, E_NO_MEMORY);
     auto& headers = message->slHeaders.elements;
-    if (!mayHold(*message, kind)) {
-        noteHeaderKind(*message, shell->dType);
+    bool const replaces = mayHold(*message, kind);
+    noteHeaderKind(*message, shell->dType);
+    if (!replaces) {
         headers.push_back(shell);
         return succeed(err);
     }
-    noteHeaderKind(*message, shell->dType);
     // In one pass, the header takes the place of the first it replaces and the others go.
     bool const variants = hasVariants(kind);
     bool placed = false;
