@@ -36,6 +36,30 @@ std::string answerTo(std::string const& request, int code, std::string const& to
     return text;
 }
 
+/// The first line of a SIP text (without its line end).
+std::string firstLine(std::string const& text)
+{
+    return text.substr(0, text.find("\r\n"));
+}
+
+/// The next datagram that reaches the socket soon, or "".
+std::string nextDatagram(io_test::RawSocket const& socket)
+{
+    return io_test::readableSoon(socket) ? socket.read() : std::string();
+}
+
+/// A request without body from eve at `eveAt` (host:port, over UDP) to bob's stack at `bobPort`.
+std::string eveRequest(std::string const& method, int bobPort, std::string const& eveAt,
+                       std::string const& branch, std::string const& toTag, std::string const& callId,
+                       int cseq)
+{
+    return method + " sip:bob@127.0.0.1:" + std::to_string(bobPort) + " SIP/2.0\r\nVia: SIP/2.0/UDP " +
+           eveAt + ";branch=" + branch + "\r\nFrom: <sip:eve@" + eveAt +
+           ">;tag=eve\r\nTo: <sip:bob@127.0.0.1>" + toTag + "\r\nCall-ID: " + callId +
+           "\r\nCSeq: " + std::to_string(cseq) + " " + method + "\r\nContact: <sip:eve@" + eveAt +
+           ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+}
+
 } // namespace
 
 TEST_F(CallBetweenStacks, SetsUpAndEndsACall)
@@ -197,21 +221,12 @@ TEST_F(CallBetweenStacks, AnEstablishedCallKeepsNoMessageOnceItsInviteIsAcknowle
     io_test::RawSocket const eve = io_test::RawSocket::udp();
     int const bobPort = bob->mng->getStackPort(CTransport::UDP, ETH_0);
     auto const next = [&] {
-        if (!io_test::readableSoon(eve))
-            return std::string();
-        return eve.read();
-    };
-    auto const firstLine = [](std::string const& text) {
-        return text.substr(0, text.find("\r\n"));
+        return nextDatagram(eve);
     };
     std::string const eveAt = "127.0.0.1:" + std::to_string(eve.port());
     auto const request = [&](std::string const& method, std::string const& branch, std::string const& toTag,
                              int cseq) {
-        return method + " sip:bob@127.0.0.1:" + std::to_string(bobPort) + " SIP/2.0\r\nVia: SIP/2.0/UDP " +
-               eveAt + ";branch=z9hG4bK" + branch + "\r\nFrom: <sip:eve@" + eveAt +
-               ">;tag=eve\r\nTo: <sip:bob@127.0.0.1>" + toTag +
-               "\r\nCall-ID: kept@127.0.0.1\r\nCSeq: " + std::to_string(cseq) + " " + method +
-               "\r\nContact: <sip:eve@" + eveAt + ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+        return eveRequest(method, bobPort, eveAt, "z9hG4bK" + branch, toTag, "kept@127.0.0.1", cseq);
     };
     std::string const invite = request("INVITE", "invite", "", 1);
     eve.sendTo(invite, "127.0.0.1", bobPort);
@@ -286,10 +301,7 @@ TEST_F(CallBetweenStacks, ARepeatOfAnAnsweredInviteGetsTheFinalAnswerNotAProvisi
     int const bobPort = bob->mng->getStackPort(CTransport::UDP, ETH_0);
     std::string const eveAt = "127.0.0.1:" + std::to_string(eve.port());
     auto const next = [&] {
-        return io_test::readableSoon(eve) ? eve.read() : std::string();
-    };
-    auto const status = [](std::string const& text) {
-        return text.substr(0, text.find("\r\n"));
+        return nextDatagram(eve);
     };
     for (Case const& c :
          {Case{"ringing", true, "z9hG4bKrepeat-ringing"}, Case{"at once", false, "z9hG4bKrepeat-at-once"},
@@ -299,11 +311,7 @@ TEST_F(CallBetweenStacks, ARepeatOfAnAnsweredInviteGetsTheFinalAnswerNotAProvisi
         std::string const callId = "repeat-" + std::to_string(c.rings) + c.branch + "@127.0.0.1";
         auto const request = [&](std::string const& method, std::string const& branch,
                                  std::string const& toTag) {
-            return method + " sip:bob@127.0.0.1:" + std::to_string(bobPort) +
-                   " SIP/2.0\r\nVia: SIP/2.0/UDP " + eveAt + ";branch=" + branch + "\r\nFrom: <sip:eve@" +
-                   eveAt + ">;tag=eve\r\nTo: <sip:bob@127.0.0.1>" + toTag + "\r\nCall-ID: " + callId +
-                   "\r\nCSeq: 1 " + method + "\r\nContact: <sip:eve@" + eveAt +
-                   ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+            return eveRequest(method, bobPort, eveAt, branch, toTag, callId, 1);
         };
         std::string const invite = request("INVITE", c.branch, "");
         eve.sendTo(invite, "127.0.0.1", bobPort);
@@ -313,12 +321,12 @@ TEST_F(CallBetweenStacks, ARepeatOfAnAnsweredInviteGetsTheFinalAnswerNotAProvisi
             EXPECT_EQ(bob->application.ringing(offer), 0);
         }
         EXPECT_EQ(bob->application.acceptCall(offer, nullptr), 0);
-        EXPECT_EQ(status(next()), "SIP/2.0 100 Trying");
+        EXPECT_EQ(firstLine(next()), "SIP/2.0 100 Trying");
         if (c.rings) {
-            EXPECT_EQ(status(next()), "SIP/2.0 180 Ringing");
+            EXPECT_EQ(firstLine(next()), "SIP/2.0 180 Ringing");
         }
         std::string const ok = next();
-        ASSERT_EQ(status(ok), "SIP/2.0 200 OK");
+        ASSERT_EQ(firstLine(ok), "SIP/2.0 200 OK");
 
         eve.sendTo(invite, "127.0.0.1", bobPort);
         EXPECT_EQ(next(), ok);
